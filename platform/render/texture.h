@@ -1,0 +1,111 @@
+// Textures: RGBA8 images on the GPU, shared by handle.
+//
+// Row order: pixel rows are given and returned BOTTOM ROW FIRST (row 0 is the bottom of the
+// image, as GL stores it). PNG files are top row first; the PNG helpers flip for you.
+//
+// A Texture is a reference-counted handle: copies share one GPU texture, and the texture lives
+// while any handle (a sprite, a material, a draw command) holds it, so unloading a resource
+// while a sprite still shows it is safe. Release() frees the GPU memory at once for every
+// handle; a released texture draws as nothing and reads back empty.
+//
+// Textures may be created before a GL context exists (resource loading in tests): the pixels
+// are kept on the CPU and uploaded at first use.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+// An RGBA8 image in memory, row 0 at the bottom.
+struct PixelBuffer {
+  int width = 0, height = 0;
+  std::vector<Color32> pixels;  // width * height, bottom row first
+
+  [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
+  // x from the left, y from the bottom. Asserts in range.
+  [[nodiscard]] Color32 At(int x, int y) const;
+  void Set(int x, int y, Color32 c);
+  // The same image with rows reversed (bottom-first <-> top-first).
+  [[nodiscard]] PixelBuffer FlippedRows() const;
+
+  // PNG files (top row first on disk). Load logs "[Render] ..." and returns nullopt on failure;
+  // Save logs and returns false.
+  [[nodiscard]] static std::optional<PixelBuffer> LoadPng(const std::string& path);
+  [[nodiscard]] bool SavePng(const std::string& path) const;
+};
+
+struct TextureOptions {
+  FilterMode filter = FilterMode::Bilinear;
+  WrapMode wrap = WrapMode::Clamp;
+  bool mipmaps = false;
+  std::string name;
+};
+
+namespace detail {
+struct TextureData;
+}
+
+class Texture {
+ public:
+  // An empty handle: draws as plain white in draw commands, like an untextured graphic.
+  Texture() = default;
+
+  // RGBA8 texture of width x height from pixels (bottom row first, width * height entries);
+  // empty pixels give a transparent texture. Sizes must be positive.
+  [[nodiscard]] static Texture Create(int width, int height, std::span<const Color32> pixels,
+                                      const TextureOptions& options = {});
+  [[nodiscard]] static Texture Create(const PixelBuffer& image, const TextureOptions& options = {});
+  // Decodes a PNG file; logs "[Render] ..." and returns nullopt when it cannot be read.
+  [[nodiscard]] static std::optional<Texture> LoadPng(const std::string& path, const TextureOptions& options = {});
+  // The shared 1x1 white texture.
+  [[nodiscard]] static Texture White();
+
+  // Replaces the pixels of the rectangle (x, y from the bottom left, in pixels; rows bottom first).
+  // Returns false (with a log line) when the rectangle leaves the texture or the data is short.
+  [[nodiscard]] bool Upload(int x, int y, int width, int height, std::span<const Color32> pixels);
+
+  void SetFilter(FilterMode filter);
+  void SetWrap(WrapMode wrap);
+  void SetName(std::string name);
+  [[nodiscard]] FilterMode filter() const;
+  [[nodiscard]] WrapMode wrap() const;
+  [[nodiscard]] const std::string& name() const;
+  [[nodiscard]] int width() const;
+  [[nodiscard]] int height() const;
+  [[nodiscard]] Vec2 size() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
+
+  // The current pixels (bottom row first); empty when released or empty. Needs no GL context
+  // for textures not uploaded yet.
+  [[nodiscard]] PixelBuffer ReadPixels() const;
+
+  // Frees the GPU texture now for every handle. Idempotent.
+  void Release();
+  [[nodiscard]] bool released() const;
+
+  // True for a handle that refers to a texture (released or not).
+  [[nodiscard]] explicit operator bool() const { return data_ != nullptr; }
+  // Same texture (not same pixels).
+  [[nodiscard]] bool operator==(const Texture& o) const { return data_ == o.data_; }
+  // Handles alive on this texture (for tests of lifetime).
+  [[nodiscard]] long useCount() const { return data_.use_count(); }
+
+  // Renderer use: the GL name, uploading pending pixels first; 0 when released or no context.
+  [[nodiscard]] unsigned NativeHandle() const;
+  [[nodiscard]] const detail::TextureData* data() const { return data_.get(); }
+
+ private:
+  friend class RenderTarget;
+  explicit Texture(std::shared_ptr<detail::TextureData> d) : data_(std::move(d)) {}
+  std::shared_ptr<detail::TextureData> data_;
+};
+
+}  // namespace platform
