@@ -1,0 +1,169 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/core/input.h"
+#include "platform/core/lifecycle.h"
+#include "platform/core/routines_internal.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/timers.h"
+
+namespace platform {
+namespace {
+
+struct PhaseHook {
+  int id;
+  FramePhase phase;
+  int order;
+  std::function<void()> fn;
+};
+
+struct StartHook {
+  std::string name;
+  std::function<void()> fn;
+};
+
+struct EngineState {
+  std::vector<PhaseHook> hooks;  // sorted by phase, order, id
+  std::vector<StartHook> startHooks;
+  int nextHookId = 1;
+  std::mutex queueMutex;
+  std::vector<std::function<void()>> mainQueue;
+  bool inFrame = false;
+  FramePhase phase = FramePhase::MainThreadQueue;
+};
+
+EngineState& E() {
+  static EngineState e;
+  return e;
+}
+
+void RunHooks(FramePhase phase) {
+  EngineState& e = E();
+  e.phase = phase;
+  // Hooks may add hooks; iterate over a snapshot of this phase's ids.
+  std::vector<std::function<void()>*> fns;
+  for (auto& h : e.hooks)
+    if (h.phase == phase) fns.push_back(&h.fn);
+  if (fns.empty()) return;
+  std::vector<std::function<void()>> copy;
+  copy.reserve(fns.size());
+  for (auto* f : fns) copy.push_back(*f);
+  for (auto& f : copy) f();
+}
+
+}  // namespace
+
+void Engine::Start() {
+  Shutdown();
+  detail::ResetRoutines();
+  Timers::Reset();
+  Time::Reset();
+  Input::Reset();
+  Scenes::Reset(true);
+  detail_lifecycle::Reset();
+  {
+    std::lock_guard lock(E().queueMutex);
+    E().mainQueue.clear();
+  }
+  auto hooks = E().startHooks;
+  for (auto& h : hooks) h.fn();
+}
+
+void Engine::Shutdown() {
+  detail_lifecycle::DestroyAll();
+  detail::ResetRoutines();
+  Timers::Reset();
+}
+
+void Engine::Frame(double realDelta, float gameDeltaCap) {
+  EngineState& e = E();
+  e.inFrame = true;
+  Time::Advance(realDelta, gameDeltaCap);
+  detail::BeginFrameRoutines();
+
+  e.phase = FramePhase::MainThreadQueue;
+  std::vector<std::function<void()>> queue;
+  {
+    std::lock_guard lock(e.queueMutex);
+    queue.swap(e.mainQueue);
+  }
+  for (auto& f : queue) f();
+  RunHooks(FramePhase::MainThreadQueue);
+
+  e.phase = FramePhase::Input;
+  Input::BeginFrame();
+  RunHooks(FramePhase::Input);
+
+  e.phase = FramePhase::FirstFrame;
+  detail_lifecycle::RunFirstFrames();
+  RunHooks(FramePhase::FirstFrame);
+
+  e.phase = FramePhase::Update;
+  detail_lifecycle::RunUpdates();
+  RunHooks(FramePhase::Update);
+
+  e.phase = FramePhase::Tweens;
+  Timers::Update();
+  RunHooks(FramePhase::Tweens);
+
+  e.phase = FramePhase::Routines;
+  detail::RunRoutines();
+  RunHooks(FramePhase::Routines);
+
+  e.phase = FramePhase::AfterUpdate;
+  detail_lifecycle::RunAfterUpdates();
+  RunHooks(FramePhase::AfterUpdate);
+
+  RunHooks(FramePhase::Layout);
+  RunHooks(FramePhase::Render);
+  detail::RunEndOfFrameRoutines();
+
+  e.phase = FramePhase::Destroy;
+  detail_lifecycle::ProcessTimedDestroys();
+  detail_lifecycle::ProcessDestroys();
+  RunHooks(FramePhase::Destroy);
+
+  e.phase = FramePhase::SceneSwitch;
+  Scenes::ProcessSwitch();
+  RunHooks(FramePhase::SceneSwitch);
+  e.inFrame = false;
+}
+
+int Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn, int order) {
+  EngineState& e = E();
+  int id = e.nextHookId++;
+  e.hooks.push_back({id, phase, order, std::move(fn)});
+  std::stable_sort(e.hooks.begin(), e.hooks.end(), [](const PhaseHook& a, const PhaseHook& b) {
+    if (a.phase != b.phase) return a.phase < b.phase;
+    return a.order < b.order;
+  });
+  return id;
+}
+
+void Engine::RemovePhaseHook(int id) {
+  std::erase_if(E().hooks, [id](const PhaseHook& h) { return h.id == id; });
+}
+
+void Engine::AddStartHook(std::string name, std::function<void()> fn) {
+  auto& hooks = E().startHooks;
+  for (auto& h : hooks)
+    if (h.name == name) {
+      h.fn = std::move(fn);
+      return;
+    }
+  hooks.push_back({std::move(name), std::move(fn)});
+}
+
+void Engine::RunOnMainThread(std::function<void()> fn) {
+  std::lock_guard lock(E().queueMutex);
+  E().mainQueue.push_back(std::move(fn));
+}
+
+bool Engine::InFrame() { return E().inFrame; }
+FramePhase Engine::CurrentPhase() { return E().phase; }
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Scenes are registered by name with a builder: the function that creates the scene's objects
+// and sets their fields. While a builder runs, wakes wait; when it returns every new object wakes
+// in scene order, then onLoaded is raised, and only then (next frame) do first-frame hooks run.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/event.h"
+
+namespace platform {
+
+using SceneBuilder = std::function<void()>;
+
+// An asynchronous load: done turns true on the frame the new scene was built.
+struct SceneLoad {
+  std::string name;
+  bool done = false;
+  float progress = 0;
+};
+
+class Scenes {
+ public:
+  static void Register(std::string name, SceneBuilder builder);
+  [[nodiscard]] static bool IsRegistered(std::string_view name);
+  // Switches at the end of this frame. Unknown names log an error and return false.
+  static bool Load(std::string_view name);
+  // Builds over the following frames: the switch happens at the end of the next frame.
+  // Unknown names log an error and return null; the current scene keeps running.
+  static std::shared_ptr<SceneLoad> LoadAsync(std::string_view name);
+  [[nodiscard]] static const std::string& Current();
+  // Raised with the scene's name after its objects woke and before any of their first frames.
+  static Event<const std::string&>& onLoaded();
+  // True while a builder runs (wakes are held back).
+  [[nodiscard]] static bool Building();
+
+  // Engine use.
+  static void ProcessSwitch();
+  static void Reset(bool keepRegistry);
+};
+
+}  // namespace platform

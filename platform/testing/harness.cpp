@@ -1,0 +1,55 @@
+#include "platform/testing/harness.h"
+
+#include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/scene.h"
+
+namespace platform::testing {
+
+Harness::Harness() {
+  SetLogToStderr(false);
+  sink_ = AddLogSink([this](LogLevel level, std::string_view line) { log_.push_back({level, std::string(line)}); });
+  Device::Reset();
+  Engine::Start();
+}
+
+Harness::~Harness() {
+  Engine::Shutdown();
+  RemoveLogSink(sink_);
+}
+
+void Harness::Frames(int n) {
+  for (int i = 0; i < n; ++i) Engine::Frame(step_, 0);
+}
+
+void Harness::Advance(double seconds) {
+  int n = static_cast<int>(seconds / step_ + 0.999999);
+  Frames(n < 1 ? 1 : n);
+}
+
+void Harness::LoadScene(const std::string& name) {
+  Scenes::Load(name);
+  Frames(1);
+}
+
+void Harness::PressBack() {
+  Input::Push({RawInputKind::BackKey, 0, {}});
+  Frames(1);
+}
+
+void Harness::Restart() { Engine::Start(); }
+
+bool Harness::Logged(std::string_view text) const {
+  for (const auto& l : log_)
+    if (l.text == text) return true;
+  return false;
+}
+
+bool Harness::Logged(LogLevel level, std::string_view text) const {
+  for (const auto& l : log_)
+    if (l.level == level && l.text == text) return true;
+  return false;
+}
+
+}  // namespace platform::testing
