@@ -1,0 +1,58 @@
+// The headless runner's script language.
+#include "app/boot.h"
+#include "app/runner.h"
+#include "platform/core/device.h"
+#include "platform/core/input.h"
+#include "platform/core/time.h"
+#include "platform/testing/harness.h"
+
+namespace fenlora_app {
+namespace {
+
+using RunnerTest = platform::testing::EngineTest;
+
+TEST_F(RunnerTest, BadLinesFailWithTheirLineNumber) {
+  struct Case { const char* script; const char* error; };
+  const Case cases[] = {
+      {"frames 2\nbogus 1\n", "s:2: unknown command \"bogus\""},
+      {"# comment\n\nscreen 100\n", "s:3: wrong number of arguments"},
+      {"wait abc\n", "s:1: not a number: abc"},
+      {"key home\n", "s:1: unknown key: home"},
+      {"clock 2026-01-01\n", "s:1: wrong number of arguments"},
+  };
+  for (const Case& c : cases) {
+    Runner r;
+    std::string error;
+    EXPECT_FALSE(r.RunText(c.script, "s", error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST_F(RunnerTest, SetsDeviceFactsAndAdvancesTheFixedClock) {
+  Runner r;
+  std::string error;
+  ASSERT_TRUE(r.RunText("screen 1080 1920\ndpi 440\nsafe-area 0 10 0 20\nlang pt\nstep 0.02\nwait 0.1\n"
+                        "clock 2026-12-27 10:11:12.345\nquit\nframes 100\n",
+                        "s", error))
+      << error;
+  EXPECT_EQ(platform::Device::ScreenWidth(), 1080);
+  EXPECT_EQ(platform::Device::Dpi(), 440);
+  EXPECT_EQ(platform::Device::SafeArea(), (platform::Rect{0, 10, 1080, 1890}));
+  EXPECT_EQ(platform::Device::Language(), "pt");
+  EXPECT_EQ(platform::Time::FrameCount(), 5);  // quit stops the script
+  EXPECT_EQ(platform::Device::Now().millisecond, 345);
+  EXPECT_TRUE(r.QuitRequested());
+}
+
+TEST_F(RunnerTest, PointerCoordinatesAreFlippedToBottomLeft) {
+  platform::Device::SetScreenSize(100, 200);
+  Runner r;
+  std::string error;
+  ASSERT_TRUE(r.RunText("press 10 20 3\n", "s", error)) << error;
+  ASSERT_EQ(platform::Input::TouchCount(), 1);
+  EXPECT_EQ(platform::Input::Touches()[0].fingerId, 3);
+  EXPECT_EQ(platform::Input::Touches()[0].position, (platform::Vec2{10, 180}));
+}
+
+}  // namespace
+}  // namespace fenlora_app
