@@ -421,12 +421,6 @@ void detail_lifecycle::CompactUpdateList() {
 
 namespace {
 
-bool HasAncestorIn(const Object* o, const std::vector<Object*>& set) {
-  for (const Object* p = o->parent(); p; p = p->parent())
-    if (std::find(set.begin(), set.end(), p) != set.end()) return true;
-  return false;
-}
-
 }  // namespace
 
 void detail_lifecycle::ProcessDestroys() {
@@ -450,21 +444,25 @@ void detail_lifecycle::ProcessDestroys() {
     }
     std::vector<Object*> objs;
     objs.swap(w.pendingObjects);
+    // A subtree's handles die with its root, so a requested parent means the parent is in this batch.
     std::vector<Object*> tops;
     for (Object* o : objs)
-      if (!HasAncestorIn(o, objs)) tops.push_back(o);
+      if (!o->parent_ || !o->parent_->destroyRequested_) tops.push_back(o);
     for (Object* o : tops)
       if (o->activeInHierarchy_) Deactivate(o);
     for (Object* o : tops) RunDestroyHooks(o);
+    bool rootsGone = false;
     for (Object* o : tops) {
       if (o->parent_) {
         std::erase(o->parent_->children_, o);
         o->parent_->transform_->OnChildrenChanged();
       } else {
-        std::erase(w.roots, o);
+        rootsGone = true;
       }
-      delete o;
     }
+    if (rootsGone)
+      std::erase_if(w.roots, [](Object* r) { return r->destroyRequested_ && r->destroyHooksRun_; });
+    for (Object* o : tops) delete o;
   }
   CompactUpdateList();
 }
