@@ -27,7 +27,7 @@ struct BackendConfig {
   bool vsync = true;      // window only
   bool resizable = true;  // window only
   float dpi = 0;          // headless: the Device dpi (0: unknown); the window reads the display's
-  Rect safeArea;          // headless: the Device safe area (empty: whole screen)
+  Rect safeArea{};        // headless: the Device safe area (empty: whole screen)
   double fixedDelta = 1.0 / 60.0;  // headless frame clock, seconds per frame
 };
 

@@ -38,8 +38,8 @@
 namespace platform {
 
 struct Vertex {
-  Vec3 position;  // projection units (default: target pixels, bottom-left origin); z is ignored by default
-  Vec2 uv;        // texture coordinates, (0, 0) = bottom left of the texture
+  Vec3 position{}; // projection units (default: target pixels, bottom-left origin); z is ignored by default
+  Vec2 uv{};      // texture coordinates, (0, 0) = bottom left of the texture
   Color32 color{255, 255, 255, 255};
 };
 
@@ -47,7 +47,7 @@ enum class StencilOp { Keep, Increment, Decrement };
 
 struct ClipState {
   bool scissor = false;
-  Rect scissorRect;       // in vertex units; drawn only inside (after the projection, pixel-aligned)
+  Rect scissorRect{};     // in vertex units; drawn only inside (after the projection, pixel-aligned)
   int stencilRef = 0;     // draw only where the stencil equals this (0 with Keep: no test)
   StencilOp stencilOp = StencilOp::Keep;  // what passing fragments do to the stencil
   bool colorWrite = true;                 // false: touch only the stencil (hidden mask graphic)
@@ -55,11 +55,11 @@ struct ClipState {
 };
 
 struct DrawState {
-  Texture texture;    // empty: white
-  Material material;  // empty: the default sprite material
+  Texture texture{};  // empty: white
+  Material material{};// empty: the default sprite material
   int pass = 0;       // shader pass of the material
   BlendMode blend = BlendMode::Alpha;
-  ClipState clip;
+  ClipState clip{};
   // Same state: the commands can share one draw call.
   [[nodiscard]] bool operator==(const DrawState& o) const {
     return texture == o.texture && material == o.material && pass == o.pass && blend == o.blend && clip == o.clip;
@@ -67,16 +67,16 @@ struct DrawState {
 };
 
 struct DrawCommand {
-  DrawState state;
+  DrawState state{};
   std::uint32_t firstIndex = 0;  // into DrawList::indices
   std::uint32_t indexCount = 0;  // a multiple of 3
 };
 
 // Triangles to draw, in order. Indices are absolute into `vertices`.
 struct DrawList {
-  std::vector<Vertex> vertices;
-  std::vector<std::uint32_t> indices;
-  std::vector<DrawCommand> commands;
+  std::vector<Vertex> vertices{};
+  std::vector<std::uint32_t> indices{};
+  std::vector<DrawCommand> commands{};
 
   void Clear();
   // Appends a mesh whose indices count from its own first vertex; extends the last command
@@ -102,6 +102,8 @@ struct RendererSetup {
   // `screenFramebuffer` of the context (a window's default framebuffer is 0).
   bool offscreenScreen = false;
   unsigned screenFramebuffer = 0;
+  // A desktop GL 3.3 core context instead of GL ES 3 (shaders get a "#version 330 core" line).
+  bool desktopGl = false;
 };
 
 // The renderer is a static service over the one GL context of the app (main thread only).

@@ -36,8 +36,8 @@ enum class BlendMode {
 };
 
 struct ShaderPassSource {
-  std::string vertex;    // GLSL ES 3.00 vertex stage body (no #version)
-  std::string fragment;  // GLSL ES 3.00 fragment stage body (no #version); write `out vec4 fragColor;`
+  std::string vertex{};  // GLSL ES 3.00 vertex stage body (no #version)
+  std::string fragment{};  // GLSL ES 3.00 fragment stage body (no #version); write `out vec4 fragColor;`
 };
 
 namespace detail {

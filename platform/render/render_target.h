@@ -14,7 +14,7 @@ struct RenderTargetOptions {
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Clamp;
   bool stencil = true;  // masks inside the target need it
-  std::string name;
+  std::string name{};
 };
 
 namespace detail {

@@ -19,13 +19,13 @@ struct Edges {
 };
 
 struct SpriteDef {
-  Texture texture;
-  Rect rect;                     // pixels of the texture; an empty rect means the whole texture
+  Texture texture{};
+  Rect rect{};                    // pixels of the texture; an empty rect means the whole texture
   Vec2 pivot{0.5f, 0.5f};        // normalised within rect: (0, 0) bottom left, (1, 1) top right
   float pixelsPerUnit = 100.0f;  // texture pixels per world unit
-  Edges border;                  // 9-slice borders in pixels, inside rect
-  Edges trim;                    // transparent margins cropped away when packing (pixels)
-  std::string name;
+  Edges border{};                // 9-slice borders in pixels, inside rect
+  Edges trim{};                  // transparent margins cropped away when packing (pixels)
+  std::string name{};
 };
 
 namespace detail {
@@ -70,8 +70,8 @@ class Sprite {
 
 // Every sprite of one packed texture, in the order the atlas lists them.
 struct Atlas {
-  std::string name;
-  std::vector<Sprite> sprites;
+  std::string name{};
+  std::vector<Sprite> sprites{};
   // The first sprite with this name, or an empty sprite.
   [[nodiscard]] Sprite Find(std::string_view spriteName) const;
 };

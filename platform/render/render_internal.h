@@ -1,0 +1,116 @@
+// Internals shared by the renderer's .cpp files. Not for use outside platform/render and
+// platform/backend: it brings in the GL headers.
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/material.h"
+#include "platform/render/render_target.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+
+namespace platform::detail {
+
+// The one GL context the renderer works on. generation changes at every attach, so GL names
+// made under an older context are never deleted under a newer one.
+struct GlContext {
+  bool attached = false;
+  bool desktopGl = false;
+  unsigned generation = 0;
+  std::unordered_set<struct TextureData*> textures;
+  std::unordered_set<struct RenderTargetData*> targets;
+  std::unordered_set<struct ShaderData*> shaders;
+};
+GlContext& Context();
+
+struct TextureData {
+  int width = 0, height = 0;
+  FilterMode filter = FilterMode::Bilinear;
+  WrapMode wrap = WrapMode::Clamp;
+  bool mipmaps = false;
+  std::string name;
+  GLuint id = 0;
+  unsigned generation = 0;
+  bool released = false;
+  bool hasPending = false;         // `pending` holds pixels not yet on the GPU
+  std::vector<Color32> pending;    // bottom row first
+  bool renderTarget = false;       // colour of a render target: contents live only on the GPU
+
+  TextureData();
+  ~TextureData();
+  TextureData(const TextureData&) = delete;
+  TextureData& operator=(const TextureData&) = delete;
+  // The GL name, creating or uploading as needed; 0 when it cannot exist.
+  GLuint Ensure();
+  void ApplyParameters();
+  void FreeGl();
+};
+
+struct RenderTargetData {
+  Texture color;
+  bool stencil = true;
+  GLuint framebuffer = 0;
+  GLuint depthStencil = 0;
+  unsigned generation = 0;
+  bool released = false;
+
+  RenderTargetData();
+  ~RenderTargetData();
+  RenderTargetData(const RenderTargetData&) = delete;
+  RenderTargetData& operator=(const RenderTargetData&) = delete;
+  GLuint Ensure();
+  void FreeGl();
+};
+
+struct ProgramInfo {
+  GLuint program = 0;
+  GLint projection = -1, mainTex = -1, mainTexSize = -1, alphaClip = -1;
+  std::map<std::string, GLint, std::less<>> locations;  // material properties, looked up once
+  std::uint64_t projectionVersion = 0;
+  GLint Location(const std::string& name);
+};
+
+struct ShaderData {
+  std::string name;
+  std::vector<ShaderPassSource> sources;
+  std::vector<ProgramInfo> programs;  // one per pass, built on first use
+  unsigned generation = 0;
+  bool failed = false;
+
+  ShaderData();
+  ~ShaderData();
+  ShaderData(const ShaderData&) = delete;
+  ShaderData& operator=(const ShaderData&) = delete;
+  // Compiles every pass; false (logged once) on error.
+  bool Ensure();
+  // The program of a pass (clamped), or null when it does not compile.
+  ProgramInfo* Program(int pass);
+  void FreeGl();
+};
+
+struct MaterialData {
+  Shader shader;
+  std::string name;
+  std::map<std::string, MaterialValue, std::less<>> properties;
+};
+
+// Renderer hooks used by textures and targets.
+void FlushIfUsing(const TextureData* texture);
+void FlushIfUsing(const MaterialData* material);
+void FlushPending();
+// Reads pixels of a framebuffer (bottom row first); restores the current binding.
+PixelBuffer ReadFramebuffer(GLuint framebuffer, int width, int height);
+// Called by Renderer::Attach / Detach.
+void CreateBuiltInShaders();
+void DetachResources();
+// The temporary pool's end-of-frame sweep.
+void SweepTemporaryPool(std::uint64_t frame);
+std::uint64_t RenderFrameNumber();
+
+}  // namespace platform::detail

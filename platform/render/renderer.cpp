@@ -1,0 +1,561 @@
+// The renderer: a stack of targets, one pending batch, and GL state applied per draw call.
+//
+// Every batch applies its whole GL state (framebuffer, viewport, program, textures, blend,
+// scissor, stencil) when it is flushed, so code that touches GL between batches (texture
+// uploads, target clears, read-backs) never leaves the renderer with stale cached state. The
+// cost is a handful of cheap GL calls per draw call; draw calls are few by design.
+#include <cstddef>
+
+#include "platform/core/log.h"
+#include "platform/render/render_internal.h"
+
+namespace platform {
+namespace detail {
+
+GlContext& Context() {
+  static auto* context = new GlContext();
+  return *context;
+}
+
+namespace {
+
+static_assert(sizeof(Vertex) == 24, "Vertex layout is uploaded as is");
+
+struct TargetFrame {
+  RenderTarget target;  // empty: the screen
+  Mat4 projection;
+  int width = 0, height = 0;
+};
+
+struct RendererState {
+  RendererSetup setup;
+  int screenWidth = 0, screenHeight = 0;
+  RenderTarget offscreen;  // the screen, when the backend has no framebuffer of its own
+  bool inFrame = false;
+  std::vector<TargetFrame> stack;
+  bool hasBatch = false;
+  DrawState batchState;
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  RenderStats current, last;
+  std::uint64_t frameNumber = 0;
+  bool warnedNoTarget = false;
+};
+
+RendererState& S() {
+  static auto* state = new RendererState();
+  return *state;
+}
+
+GLuint ScreenFramebuffer() {
+  auto& s = S();
+  if (s.setup.offscreenScreen) return s.offscreen.NativeFramebuffer();
+  return s.setup.screenFramebuffer;
+}
+
+GLuint FramebufferOf(const TargetFrame& f) { return f.target ? f.target.NativeFramebuffer() : ScreenFramebuffer(); }
+
+Vec2 Transform(const Mat4& m, float x, float y) {
+  const float cx = m.m[0][0] * x + m.m[1][0] * y + m.m[3][0];
+  const float cy = m.m[0][1] * x + m.m[1][1] * y + m.m[3][1];
+  const float cw = m.m[0][3] * x + m.m[1][3] * y + m.m[3][3];
+  return cw != 0 ? Vec2{cx / cw, cy / cw} : Vec2{cx, cy};
+}
+
+// The scissor rectangle in framebuffer pixels; false when it is empty.
+bool ScissorPixels(const TargetFrame& f, const Rect& r, GLint out[4]) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const Vec2 c : {Vec2{r.xMin(), r.yMin()}, Vec2{r.xMax(), r.yMin()}, Vec2{r.xMin(), r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+    const Vec2 ndc = Transform(f.projection, c.x, c.y);
+    const float px = (ndc.x + 1) * 0.5f * static_cast<float>(f.width);
+    const float py = (ndc.y + 1) * 0.5f * static_cast<float>(f.height);
+    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  }
+  const int ix0 = std::clamp(static_cast<int>(std::lround(x0)), 0, f.width);
+  const int iy0 = std::clamp(static_cast<int>(std::lround(y0)), 0, f.height);
+  const int ix1 = std::clamp(static_cast<int>(std::lround(x1)), 0, f.width);
+  const int iy1 = std::clamp(static_cast<int>(std::lround(y1)), 0, f.height);
+  out[0] = ix0, out[1] = iy0, out[2] = ix1 - ix0, out[3] = iy1 - iy0;
+  return out[2] > 0 && out[3] > 0;
+}
+
+void ApplyBlend(BlendMode mode) {
+  if (mode == BlendMode::Opaque) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  switch (mode) {
+    case BlendMode::Alpha: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Premultiplied: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE); break;
+    case BlendMode::Erase: glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Mask: glBlendFuncSeparate(GL_ZERO, GL_SRC_ALPHA, GL_ZERO, GL_SRC_ALPHA); break;
+    case BlendMode::Opaque: break;
+  }
+}
+
+void ApplyStencil(const ClipState& clip) {
+  if (clip.stencilRef == 0 && clip.stencilOp == StencilOp::Keep) {
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0x00);
+    return;
+  }
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, std::clamp(clip.stencilRef, 0, 255), 0xFF);
+  const GLenum pass = clip.stencilOp == StencilOp::Increment   ? GL_INCR
+                      : clip.stencilOp == StencilOp::Decrement ? GL_DECR
+                                                               : GL_KEEP;
+  glStencilOp(GL_KEEP, GL_KEEP, pass);
+  glStencilMask(clip.stencilOp == StencilOp::Keep ? 0x00 : 0xFF);
+}
+
+void BindFrame(const TargetFrame& f) {
+  glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(f));
+  glViewport(0, 0, f.width, f.height);
+}
+
+void ResetBatch() {
+  auto& s = S();
+  s.hasBatch = false;
+  s.batchState = {};
+  s.vertices.clear();
+  s.indices.clear();
+}
+
+void DrawBatch() {
+  auto& s = S();
+  if (s.stack.empty() || s.indices.empty()) return;
+  const TargetFrame& f = s.stack.back();
+  const DrawState& st = s.batchState;
+  if (f.target && FramebufferOf(f) == 0) return;
+
+  GLint scissor[4] = {0, 0, 0, 0};
+  if (st.clip.scissor && !ScissorPixels(f, st.clip.scissorRect, scissor)) return;  // fully clipped
+
+  const Material& material = st.material ? st.material : Material::DefaultSprite();
+  auto* shader = const_cast<ShaderData*>(material.shader().data());
+  ProgramInfo* program = shader ? shader->Program(st.pass) : nullptr;
+  if (!program) program = const_cast<ShaderData*>(Shader::DefaultSprite().data())->Program(0);
+  if (!program) return;
+
+  const Texture& tex = st.texture ? st.texture : Texture::White();
+  const GLuint texId = tex.NativeHandle();
+  if (texId == 0) return;
+  // Material textures are made ready before binding anything (creation binds textures).
+  std::vector<std::pair<GLint, GLuint>> extraTextures;
+  for (const auto& [name, value] : material.properties())
+    if (const Texture* t = std::get_if<Texture>(&value)) {
+      const GLint loc = program->Location(name);
+      const GLuint id = *t ? t->NativeHandle() : Texture::White().NativeHandle();
+      if (loc >= 0 && id != 0) extraTextures.emplace_back(loc, id);
+    }
+
+  BindFrame(f);
+  glUseProgram(program->program);
+  if (program->projection >= 0) glUniformMatrix4fv(program->projection, 1, GL_FALSE, f.projection.data());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texId);
+  if (program->mainTex >= 0) glUniform1i(program->mainTex, 0);
+  if (program->mainTexSize >= 0) {
+    const float w = static_cast<float>(tex.width()), h = static_cast<float>(tex.height());
+    glUniform4f(program->mainTexSize, 1.0f / w, 1.0f / h, w, h);
+  }
+  if (program->alphaClip >= 0) glUniform1f(program->alphaClip, st.clip.stencilOp == StencilOp::Keep ? -1.0f : 0.001f);
+  for (const auto& [name, value] : material.properties()) {
+    if (const float* v = std::get_if<float>(&value)) {
+      const GLint loc = program->Location(name);
+      if (loc >= 0) glUniform1f(loc, *v);
+    } else if (const Vec4* v4 = std::get_if<Vec4>(&value)) {
+      const GLint loc = program->Location(name);
+      if (loc >= 0) glUniform4f(loc, v4->x, v4->y, v4->z, v4->w);
+    }
+  }
+  int unit = 1;
+  for (const auto& [loc, id] : extraTextures) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, id);
+    glUniform1i(loc, unit);
+    ++unit;
+  }
+  glActiveTexture(GL_TEXTURE0);
+
+  ApplyBlend(st.blend);
+  if (st.clip.scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  ApplyStencil(st.clip);
+  const GLboolean c = st.clip.colorWrite ? GL_TRUE : GL_FALSE;
+  glColorMask(c, c, c, c);
+
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(Vertex)), s.vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)),
+               s.indices.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indices.size()), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xFF);
+  ++s.current.drawCalls;
+}
+
+bool MaterialUsesTexture(const Material& m, const TextureData* t) {
+  for (const auto& [name, value] : m.properties())
+    if (const Texture* tex = std::get_if<Texture>(&value); tex && tex->data() == t) return true;
+  return false;
+}
+
+void PushFrame(RenderTarget target, int width, int height, std::optional<Mat4> projection) {
+  auto& s = S();
+  FlushPending();
+  s.stack.push_back({std::move(target), projection ? *projection : Renderer::PixelProjection(static_cast<float>(width),
+                                                                                             static_cast<float>(height)),
+                     width, height});
+  BindFrame(s.stack.back());
+  ++s.current.targetChanges;
+}
+
+void MakeOffscreenScreen() {
+  auto& s = S();
+  if (!s.setup.offscreenScreen) return;
+  if (s.offscreen && s.offscreen.width() == s.screenWidth && s.offscreen.height() == s.screenHeight) return;
+  if (s.offscreen) s.offscreen.Release();
+  s.offscreen = RenderTarget::Create(s.screenWidth, s.screenHeight, {.filter = FilterMode::Point, .name = "Screen"});
+}
+
+// Copies a texture's GPU pixels back to the CPU so it survives the context going away.
+void KeepPixels(TextureData& t) {
+  auto& ctx = Context();
+  if (t.released || t.id == 0 || t.generation != ctx.generation) return;
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+  PixelBuffer px = ReadFramebuffer(fbo, t.width, t.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  if (!px.empty()) {
+    t.pending = std::move(px.pixels);
+    t.hasPending = true;
+  }
+}
+
+}  // namespace
+
+void FlushPending() {
+  auto& s = S();
+  if (!s.hasBatch) return;
+  DrawBatch();
+  ResetBatch();
+}
+
+void FlushIfUsing(const TextureData* texture) {
+  auto& s = S();
+  if (!s.hasBatch) return;
+  if (s.batchState.texture.data() == texture || MaterialUsesTexture(s.batchState.material, texture)) FlushPending();
+}
+
+void FlushIfUsing(const MaterialData* material) {
+  auto& s = S();
+  if (s.hasBatch && s.batchState.material.data() == material) FlushPending();
+}
+
+PixelBuffer ReadFramebuffer(GLuint framebuffer, int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  PixelBuffer out{width, height, std::vector<Color32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR) {
+    LogError("[Render] Reading pixels back failed: GL error " + std::to_string(err));
+    return {};
+  }
+  return out;
+}
+
+std::uint64_t RenderFrameNumber() { return S().frameNumber; }
+
+void DetachResources() {
+  auto& ctx = Context();
+  for (TextureData* t : ctx.textures) KeepPixels(*t);
+  for (RenderTargetData* r : ctx.targets) r->FreeGl();
+  for (TextureData* t : ctx.textures) t->FreeGl();
+  for (ShaderData* sh : ctx.shaders) sh->FreeGl();
+}
+
+}  // namespace detail
+
+using detail::S;
+
+bool Renderer::Attach(const RendererSetup& setup) {
+  auto& ctx = detail::Context();
+  PLATFORM_ASSERT(!ctx.attached, "Renderer::Attach while already attached");
+  if (ctx.attached) return true;
+  auto& s = S();
+  s = {};
+  s.setup = setup;
+  s.screenWidth = std::max(1, setup.screenWidth);
+  s.screenHeight = std::max(1, setup.screenHeight);
+  ctx.attached = true;
+  ctx.desktopGl = setup.desktopGl;
+  ++ctx.generation;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+
+  glGenVertexArrays(1, &s.vao);
+  glGenBuffers(1, &s.vbo);
+  glGenBuffers(1, &s.ibo);
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DITHER);
+
+  detail::CreateBuiltInShaders();
+  if (!const_cast<detail::ShaderData*>(Shader::DefaultSprite().data())->Ensure()) {
+    LogError("[Render] The default sprite shader does not compile; nothing will be drawn");
+    Detach();
+    return false;
+  }
+  detail::MakeOffscreenScreen();
+  if (setup.offscreenScreen && !s.offscreen) {
+    Detach();
+    return false;
+  }
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  LogInfo(std::string("[Render] ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+  return true;
+}
+
+void Renderer::Detach() {
+  auto& ctx = detail::Context();
+  if (!ctx.attached) return;
+  auto& s = S();
+  detail::ResetBatch();
+  s.stack.clear();
+  s.inFrame = false;
+  RenderTarget::ClearPool();
+  if (s.offscreen) s.offscreen.Release();
+  s.offscreen = {};
+  detail::DetachResources();
+  glDeleteBuffers(1, &s.vbo);
+  glDeleteBuffers(1, &s.ibo);
+  glDeleteVertexArrays(1, &s.vao);
+  s.vao = s.vbo = s.ibo = 0;
+  ctx.attached = false;
+}
+
+bool Renderer::Attached() { return detail::Context().attached; }
+
+void Renderer::ResizeScreen(int width, int height) {
+  auto& s = S();
+  s.screenWidth = std::max(1, width);
+  s.screenHeight = std::max(1, height);
+  if (!s.inFrame && Attached()) detail::MakeOffscreenScreen();
+}
+
+void Renderer::BeginFrame(Color clearColor) {
+  auto& s = S();
+  PLATFORM_ASSERT(!s.inFrame, "Renderer::BeginFrame inside a frame");
+  if (!Attached()) return;
+  detail::FlushPending();
+  s.stack.clear();
+  detail::MakeOffscreenScreen();
+  s.inFrame = true;
+  detail::PushFrame({}, s.screenWidth, s.screenHeight, std::nullopt);
+  Clear(clearColor);
+}
+
+void Renderer::EndFrame() {
+  auto& s = S();
+  PLATFORM_ASSERT(s.inFrame, "Renderer::EndFrame without BeginFrame");
+  detail::FlushPending();
+  PLATFORM_ASSERT(s.stack.size() <= 1, "Renderer::EndFrame with a render target still begun");
+  s.stack.clear();
+  s.inFrame = false;
+  s.last = s.current;
+  s.current = {};
+  ++s.frameNumber;
+  detail::SweepTemporaryPool(s.frameNumber);
+}
+
+bool Renderer::InFrame() { return S().inFrame; }
+
+void Renderer::BeginTarget(const RenderTarget& target, std::optional<Mat4> projection) {
+  PLATFORM_ASSERT(static_cast<bool>(target), "Renderer::BeginTarget with an empty target");
+  if (!target || !Attached()) return;
+  detail::PushFrame(target, target.width(), target.height(), projection);
+}
+
+void Renderer::EndTarget() {
+  auto& s = S();
+  const std::size_t floor = s.inFrame ? 1 : 0;
+  PLATFORM_ASSERT(s.stack.size() > floor, "Renderer::EndTarget without BeginTarget");
+  if (s.stack.size() <= floor) return;
+  detail::FlushPending();
+  s.stack.pop_back();
+  if (!s.stack.empty()) {
+    detail::BindFrame(s.stack.back());
+    ++s.current.targetChanges;
+  }
+}
+
+void Renderer::SetProjection(const Mat4& projection) {
+  auto& s = S();
+  if (s.stack.empty()) return;
+  detail::FlushPending();
+  s.stack.back().projection = projection;
+}
+
+Mat4 Renderer::Projection() {
+  auto& s = S();
+  return s.stack.empty() ? Mat4{} : s.stack.back().projection;
+}
+
+Mat4 Renderer::PixelProjection(float width, float height) {
+  Mat4 m;
+  m.m[0][0] = 2.0f / width;
+  m.m[1][1] = 2.0f / height;
+  m.m[2][2] = 0.0f;
+  m.m[3][0] = -1.0f;
+  m.m[3][1] = -1.0f;
+  return m;
+}
+
+Vec2 Renderer::TargetSize() {
+  auto& s = S();
+  if (s.stack.empty()) return ScreenSize();
+  return {static_cast<float>(s.stack.back().width), static_cast<float>(s.stack.back().height)};
+}
+
+void Renderer::Clear(Color color) {
+  auto& s = S();
+  if (s.stack.empty()) return;
+  detail::FlushPending();
+  detail::BindFrame(s.stack.back());
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xFF);
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::Draw(const DrawState& state, std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) {
+  auto& s = S();
+  ++s.current.commands;
+  if (s.stack.empty()) {
+    if (!s.warnedNoTarget) LogWarning("[Render] Draw outside a frame or target ignored");
+    s.warnedNoTarget = true;
+    return;
+  }
+  if (state.texture && state.texture.released()) return;
+  if (indices.empty() || vertices.empty()) return;
+  if (s.hasBatch && !(s.batchState == state)) detail::FlushPending();
+  if (!s.hasBatch) {
+    s.batchState = state;
+    s.hasBatch = true;
+  }
+  const auto base = static_cast<std::uint32_t>(s.vertices.size());
+  s.vertices.insert(s.vertices.end(), vertices.begin(), vertices.end());
+  const std::size_t first = s.indices.size();
+  s.indices.resize(first + indices.size());
+  const auto count = static_cast<std::uint32_t>(vertices.size());
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    PLATFORM_ASSERT(indices[i] < count, "Renderer::Draw index out of range");
+    s.indices[first + i] = base + std::min(indices[i], count - 1);
+  }
+  s.current.vertices += static_cast<int>(vertices.size());
+  s.current.triangles += static_cast<int>(indices.size() / 3);
+}
+
+void Renderer::Submit(const DrawList& list) {
+  auto& s = S();
+  for (const DrawCommand& c : list.commands) {
+    if (c.indexCount == 0) continue;
+    ++s.current.commands;
+    if (s.stack.empty()) continue;
+    if (c.state.texture && c.state.texture.released()) continue;
+    if (s.hasBatch && !(s.batchState == c.state)) detail::FlushPending();
+    if (!s.hasBatch) {
+      s.batchState = c.state;
+      s.hasBatch = true;
+    }
+    // Copy the vertex range the command uses, rebased into the batch.
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    const std::uint32_t end = std::min<std::uint32_t>(c.firstIndex + c.indexCount, static_cast<std::uint32_t>(list.indices.size()));
+    for (std::uint32_t i = c.firstIndex; i < end; ++i) lo = std::min(lo, list.indices[i]), hi = std::max(hi, list.indices[i]);
+    if (lo > hi || hi >= list.vertices.size()) continue;
+    const auto base = static_cast<std::uint32_t>(s.vertices.size());
+    s.vertices.insert(s.vertices.end(), list.vertices.begin() + lo, list.vertices.begin() + hi + 1);
+    for (std::uint32_t i = c.firstIndex; i < end; ++i) s.indices.push_back(base + list.indices[i] - lo);
+    s.current.vertices += static_cast<int>(hi - lo + 1);
+    s.current.triangles += static_cast<int>((end - c.firstIndex) / 3);
+  }
+}
+
+void Renderer::DrawQuad(const DrawState& state, Rect p, Rect uv, Color32 color) {
+  const Vertex v[4] = {{{p.xMin(), p.yMin(), 0}, {uv.xMin(), uv.yMin()}, color},
+                       {{p.xMax(), p.yMin(), 0}, {uv.xMax(), uv.yMin()}, color},
+                       {{p.xMax(), p.yMax(), 0}, {uv.xMax(), uv.yMax()}, color},
+                       {{p.xMin(), p.yMax(), 0}, {uv.xMin(), uv.yMax()}, color}};
+  static constexpr std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+  Draw(state, v, idx);
+}
+
+void Renderer::Flush() { detail::FlushPending(); }
+
+void Renderer::CopyTexture(const Texture& src, const RenderTarget& dst, Vec2 scale, Vec2 offset, const Material& material,
+                           int pass) {
+  if (!dst || !Attached()) return;
+  BeginTarget(dst, PixelProjection(1, 1));
+  DrawState st{.texture = src, .material = material, .pass = pass, .blend = BlendMode::Opaque};
+  DrawQuad(st, {0, 0, 1, 1}, {offset.x, offset.y, scale.x, scale.y});
+  EndTarget();
+}
+
+RenderStats Renderer::CurrentStats() { return S().current; }
+RenderStats Renderer::LastFrameStats() { return S().last; }
+
+Vec2 Renderer::ScreenSize() {
+  auto& s = S();
+  return {static_cast<float>(s.screenWidth), static_cast<float>(s.screenHeight)};
+}
+
+PixelBuffer Renderer::ReadScreen() {
+  if (!Attached()) return {};
+  detail::FlushPending();
+  auto& s = S();
+  if (s.setup.offscreenScreen) return s.offscreen.ReadPixels();
+  return detail::ReadFramebuffer(s.setup.screenFramebuffer, s.screenWidth, s.screenHeight);
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+  PixelBuffer px = ReadScreen();
+  if (px.empty()) {
+    LogError("[Render] Cannot take a screenshot for " + path + ": no frame to read");
+    return false;
+  }
+  return px.SavePng(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,205 @@
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/render/render_internal.h"
+
+namespace platform {
+namespace detail {
+
+TextureData::TextureData() { Context().textures.insert(this); }
+
+TextureData::~TextureData() {
+  FreeGl();
+  Context().textures.erase(this);
+}
+
+void TextureData::FreeGl() {
+  auto& ctx = Context();
+  if (id != 0 && ctx.attached && generation == ctx.generation) glDeleteTextures(1, &id);
+  id = 0;
+}
+
+void TextureData::ApplyParameters() {
+  if (id == 0) return;
+  glBindTexture(GL_TEXTURE_2D, id);
+  const GLint mag = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  GLint min = mag;
+  if (mipmaps) min = filter == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  const GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+}
+
+GLuint TextureData::Ensure() {
+  auto& ctx = Context();
+  if (released || !ctx.attached) return 0;
+  if (id != 0 && generation == ctx.generation) return id;
+  id = 0;
+  glGenTextures(1, &id);
+  generation = ctx.generation;
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  std::vector<Color32> zeros;
+  const void* src = nullptr;
+  if (hasPending && pending.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    src = pending.data();
+  } else {
+    zeros.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
+    src = zeros.data();
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  ApplyParameters();
+  if (const GLenum err = glGetError(); err != GL_NO_ERROR)
+    LogError("[Render] Texture '" + name + "' upload failed: GL error " + std::to_string(err));
+  hasPending = false;
+  pending.clear();
+  pending.shrink_to_fit();
+  return id;
+}
+
+}  // namespace detail
+
+namespace {
+std::shared_ptr<detail::TextureData> MakeData(int width, int height, const TextureOptions& options) {
+  auto d = std::make_shared<detail::TextureData>();
+  d->width = width;
+  d->height = height;
+  d->filter = options.filter;
+  d->wrap = options.wrap;
+  d->mipmaps = options.mipmaps;
+  d->name = options.name;
+  return d;
+}
+const std::string& EmptyName() {
+  static const std::string empty;
+  return empty;
+}
+}  // namespace
+
+Texture Texture::Create(int width, int height, std::span<const Color32> pixels, const TextureOptions& options) {
+  PLATFORM_ASSERT(width > 0 && height > 0, "Texture::Create needs a positive size");
+  if (width <= 0 || height <= 0) width = height = 1;
+  auto d = MakeData(width, height, options);
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  d->pending.assign(count, Color32{});
+  if (!pixels.empty()) {
+    if (pixels.size() < count)
+      LogWarning("[Render] Texture '" + options.name + "' got fewer pixels than its size; the rest is transparent");
+    std::memcpy(d->pending.data(), pixels.data(), std::min(count, pixels.size()) * sizeof(Color32));
+  }
+  d->hasPending = true;
+  if (detail::Context().attached) d->Ensure();
+  return Texture(std::move(d));
+}
+
+Texture Texture::Create(const PixelBuffer& image, const TextureOptions& options) {
+  return Create(image.width, image.height, image.pixels, options);
+}
+
+std::optional<Texture> Texture::LoadPng(const std::string& path, const TextureOptions& options) {
+  auto image = PixelBuffer::LoadPng(path);
+  if (!image) return std::nullopt;
+  TextureOptions o = options;
+  if (o.name.empty()) o.name = path;
+  return Create(*image, o);
+}
+
+Texture Texture::White() {
+  static const Texture white = [] {
+    const Color32 px{255, 255, 255, 255};
+    return Create(1, 1, std::span<const Color32>(&px, 1), {.filter = FilterMode::Point, .name = "White"});
+  }();
+  return white;
+}
+
+bool Texture::Upload(int x, int y, int width, int height, std::span<const Color32> pixels) {
+  if (!data_ || data_->released) {
+    LogWarning("[Render] Upload to a released or empty texture ignored");
+    return false;
+  }
+  auto& d = *data_;
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > d.width || y + height > d.height) {
+    LogError("[Render] Upload rectangle leaves texture '" + d.name + "'");
+    return false;
+  }
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (pixels.size() < count) {
+    LogError("[Render] Upload to texture '" + d.name + "' has too few pixels");
+    return false;
+  }
+  if (d.id == 0 && d.hasPending) {
+    for (int row = 0; row < height; ++row)
+      std::memcpy(&d.pending[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(x)],
+                  &pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)],
+                  static_cast<std::size_t>(width) * sizeof(Color32));
+    return true;
+  }
+  detail::FlushIfUsing(&d);
+  const GLuint id = d.Ensure();
+  if (id == 0) return false;
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  if (d.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return true;
+}
+
+void Texture::SetFilter(FilterMode filter) {
+  if (!data_ || data_->filter == filter) return;
+  detail::FlushIfUsing(data_.get());
+  data_->filter = filter;
+  if (data_->id != 0) data_->ApplyParameters();
+}
+
+void Texture::SetWrap(WrapMode wrap) {
+  if (!data_ || data_->wrap == wrap) return;
+  detail::FlushIfUsing(data_.get());
+  data_->wrap = wrap;
+  if (data_->id != 0) data_->ApplyParameters();
+}
+
+void Texture::SetName(std::string name) {
+  if (data_) data_->name = std::move(name);
+}
+FilterMode Texture::filter() const { return data_ ? data_->filter : FilterMode::Bilinear; }
+WrapMode Texture::wrap() const { return data_ ? data_->wrap : WrapMode::Clamp; }
+const std::string& Texture::name() const { return data_ ? data_->name : EmptyName(); }
+int Texture::width() const { return data_ ? data_->width : 0; }
+int Texture::height() const { return data_ ? data_->height : 0; }
+bool Texture::released() const { return data_ && data_->released; }
+
+PixelBuffer Texture::ReadPixels() const {
+  if (!data_ || data_->released) return {};
+  auto& d = *data_;
+  if (d.hasPending) return PixelBuffer{d.width, d.height, d.pending};
+  const GLuint id = d.Ensure();
+  if (id == 0) return {};
+  detail::FlushPending();
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+  PixelBuffer out = detail::ReadFramebuffer(fbo, d.width, d.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glDeleteFramebuffers(1, &fbo);
+  return out;
+}
+
+void Texture::Release() {
+  if (!data_ || data_->released) return;
+  detail::FlushIfUsing(data_.get());
+  data_->FreeGl();
+  data_->released = true;
+  data_->hasPending = false;
+  data_->pending.clear();
+  data_->pending.shrink_to_fit();
+}
+
+unsigned Texture::NativeHandle() const { return data_ ? data_->Ensure() : 0; }
+
+}  // namespace platform
