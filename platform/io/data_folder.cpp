@@ -1,0 +1,269 @@
+#include "platform/io/data_folder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/io/detail/files.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+struct DataFolderState {
+  std::mutex mutex;
+  std::string root;  // empty: the default
+};
+
+DataFolderState& State() {
+  static DataFolderState state;
+  return state;
+}
+
+fs::path RootPath() {
+  DataFolderState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.root.empty() ? detail::UserDataDir() / "data" : fs::path(s.root);
+}
+
+// Printable form of a name for log lines (NUL bytes shown as \0).
+std::string Printable(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// What is wrong with a name, or an empty string when it is fine.
+std::string NameProblem(std::string_view name) {
+  if (name.empty()) return "the name is empty";
+  if (name.find('\0') != std::string_view::npos) return "it contains a NUL byte";
+  if (name.find('\\') != std::string_view::npos) return "it contains a backslash";
+  if (name.front() == '/') return "it is an absolute path";
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = name.find('/', start);
+    const std::string_view segment = name.substr(start, end == std::string_view::npos ? name.npos : end - start);
+    if (segment.empty()) return "it has an empty segment";
+    if (segment == ".") return "it has a \".\" segment";
+    if (segment == "..") return "it has a \"..\" segment";
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+bool IsInside(const fs::path& inner, const fs::path& outer) {
+  auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  // A trailing empty element ("dir/") on outer does not count.
+  return o == outer.end() || (std::next(o) == outer.end() && o->empty());
+}
+
+struct Resolved {
+  fs::path root;  // the root, symlinks resolved
+  fs::path path;  // root / name as written: the link itself when the name is a symlink
+};
+
+// Checks a name and resolves it under the root. Logs and returns nullopt when refused.
+// allowRoot lets "" stand for the root itself (listing).
+std::optional<Resolved> Resolve(std::string_view name, std::string_view action, bool allowRoot = false) {
+  if (!(allowRoot && name.empty())) {
+    if (std::string problem = NameProblem(name); !problem.empty()) {
+      LogError("[Datos] Refused to " + std::string(action) + " \"" + Printable(name) + "\": " + problem + ".");
+      return std::nullopt;
+    }
+  }
+  std::error_code ec;
+  const fs::path root = RootPath();
+  fs::path resolvedRoot = fs::weakly_canonical(fs::absolute(root, ec), ec);
+  if (ec) {
+    LogError("[Datos] Cannot resolve the data folder " + root.string() + ": " + ec.message());
+    return std::nullopt;
+  }
+  if (name.empty()) return Resolved{resolvedRoot, resolvedRoot};
+  // Resolve through the unresolved root so a symlinked root still compares equal.
+  fs::path target = fs::weakly_canonical(fs::absolute(root, ec) / fs::path(name), ec);
+  if (ec) {
+    LogError("[Datos] Cannot resolve \"" + std::string(name) + "\" under " + root.string() + ": " + ec.message());
+    return std::nullopt;
+  }
+  if (!IsInside(target, resolvedRoot) || target == resolvedRoot) {
+    LogError("[Datos] Refused to " + std::string(action) + " \"" + std::string(name) +
+             "\": it leads outside the data folder (" + target.string() + ").");
+    return std::nullopt;
+  }
+  return Resolved{resolvedRoot, fs::absolute(root, ec) / fs::path(name)};
+}
+
+// Advances one UTF-8 character (a lead byte and its continuation bytes).
+std::size_t NextChar(std::string_view s, std::size_t i) {
+  ++i;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+void DataFolder::SetRoot(std::string path) {
+  DataFolderState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.root = std::move(path);
+}
+
+std::string DataFolder::Root() { return RootPath().string(); }
+
+bool DataFolder::IsValidName(std::string_view name) { return NameProblem(name).empty(); }
+
+bool DataFolder::MatchesPattern(std::string_view name, std::string_view pattern) {
+  // Greedy matching with one backtrack point: the last "*" seen.
+  std::size_t n = 0, p = 0;
+  std::size_t starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      n = NextChar(name, n);
+      ++p;
+    } else if (p < pattern.size() && pattern[p] == name[n]) {
+      ++n;
+      ++p;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      starN = NextChar(name, starN);
+      n = starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool DataFolder::CreateFolder(std::string_view name) {
+  auto r = Resolve(name, "create the folder");
+  if (!r) return false;
+  std::error_code ec;
+  fs::create_directories(r->path, ec);
+  if (ec) {
+    LogError("[Datos] Cannot create the folder " + r->path.string() + ": " + ec.message());
+    return false;
+  }
+  if (!fs::is_directory(r->path, ec)) {
+    LogError("[Datos] Cannot create the folder " + r->path.string() + ": a file of that name exists.");
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> DataFolder::ListFiles(std::string_view folder, std::string_view pattern) {
+  std::vector<std::string> names;
+  if (pattern.find('/') != std::string_view::npos || pattern.find('\0') != std::string_view::npos) {
+    LogError("[Datos] Refused the pattern \"" + Printable(pattern) + "\": a pattern matches names inside one folder.");
+    return names;
+  }
+  auto r = Resolve(folder, "list", /*allowRoot=*/true);
+  if (!r) return names;
+  std::error_code ec;
+  const fs::file_status status = fs::status(r->path, ec);
+  if (status.type() == fs::file_type::not_found) return names;
+  if (ec || status.type() != fs::file_type::directory) {
+    LogError("[Datos] Cannot list " + r->path.string() + ": " +
+             (ec ? ec.message() : std::string("it is not a folder")));
+    return names;
+  }
+  fs::directory_iterator it(r->path, ec);
+  if (ec) {
+    LogError("[Datos] Cannot list " + r->path.string() + ": " + ec.message());
+    return names;
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string fileName = it->path().filename().string();
+    if (detail::IsTemporaryName(fileName) || !MatchesPattern(fileName, pattern)) continue;
+    std::error_code entryEc;
+    if (!it->is_regular_file(entryEc)) continue;
+    // A symlink to somewhere outside the root is not ours to show.
+    if (it->is_symlink(entryEc) && !IsInside(fs::weakly_canonical(it->path(), entryEc), r->root)) continue;
+    names.push_back(fileName);
+  }
+  if (ec) LogError("[Datos] Error while listing " + r->path.string() + ": " + ec.message());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool DataFolder::Exists(std::string_view name) {
+  auto r = Resolve(name, "look for");
+  if (!r) return false;
+  std::error_code ec;
+  return fs::exists(r->path, ec);
+}
+
+std::optional<std::vector<std::uint8_t>> DataFolder::ReadFile(std::string_view name) {
+  auto r = Resolve(name, "read");
+  if (!r) return std::nullopt;
+  std::string error;
+  auto bytes = detail::ReadWholeFile(r->path, &error);
+  if (!bytes) LogError("[Datos] Cannot read " + r->path.string() + ": " + error);
+  return bytes;
+}
+
+std::optional<std::string> DataFolder::ReadText(std::string_view name) {
+  auto bytes = ReadFile(name);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+bool DataFolder::WriteFile(std::string_view name, std::span<const std::uint8_t> bytes) {
+  auto r = Resolve(name, "write");
+  if (!r) return false;
+  std::error_code ec;
+  fs::create_directories(r->root, ec);
+  if (ec) {
+    LogError("[Datos] Cannot create the data folder " + r->root.string() + ": " + ec.message());
+    return false;
+  }
+  std::string error;
+  if (!detail::WriteFileAtomic(r->path, bytes, &error)) {
+    LogError("[Datos] Cannot write " + r->path.string() + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+bool DataFolder::WriteFile(std::string_view name, std::string_view text) {
+  return WriteFile(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool DataFolder::DeleteFile(std::string_view name) {
+  auto r = Resolve(name, "delete");
+  if (!r) return false;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(r->path, ec);
+  if (status.type() == fs::file_type::directory) {
+    LogError("[Datos] Refused to delete " + r->path.string() + ": it is a folder.");
+    return false;
+  }
+  if (!fs::remove(r->path, ec) || ec) {
+    LogError("[Datos] Cannot delete " + r->path.string() + ": " +
+             (ec ? ec.message() : detail::SystemMessage(ENOENT)));
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> DataFolder::FullPath(std::string_view name) {
+  auto r = Resolve(name, "reach");
+  if (!r) return std::nullopt;
+  return r->path.string();
+}
+
+}  // namespace platform

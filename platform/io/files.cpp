@@ -1,0 +1,134 @@
+#include "platform/io/detail/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::detail {
+namespace {
+
+constexpr std::string_view kTempMarker = ".tmp-";
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  // Closes now and reports the close error (a late write error can surface here).
+  int Close() {
+    int r = ::close(fd_);
+    fd_ = -1;
+    return r;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string SystemMessage(int err) {
+  char buffer[256];
+  // GNU strerror_r returns the message, which may not be in buffer.
+  return strerror_r(err, buffer, sizeof buffer);
+}
+
+std::filesystem::path UserDataDir() {
+  // XDG says a relative XDG_DATA_HOME is invalid and must be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
+    return std::filesystem::path(xdg) / "fenlora";
+  }
+  std::filesystem::path home;
+  if (const char* h = std::getenv("HOME"); h && h[0] != '\0') {
+    home = h;
+  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+    home = pw->pw_dir;
+  } else {
+    home = ".";
+  }
+  return home / ".local" / "share" / "fenlora";
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (error) *error = SystemMessage(errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    if (error) *error = SystemMessage(errno);
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    if (error) *error = SystemMessage(EISDIR);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+  std::uint8_t chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = SystemMessage(errno);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return bytes;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
+  static std::atomic<unsigned> counter{0};
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path temp =
+      folder / ("." + path.filename().string() + std::string(kTempMarker) + std::to_string(::getpid()) + "-" +
+                std::to_string(counter.fetch_add(1)));
+  auto fail = [&](int err) {
+    if (error) *error = SystemMessage(err);
+    ::unlink(temp.c_str());
+    return false;
+  };
+
+  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.get() < 0) {
+    if (error) *error = SystemMessage(errno);
+    return false;
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (fd.Close() != 0) return fail(errno);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+
+  // Make the rename itself durable; a failure here leaves a complete file either way.
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return true;
+}
+
+bool IsTemporaryName(std::string_view fileName) {
+  return fileName.starts_with('.') && fileName.find(kTempMarker) != std::string_view::npos;
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,250 @@
+#include "platform/io/png.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/io/detail/files.h"
+
+namespace platform {
+namespace {
+
+// WARNING: libpng reports errors by longjmp back to the setjmp in the function that called it.
+// The functions holding a setjmp keep no C++ objects with destructors on their own frame: every
+// buffer lives in a state struct owned by the caller, and callbacks that libpng calls (which may
+// call png_error and be jumped over) own nothing either.
+
+constexpr std::size_t kSignatureSize = 8;
+
+struct PngMessage {
+  char text[200] = "unknown error";
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  auto* m = static_cast<PngMessage*>(png_get_error_ptr(png));
+  std::snprintf(m->text, sizeof m->text, "%s", message ? message : "unknown error");
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {
+  // Warnings (odd colour profiles, unknown chunks) do not stop decoding and are not worth a line.
+}
+
+struct DecodeState {
+  std::span<const std::uint8_t> input;
+  std::size_t position = 0;
+  int maxWidth = 0, maxHeight = 0;
+  PngMessage message;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<std::uint8_t> pixels;
+  std::vector<png_bytep> rows;
+  png_uint_32 width = 0, height = 0;
+  bool overLimit = false;
+
+  ~DecodeState() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* s = static_cast<DecodeState*>(png_get_io_ptr(png));
+  if (s->input.size() - s->position < length) png_error(png, "the data ends early (truncated file)");
+  std::memcpy(out, s->input.data() + s->position, length);
+  s->position += length;
+}
+
+// Runs libpng over s->input. False on any error, with the reason in s->message.
+bool DecodeInto(DecodeState* s) {
+  if (setjmp(png_jmpbuf(s->png))) return false;
+  png_set_read_fn(s->png, s, ReadFromMemory);
+  png_set_user_limits(s->png, 0x7fffffffu, 0x7fffffffu);  // we check our own limit below, with a clear line
+  png_read_info(s->png, s->info);
+
+  s->width = png_get_image_width(s->png, s->info);
+  s->height = png_get_image_height(s->png, s->info);
+  if (s->width > static_cast<png_uint_32>(s->maxWidth) || s->height > static_cast<png_uint_32>(s->maxHeight)) {
+    s->overLimit = true;
+    return false;
+  }
+
+  const int colorType = png_get_color_type(s->png, s->info);
+  const int bitDepth = png_get_bit_depth(s->png, s->info);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);
+  if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(s->png);
+  if (png_get_valid(s->png, s->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s->png);
+  if (bitDepth == 16) png_set_strip_16(s->png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(s->png);
+  png_set_filler(s->png, 0xFF, PNG_FILLER_AFTER);  // no effect when alpha is already there
+  png_set_interlace_handling(s->png);
+  png_read_update_info(s->png, s->info);
+  if (png_get_rowbytes(s->png, s->info) != static_cast<std::size_t>(s->width) * 4) {
+    png_error(s->png, "unexpected row layout after conversion");
+  }
+
+  // The buffers belong to the state; resizing finishes before libpng can jump again.
+  s->pixels.resize(static_cast<std::size_t>(s->width) * s->height * 4);
+  s->rows.resize(s->height);
+  for (png_uint_32 y = 0; y < s->height; ++y) s->rows[y] = s->pixels.data() + static_cast<std::size_t>(y) * s->width * 4;
+  png_read_image(s->png, s->rows.data());
+  png_read_end(s->png, nullptr);
+  return true;
+}
+
+struct EncodeState {
+  const Image* image = nullptr;
+  PngMessage message;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<std::uint8_t> output;
+  std::vector<png_bytep> rows;
+  bool outOfMemory = false;
+
+  ~EncodeState() {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  }
+};
+
+void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
+  auto* s = static_cast<EncodeState*>(png_get_io_ptr(png));
+  try {
+    s->output.insert(s->output.end(), data, data + length);
+  } catch (...) {
+    s->outOfMemory = true;
+  }
+  // Outside the catch block: jumping out of a handler would skip the exception's cleanup.
+  if (s->outOfMemory) png_error(png, "out of memory");
+}
+
+void FlushMemory(png_structp) {}
+
+bool EncodeInto(EncodeState* s) {
+  if (setjmp(png_jmpbuf(s->png))) return false;
+  png_set_write_fn(s->png, s, WriteToMemory, FlushMemory);
+  png_set_IHDR(s->png, s->info, static_cast<png_uint_32>(s->image->width), static_cast<png_uint_32>(s->image->height),
+               8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(s->png, s->info);
+  png_write_image(s->png, s->rows.data());
+  png_write_end(s->png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options,
+                               std::string_view what) {
+  auto warn = [&](const std::string& why) {
+    LogWarning("[Png] Cannot decode " + std::string(what) + ": " + why + ".");
+    return std::nullopt;
+  };
+  if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0) {
+    return warn("not a PNG (bad signature)");
+  }
+  DecodeState state;
+  state.input = bytes;
+  state.maxWidth = std::max(options.maxWidth, 0);
+  state.maxHeight = std::max(options.maxHeight, 0);
+  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.message, OnPngError, OnPngWarning);
+  if (!state.png) return warn("libpng could not start");
+  state.info = png_create_info_struct(state.png);
+  if (!state.info) return warn("libpng could not start");
+  if (!DecodeInto(&state)) {
+    if (state.overLimit) {
+      return warn(std::to_string(state.width) + " x " + std::to_string(state.height) + " is over the limit of " +
+                  std::to_string(options.maxWidth) + " x " + std::to_string(options.maxHeight));
+    }
+    return warn(state.message.text);
+  }
+  Image image;
+  image.width = static_cast<int>(state.width);
+  image.height = static_cast<int>(state.height);
+  image.rgba = std::move(state.pixels);
+  return image;
+}
+
+std::optional<Image> LoadPng(const std::string& path, const PngDecodeOptions& options) {
+  std::string error;
+  auto bytes = detail::ReadWholeFile(path, &error);
+  if (!bytes) {
+    LogWarning("[Png] Cannot read " + path + ": " + error);
+    return std::nullopt;
+  }
+  return DecodePng(*bytes, options, path);
+}
+
+std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes) {
+  // Signature, then the IHDR chunk: length (4), "IHDR", width (4, big endian), height (4).
+  if (bytes.size() < 24 || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    return std::nullopt;
+  }
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return std::nullopt;
+  return PngSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::optional<PngSize> ReadPngSize(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::uint8_t header[24];
+  const std::size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  return ReadPngSize(std::span<const std::uint8_t>(header, n));
+}
+
+std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    LogError("[Png] Cannot encode a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+             " image with " + std::to_string(image.rgba.size()) + " bytes of pixels.");
+    return std::nullopt;
+  }
+  EncodeState state;
+  state.image = &image;
+  state.rows.resize(static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    // libpng only reads the rows; the cast drops a const its C interface lacks.
+    state.rows[y] = const_cast<png_bytep>(image.rgba.data() + static_cast<std::size_t>(y) * image.width * 4);
+  }
+  state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.message, OnPngError, OnPngWarning);
+  if (state.png) state.info = png_create_info_struct(state.png);
+  if (!state.png || !state.info) {
+    LogError("[Png] Cannot encode: libpng could not start.");
+    return std::nullopt;
+  }
+  if (!EncodeInto(&state)) {
+    LogError(std::string("[Png] Cannot encode: ") + state.message.text + ".");
+    return std::nullopt;
+  }
+  return std::move(state.output);
+}
+
+bool SavePng(const Image& image, const std::string& path) {
+  auto bytes = EncodePng(image);
+  if (!bytes) return false;
+  std::string error;
+  if (!detail::WriteFileAtomic(path, *bytes, &error)) {
+    LogError("[Png] Cannot write " + path + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+void FlipRows(Image& image) {
+  if (image.empty()) return;
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  if (image.rgba.size() < stride * static_cast<std::size_t>(image.height)) return;
+  for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(image.rgba.begin() + top * stride, image.rgba.begin() + (top + 1) * stride,
+                     image.rgba.begin() + bottom * stride);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "platform/io/preferences.h"
+
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <variant>
+
+#include "platform/core/log.h"
+#include "platform/io/detail/files.h"
+
+namespace platform {
+namespace {
+
+using Value = std::variant<int, std::string>;
+
+struct PreferencesState {
+  std::mutex mutex;
+  std::string file;  // empty: the default file
+  bool loaded = false;
+  std::map<std::string, Value, std::less<>> values;
+};
+
+PreferencesState& State() {
+  static PreferencesState state;
+  return state;
+}
+
+std::filesystem::path FilePath(const PreferencesState& s) {
+  return s.file.empty() ? detail::UserDataDir() / "preferences.json" : std::filesystem::path(s.file);
+}
+
+// Reads the file into s.values. A missing file is empty preferences; an unreadable or corrupt one
+// is too, with a warning. The file itself is left alone until the next Save.
+void Load(PreferencesState& s) {
+  s.loaded = true;
+  s.values.clear();
+  const std::filesystem::path path = FilePath(s);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+
+  std::string error;
+  auto bytes = detail::ReadWholeFile(path, &error);
+  if (!bytes) {
+    LogWarning("[Preferences] Cannot read " + path.string() + ": " + error + "; starting with no preferences.");
+    return;
+  }
+  nlohmann::json doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    LogWarning("[Preferences] Corrupt file " + path.string() + ": not valid JSON; starting with no preferences.");
+    return;
+  }
+  if (!doc.is_object()) {
+    LogWarning("[Preferences] Corrupt file " + path.string() +
+               ": the top level is not an object; starting with no preferences.");
+    return;
+  }
+  for (auto& [key, value] : doc.items()) {
+    if (value.is_number_integer()) {
+      const auto n = value.get<std::int64_t>();
+      if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+        s.values.emplace(key, static_cast<int>(n));
+        continue;
+      }
+    } else if (value.is_string()) {
+      s.values.emplace(key, value.get<std::string>());
+      continue;
+    }
+    LogWarning("[Preferences] Skipped \"" + key + "\" in " + path.string() + ": not an integer or a text.");
+  }
+}
+
+PreferencesState& Loaded() {
+  PreferencesState& s = State();
+  if (!s.loaded) Load(s);
+  return s;
+}
+
+}  // namespace
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+  std::lock_guard lock(State().mutex);
+  auto& values = Loaded().values;
+  auto it = values.find(key);
+  if (it == values.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(State().mutex);
+  Loaded().values.insert_or_assign(std::string(key), value);
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+  std::lock_guard lock(State().mutex);
+  auto& values = Loaded().values;
+  auto it = values.find(key);
+  if (it == values.end()) return std::string(defaultValue);
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(defaultValue);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  std::lock_guard lock(State().mutex);
+  Loaded().values.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool Preferences::HasKey(std::string_view key) {
+  std::lock_guard lock(State().mutex);
+  auto& values = Loaded().values;
+  return values.find(key) != values.end();
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+  std::lock_guard lock(State().mutex);
+  auto& values = Loaded().values;
+  if (auto it = values.find(key); it != values.end()) values.erase(it);
+}
+
+void Preferences::DeleteAll() {
+  std::lock_guard lock(State().mutex);
+  Loaded().values.clear();
+}
+
+bool Preferences::Save() {
+  std::lock_guard lock(State().mutex);
+  PreferencesState& s = Loaded();
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : s.values) {
+    std::visit([&](const auto& v) { doc[key] = v; }, value);
+  }
+  const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::filesystem::path path = FilePath(s);
+
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) {
+    LogError("[Preferences] Cannot create the folder of " + path.string() + ": " + ec.message());
+    return false;
+  }
+  std::string error;
+  if (!detail::WriteFileAtomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &error)) {
+    LogError("[Preferences] Cannot save " + path.string() + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+void Preferences::SetFile(std::string path) {
+  std::lock_guard lock(State().mutex);
+  PreferencesState& s = State();
+  s.file = std::move(path);
+  Load(s);
+}
+
+std::string Preferences::File() {
+  std::lock_guard lock(State().mutex);
+  return FilePath(State()).string();
+}
+
+void Preferences::Reset() {
+  std::lock_guard lock(State().mutex);
+  PreferencesState& s = State();
+  s.loaded = false;
+  s.values.clear();
+}
+
+}  // namespace platform

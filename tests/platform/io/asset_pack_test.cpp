@@ -1,0 +1,293 @@
+#include "platform/io/asset_pack.h"
+
+#include <gtest/gtest.h>
+
+#include "io_test_support.h"
+#include "platform/io/png.h"
+#include "platform/io/templates.h"
+
+namespace platform {
+namespace {
+
+using iotest::LogCapture;
+using iotest::TempFolder;
+using iotest::WriteText;
+namespace fs = std::filesystem;
+
+void WritePng(const fs::path& path, int width, int height) {
+  fs::create_directories(path.parent_path());
+  ASSERT_TRUE(SavePng(Image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 255)}, path));
+}
+
+// A pack with a 64 x 32 atlas texture, a 10 x 20 single image, one clip and one data record.
+constexpr std::string_view kIndex = R"({
+  "version": 1,
+  "textures": {
+    "botones": {"file": "textures/botones.png", "filter": "point", "wrap": "repeat"},
+    "boton-toque": {"file": "textures/boton-toque.png"}
+  },
+  "sprites": {
+    "botones/arriba-izquierda": {"texture": "botones", "rect": [0, 0, 16, 8], "pivot": [0, 1], "ppu": 50},
+    "botones/abajo": {"texture": "botones", "rect": [16, 8, 16, 24], "border": [1, 2, 3, 4]},
+    "botones/centro": {"texture": "botones", "rect": [40, 10, 8, 12]},
+    "boton-toque": {"texture": "boton-toque", "rect": [0, 0, 10, 20]}
+  },
+  "atlases": {
+    "botones": {"texture": "botones", "sprites": ["botones/centro", "botones/arriba-izquierda", "botones/abajo"]}
+  },
+  "clips": {
+    "sonidos/pop": {"file": "audio/pop.wav"},
+    "musica/tema": {"file": "audio/tema.ogg", "stream": true}
+  },
+  "data": {
+    "ficha-de-la-app": {"file": "data/ficha-de-la-app.json"}
+  }
+})";
+
+class AssetPackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pack = temp / "pack";
+    WritePng(pack / "textures" / "botones.png", 64, 32);
+    WritePng(pack / "textures" / "boton-toque.png", 10, 20);
+    fs::create_directories(pack / "data");
+    WriteText(pack / "data" / "ficha-de-la-app.json", R"({"nombre": "Fenlora"})");
+    WriteText(pack / "index.json", kIndex);
+  }
+  void TearDown() override {
+    AssetPack::Reset();
+    Templates::Reset();
+  }
+
+  TempFolder temp;
+  fs::path pack;
+};
+
+TEST_F(AssetPackTest, TexturesCarryAbsoluteFilesSettingsAndSize) {
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  auto botones = AssetPack::Texture("botones");
+  ASSERT_TRUE(botones.has_value());
+  EXPECT_EQ(botones->name, "botones");
+  EXPECT_EQ(botones->file, (pack / "textures" / "botones.png").string());
+  EXPECT_TRUE(fs::path(botones->file).is_absolute());
+  EXPECT_EQ(botones->filter, TextureFilter::Point);
+  EXPECT_EQ(botones->wrap, TextureWrap::Repeat);
+  EXPECT_EQ(botones->width, 64);
+  EXPECT_EQ(botones->height, 32);
+
+  auto toque = AssetPack::Texture("boton-toque");
+  ASSERT_TRUE(toque.has_value());
+  EXPECT_EQ(toque->filter, TextureFilter::Bilinear);
+  EXPECT_EQ(toque->wrap, TextureWrap::Clamp);
+  EXPECT_EQ(AssetPack::MountedFolders(), std::vector<std::string>{pack.string()});
+}
+
+TEST_F(AssetPackTest, SpriteRectsTurnToABottomLeftOrigin) {
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  struct Case {
+    const char* path;
+    const char* name;
+    Rect rect;  // bottom-left origin
+    Vec2 pivot;
+    Vec4 border;
+    float ppu;
+  };
+  const std::vector<Case> cases = {
+      {"botones/arriba-izquierda", "arriba-izquierda", {0, 24, 16, 8}, {0, 1}, {}, 50},
+      {"botones/abajo", "abajo", {16, 0, 16, 24}, {0.5f, 0.5f}, {1, 2, 3, 4}, 100},
+      {"botones/centro", "centro", {40, 10, 8, 12}, {0.5f, 0.5f}, {}, 100},
+      {"boton-toque", "boton-toque", {0, 0, 10, 20}, {0.5f, 0.5f}, {}, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto s = AssetPack::Sprite(c.path);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_EQ(s->path, c.path);
+    EXPECT_EQ(s->name, c.name);
+    EXPECT_EQ(s->rect, c.rect);
+    EXPECT_EQ(s->pivot, c.pivot);
+    EXPECT_EQ(s->border, c.border);
+    EXPECT_EQ(s->pixelsPerUnit, c.ppu);
+  }
+  EXPECT_EQ(AssetPack::Sprite("botones/abajo")->texture, "botones");
+  EXPECT_EQ(AssetPack::Sprite("botones/abajo")->rectFromTop, (Rect{16, 8, 16, 24}));
+}
+
+TEST_F(AssetPackTest, AtlasesKeepTheirOrderAndClipsAndDataResolve) {
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  auto atlas = AssetPack::Atlas("botones");
+  ASSERT_TRUE(atlas.has_value());
+  EXPECT_EQ(atlas->texture, "botones");
+  EXPECT_EQ(atlas->sprites,
+            (std::vector<std::string>{"botones/centro", "botones/arriba-izquierda", "botones/abajo"}));
+  auto sprites = AssetPack::AtlasSprites("botones");
+  ASSERT_EQ(sprites.size(), 3u);
+  EXPECT_EQ(sprites[0].name, "centro");
+  EXPECT_EQ(sprites[2].rect, (Rect{16, 0, 16, 24}));
+
+  auto pop = AssetPack::Clip("sonidos/pop");
+  ASSERT_TRUE(pop.has_value());
+  EXPECT_EQ(pop->file, (pack / "audio" / "pop.wav").string());
+  EXPECT_FALSE(pop->stream);
+  EXPECT_TRUE(AssetPack::Clip("musica/tema")->stream);
+
+  EXPECT_EQ(AssetPack::Data("ficha-de-la-app")->file, (pack / "data" / "ficha-de-la-app.json").string());
+  EXPECT_EQ(AssetPack::ReadData("ficha-de-la-app"), R"({"nombre": "Fenlora"})");
+}
+
+TEST_F(AssetPackTest, MissingNamesGiveNothingAndNoLogLine) {
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  LogCapture log;
+  for (const char* name : {"no-existe", "Boton-Toque", "botones/", "", "textures/botones"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(AssetPack::Texture(name).has_value());
+    EXPECT_FALSE(AssetPack::Sprite(name).has_value());
+    EXPECT_FALSE(AssetPack::Atlas(name).has_value());
+    EXPECT_TRUE(AssetPack::AtlasSprites(name).empty());
+    EXPECT_FALSE(AssetPack::Clip(name).has_value());
+    EXPECT_FALSE(AssetPack::Data(name).has_value());
+    EXPECT_FALSE(AssetPack::ReadData(name).has_value());
+  }
+  EXPECT_TRUE(log.lines().empty()) << log.All();
+  // Kinds do not mix: a texture name is not a sprite or an atlas name.
+  EXPECT_FALSE(AssetPack::Sprite("botones").has_value());
+  EXPECT_FALSE(AssetPack::Texture("sonidos/pop").has_value());
+}
+
+TEST_F(AssetPackTest, MissingFilesAreReportedButDoNotStopTheMount) {
+  fs::remove(pack / "textures" / "boton-toque.png");
+  fs::remove(pack / "data" / "ficha-de-la-app.json");
+  LogCapture log;
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Pack]", "boton-toque.png"})) << log.All();
+  EXPECT_EQ(AssetPack::Texture("boton-toque")->height, 0);
+  EXPECT_EQ(AssetPack::Sprite("boton-toque")->rect, (Rect{0, 0, 10, 20}));
+
+  EXPECT_TRUE(AssetPack::Data("ficha-de-la-app").has_value());
+  EXPECT_FALSE(AssetPack::ReadData("ficha-de-la-app").has_value());
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read data \"ficha-de-la-app\"", "No such file or directory"}))
+      << log.All();
+}
+
+TEST_F(AssetPackTest, ABrokenIndexMountsNothing) {
+  const std::string sprite = R"("s": {"texture": "t", "rect": [0, 0, 1, 1]})";
+  const std::string texture = R"("textures": {"t": {"file": "t.png"}})";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"version\": 1,", "not valid JSON"},
+      {"[]", "not an object"},
+      {"{}", "\"version\" must be 1"},
+      {R"({"version": 2})", "\"version\" must be 1"},
+      {R"({"version": "1"})", "\"version\" must be 1"},
+      {R"({"version": 1, "textures": []})", "\"textures\" is not an object"},
+      {R"({"version": 1, "textures": {"t": "t.png"}})", "textures \"t\" is not an object"},
+      {R"({"version": 1, "textures": {"t": {}}})", "\"file\" must be a text"},
+      {R"({"version": 1, "textures": {"t": {"file": "../fuera.png"}}})", "relative path inside the pack"},
+      {R"({"version": 1, "textures": {"t": {"file": "/etc/x.png"}}})", "relative path inside the pack"},
+      {R"({"version": 1, "textures": {"t": {"file": "t.png", "filter": "linear"}}})", "\"filter\""},
+      {R"({"version": 1, "textures": {"t": {"file": "t.png", "wrap": "mirror"}}})", "\"wrap\""},
+      {R"({"version": 1, "sprites": {)" + sprite + "}}", "unknown texture \"t\""},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t"}}})", "\"rect\" is missing"},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1]}}})",
+       "\"rect\" must be 4 numbers"},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, "1"]}}})",
+       "\"rect\" must be 4 numbers"},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, -1, 1]}}})",
+       "negative size"},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "ppu": 0}}})",
+       "\"ppu\" must be a positive number"},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "pivot": [0]}}})",
+       "\"pivot\" must be 2 numbers"},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {)" + sprite + R"(}, "atlases": {"a": {"texture": "t", "sprites": ["s", "x"]}}})",
+       "unknown sprite \"x\""},
+      {R"({"version": 1, "clips": {"c": {"file": "c.ogg", "stream": "yes"}}})", "\"stream\" must be true or false"},
+      {R"({"version": 1, "data": {"d": {"file": 3}}})", "\"file\" must be a text"},
+  };
+  for (const auto& [index, why] : cases) {
+    SCOPED_TRACE(index);
+    AssetPack::Reset();
+    WriteText(pack / "index.json", index);
+    LogCapture log;
+    EXPECT_FALSE(AssetPack::Mount(pack.string()));
+    EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Broken index", (pack / "index.json").string(), why, "nothing mounted"}))
+        << log.All();
+    EXPECT_TRUE(AssetPack::MountedFolders().empty());
+    EXPECT_FALSE(AssetPack::Texture("t").has_value());
+  }
+  LogCapture log;
+  EXPECT_FALSE(AssetPack::Mount((temp / "no-pack").string()));
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read", "no-pack", "No such file or directory"})) << log.All();
+}
+
+TEST_F(AssetPackTest, ABrokenIndexLeavesEarlierPacksMounted) {
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  const fs::path broken = temp / "broken";
+  fs::create_directories(broken);
+  WriteText(broken / "index.json", "{");
+  LogCapture log;
+  EXPECT_FALSE(AssetPack::Mount(broken.string()));
+  EXPECT_EQ(AssetPack::MountedFolders(), std::vector<std::string>{pack.string()});
+  EXPECT_TRUE(AssetPack::Sprite("boton-toque").has_value());
+}
+
+TEST_F(AssetPackTest, LaterPacksWinAndUnmountRestoresEarlierOnes) {
+  const fs::path extra = temp / "extra";
+  WritePng(extra / "t" / "otro.png", 10, 40);
+  WriteText(extra / "index.json", R"({
+    "version": 1,
+    "textures": {"boton-toque": {"file": "t/otro.png"}},
+    "sprites": {
+      "boton-toque": {"texture": "boton-toque", "rect": [0, 0, 10, 10]},
+      "nuevo": {"texture": "boton-toque", "rect": [0, 10, 10, 10]}
+    }
+  })");
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  ASSERT_TRUE(AssetPack::Mount(extra.string() + "/"));  // a trailing slash names the same folder
+  EXPECT_EQ(AssetPack::MountedFolders(), (std::vector<std::string>{pack.string(), extra.string()}));
+
+  EXPECT_EQ(AssetPack::Sprite("boton-toque")->rect, (Rect{0, 30, 10, 10}));
+  EXPECT_EQ(AssetPack::Texture("boton-toque")->file, (extra / "t" / "otro.png").string());
+  EXPECT_EQ(AssetPack::Sprite("nuevo")->rect, (Rect{0, 20, 10, 10}));
+  EXPECT_TRUE(AssetPack::Sprite("botones/abajo").has_value());  // still from the first pack
+
+  // Mounting the first pack again puts it on top.
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  EXPECT_EQ(AssetPack::MountedFolders(), (std::vector<std::string>{extra.string(), pack.string()}));
+  EXPECT_EQ(AssetPack::Sprite("boton-toque")->rect, (Rect{0, 0, 10, 20}));
+
+  EXPECT_TRUE(AssetPack::Unmount(pack.string()));
+  EXPECT_FALSE(AssetPack::Unmount(pack.string()));
+  EXPECT_EQ(AssetPack::Sprite("boton-toque")->rect, (Rect{0, 30, 10, 10}));
+  EXPECT_FALSE(AssetPack::Sprite("botones/abajo").has_value());
+
+  AssetPack::Reset();
+  EXPECT_TRUE(AssetPack::MountedFolders().empty());
+  EXPECT_FALSE(AssetPack::Sprite("nuevo").has_value());
+}
+
+TEST_F(AssetPackTest, TemplatesAreBuildersByName) {
+  int sentinel = 0;
+  auto* parent = reinterpret_cast<Object*>(&sentinel);  // never dereferenced: the builder only passes it on
+  std::vector<Object*> calls;
+  Templates::Register("PantallaCarga", [&](Object* p) {
+    calls.push_back(p);
+    return p;
+  });
+  EXPECT_FALSE(Templates::Find("Configuracion").has_value());
+  EXPECT_EQ(Templates::Instantiate("Configuracion", parent), nullptr);
+
+  auto builder = Templates::Find("PantallaCarga");
+  ASSERT_TRUE(builder.has_value());
+  EXPECT_EQ((*builder)(parent), parent);
+  EXPECT_EQ(Templates::Instantiate("PantallaCarga", nullptr), nullptr);
+  EXPECT_EQ(calls, (std::vector<Object*>{parent, nullptr}));
+
+  Templates::Register("PantallaCarga", [](Object*) { return static_cast<Object*>(nullptr); });  // replaces
+  Templates::Instantiate("PantallaCarga", parent);
+  EXPECT_EQ(calls.size(), 2u);
+
+  Templates::Unregister("PantallaCarga");
+  EXPECT_FALSE(Templates::Find("PantallaCarga").has_value());
+}
+
+}  // namespace
+}  // namespace platform

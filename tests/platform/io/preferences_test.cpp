@@ -1,0 +1,286 @@
+#include "platform/io/preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <variant>
+
+#include "io_test_support.h"
+
+namespace platform {
+namespace {
+
+using iotest::LogCapture;
+using iotest::ReadText;
+using iotest::TempFolder;
+using iotest::WriteText;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(temp / "prefs");
+    file = (temp / "prefs" / "preferences.json").string();
+    Preferences::SetFile(file);
+  }
+  void TearDown() override { Preferences::Reset(); }
+
+  // What a fresh run of the app reads back from the file.
+  static void Relaunch() { Preferences::Reset(); }
+
+  TempFolder temp;
+  std::string file;
+};
+
+struct Entry {
+  std::string key;
+  std::variant<int, std::string> value;
+};
+
+TEST_F(PreferencesTest, ValuesSurviveSaveAndRelaunch) {
+  const std::vector<Entry> entries = {
+      {"idioma", 2},
+      {"fondo-pantalla", -2147483647 - 1},
+      {"monedas", 2147483647},
+      {"vestir-munecas", std::string("{\"munecas\":[1,2,3]}")},
+      {"ñandú ☃ 日本", std::string("valor con ñ y \"comillas\"\nen dos líneas")},
+      {"", std::string("an empty key is a key")},
+      {"empty text", std::string()},
+  };
+  for (const auto& e : entries) {
+    if (const int* i = std::get_if<int>(&e.value)) {
+      Preferences::SetInt(e.key, *i);
+    } else {
+      Preferences::SetString(e.key, std::get<std::string>(e.value));
+    }
+  }
+  ASSERT_TRUE(Preferences::Save());
+  Relaunch();
+
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.key);
+    EXPECT_TRUE(Preferences::HasKey(e.key));
+    if (const int* i = std::get_if<int>(&e.value)) {
+      EXPECT_EQ(Preferences::GetInt(e.key, 99), *i);
+      EXPECT_EQ(Preferences::GetString(e.key, "text default"), "text default");  // an integer is not a text
+    } else {
+      EXPECT_EQ(Preferences::GetString(e.key, "default"), std::get<std::string>(e.value));
+      EXPECT_EQ(Preferences::GetInt(e.key, 99), 99);  // a text is not an integer
+    }
+  }
+}
+
+TEST_F(PreferencesTest, AbsentKeysReadTheDefault) {
+  EXPECT_FALSE(Preferences::HasKey("fondo-pantalla"));
+  EXPECT_EQ(Preferences::GetInt("fondo-pantalla", 6), 6);
+  EXPECT_EQ(Preferences::GetString("vestir-munecas", "[]"), "[]");
+  EXPECT_EQ(Preferences::GetString("vestir-munecas"), "");
+}
+
+TEST_F(PreferencesTest, SettingAnotherTypeReplacesTheValue) {
+  Preferences::SetInt("k", 5);
+  Preferences::SetString("k", "cinco");
+  EXPECT_EQ(Preferences::GetInt("k", -1), -1);
+  EXPECT_EQ(Preferences::GetString("k"), "cinco");
+  Preferences::SetInt("k", 6);
+  EXPECT_EQ(Preferences::GetInt("k", -1), 6);
+}
+
+TEST_F(PreferencesTest, DeleteKeyAndDeleteAllAreSavedToo) {
+  Preferences::SetInt("a", 1);
+  Preferences::SetInt("b", 2);
+  Preferences::SetString("c", "tres");
+  ASSERT_TRUE(Preferences::Save());
+
+  Preferences::DeleteKey("a");
+  Preferences::DeleteKey("not there");
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  ASSERT_TRUE(Preferences::Save());
+  Relaunch();
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  EXPECT_EQ(Preferences::GetInt("b"), 2);
+
+  Preferences::DeleteAll();
+  ASSERT_TRUE(Preferences::Save());
+  Relaunch();
+  EXPECT_FALSE(Preferences::HasKey("b"));
+  EXPECT_FALSE(Preferences::HasKey("c"));
+}
+
+TEST_F(PreferencesTest, UnsavedChangesAreLostOnRelaunch) {
+  Preferences::SetInt("a", 1);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::SetInt("a", 2);
+  Relaunch();
+  EXPECT_EQ(Preferences::GetInt("a"), 1);
+}
+
+TEST_F(PreferencesTest, MissingFileIsEmptyAndQuietAndSaveCreatesItsFolder) {
+  LogCapture log;
+  Preferences::SetFile((temp / "new" / "deeper" / "p.json").string());
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  EXPECT_TRUE(log.lines().empty()) << log.All();
+  Preferences::SetInt("a", 3);
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_TRUE(std::filesystem::exists(temp / "new" / "deeper" / "p.json"));
+}
+
+TEST_F(PreferencesTest, CorruptFileReadsAsEmptyAndIsKeptUntilSave) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"idioma\": 2,", "not valid JSON"},
+      {"", "not valid JSON"},
+      {std::string("\0\x01garbage", 9), "not valid JSON"},
+      {"[1, 2, 3]", "not an object"},
+      {"\"just text\"", "not an object"},
+  };
+  for (const auto& [content, why] : cases) {
+    SCOPED_TRACE(why + ": " + content);
+    WriteText(file, content);
+    LogCapture log;
+    Preferences::SetFile(file);
+    EXPECT_FALSE(Preferences::HasKey("idioma"));
+    EXPECT_EQ(Preferences::GetInt("idioma", 7), 7);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Preferences]", file, why})) << log.All();
+
+    // Changing values in memory does not touch the file; neither does a relaunch.
+    Preferences::SetInt("idioma", 3);
+    Relaunch();
+    EXPECT_EQ(ReadText(file), content);
+    EXPECT_EQ(Preferences::GetInt("idioma", 7), 7);
+
+    Preferences::SetInt("idioma", 3);
+    ASSERT_TRUE(Preferences::Save());
+    Relaunch();
+    EXPECT_EQ(Preferences::GetInt("idioma", 7), 3);
+  }
+}
+
+TEST_F(PreferencesTest, EntriesOfOtherTypesAreSkippedWithAWarning) {
+  WriteText(file, R"({"a": 1, "b": "dos", "c": 1.5, "d": [1], "e": 4294967296, "f": null})");
+  LogCapture log;
+  Preferences::SetFile(file);
+  EXPECT_EQ(Preferences::GetInt("a"), 1);
+  EXPECT_EQ(Preferences::GetString("b"), "dos");
+  for (const char* key : {"c", "d", "e", "f"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(Preferences::HasKey(key));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Preferences]", std::string("\"") + key + "\"", file}));
+  }
+}
+
+// Finds files in folder whose names start with prefix.
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (e.path().filename().string().starts_with(prefix)) found.push_back(e.path());
+  }
+  return found;
+}
+
+TEST_F(PreferencesTest, WriterKilledMidSaveLeavesTheOldContents) {
+  Preferences::SetString("k", "old");
+  Preferences::SetInt("n", 1);
+  ASSERT_TRUE(Preferences::Save());
+  const std::string before = ReadText(file);
+
+  // The child's file size limit kills it with SIGXFSZ in the middle of writing the new file.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    Preferences::SetString("k", std::string(1 << 20, 'x'));
+    Preferences::SetInt("n", 2);
+    rlimit small{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    (void)Preferences::Save();
+    ::_exit(0);  // not reached when the kill works
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed";
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+
+  // The half-written temporary file is left behind; the real file is untouched.
+  auto leftovers = FilesStartingWith(std::filesystem::path(file).parent_path(), ".preferences.json.tmp-");
+  ASSERT_EQ(leftovers.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(leftovers[0]), 4096u);
+  EXPECT_EQ(ReadText(file), before);
+
+  LogCapture log;
+  Relaunch();
+  EXPECT_EQ(Preferences::GetString("k"), "old");
+  EXPECT_EQ(Preferences::GetInt("n"), 1);
+  EXPECT_TRUE(log.lines().empty()) << log.All();
+
+  // The next save still works next to the leftover.
+  Preferences::SetInt("n", 3);
+  ASSERT_TRUE(Preferences::Save());
+  Relaunch();
+  EXPECT_EQ(Preferences::GetInt("n"), 3);
+}
+
+TEST_F(PreferencesTest, SaveFailureKeepsTheOldFileAndLogs) {
+  Preferences::SetInt("n", 1);
+  ASSERT_TRUE(Preferences::Save());
+  // A folder where the file's folder should be makes every save fail.
+  const std::string blocked = (temp / "blocked" / "p.json").string();
+  WriteText(temp / "blocked", "a file, not a folder");
+  LogCapture log;
+  Preferences::SetFile(blocked);
+  Preferences::SetInt("n", 2);
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Preferences]", blocked})) << log.All();
+
+  Preferences::SetFile(file);
+  EXPECT_EQ(Preferences::GetInt("n"), 1);
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(PreferencesTest, DefaultFileFollowsXdgDataHome) {
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", temp.path().c_str());
+    Preferences::SetFile("");  // loads the default file, here inside the temporary folder
+    EXPECT_EQ(Preferences::File(), (temp / "fenlora" / "preferences.json").string());
+    Preferences::SetInt("a", 1);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_TRUE(std::filesystem::exists(temp / "fenlora" / "preferences.json"));
+  }
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", "/home/nina");
+    EXPECT_EQ(Preferences::File(), "/home/nina/.local/share/fenlora/preferences.json");
+  }
+  {
+    ScopedEnv xdg("XDG_DATA_HOME", "relative/ignored");
+    ScopedEnv home("HOME", "/home/nina");
+    EXPECT_EQ(Preferences::File(), "/home/nina/.local/share/fenlora/preferences.json");
+  }
+}
+
+}  // namespace
+}  // namespace platform
