@@ -1,0 +1,56 @@
+// Audio clips: sound decoded once at load into the mixer's format (float, stereo, 48 kHz).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The mixer's format. Every clip is converted to it when it is made.
+inline constexpr int AudioRate = 48000;
+inline constexpr int AudioChannels = 2;
+
+// Decoded sound: interleaved stereo float frames at AudioRate. Move-only; share it as
+// SharedClip so that voices playing it keep it alive.
+class AudioClip {
+ public:
+  // Takes interleaved stereo frames already at AudioRate.
+  AudioClip(std::string name, std::vector<float> stereoFrames);
+  AudioClip(AudioClip&&) noexcept = default;
+  AudioClip& operator=(AudioClip&&) noexcept = default;
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  // Converts interleaved samples of any channel count and rate (mono is copied to both sides;
+  // beyond two channels the first two are kept; other rates are resampled).
+  [[nodiscard]] static AudioClip FromSamples(std::string name, std::span<const float> interleaved, int channels,
+                                             int rate);
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  // Frames (samples per channel) at AudioRate.
+  [[nodiscard]] std::int64_t samples() const { return static_cast<std::int64_t>(data_.size() / 2); }
+  // Seconds.
+  [[nodiscard]] double length() const { return static_cast<double>(samples()) / AudioRate; }
+  // Interleaved left/right, 2 * samples() values.
+  [[nodiscard]] const float* data() const { return data_.data(); }
+
+ private:
+  std::string name_;
+  std::vector<float> data_;
+};
+
+using SharedClip = std::shared_ptr<const AudioClip>;
+
+// Wraps a clip for sharing between sources and voices.
+[[nodiscard]] inline SharedClip Share(AudioClip clip) { return std::make_shared<const AudioClip>(std::move(clip)); }
+
+// Loads a WAV or OGG Vorbis file (told apart by content); the clip is named after the file
+// without its folder and extension. Failure logs "[Audio] ..." with the path and gives nullopt.
+[[nodiscard]] std::optional<AudioClip> LoadAudioClip(const std::string& path);
+// The same from bytes in memory; name is the clip's name and appears in warnings.
+[[nodiscard]] std::optional<AudioClip> LoadAudioClipFromMemory(std::span<const std::uint8_t> bytes, std::string name);
+
+}  // namespace platform
