@@ -32,4 +32,26 @@ void DrawList::AddQuad(const DrawState& state, Rect p, Rect uv, Color32 color) {
   Add(state, v, idx);
 }
 
+void DrawList::AddSliced(const DrawState& state, const Sprite& sprite, Rect p, Edges b, Color32 color) {
+  // Borders that do not fit shrink together, as the corners of a too-small panel must.
+  const float sx = b.left + b.right > p.width && b.left + b.right > 0 ? p.width / (b.left + b.right) : 1.0f;
+  const float sy = b.bottom + b.top > p.height && b.bottom + b.top > 0 ? p.height / (b.bottom + b.top) : 1.0f;
+  const float xs[4] = {p.xMin(), p.xMin() + b.left * sx, p.xMax() - b.right * sx, p.xMax()};
+  const float ys[4] = {p.yMin(), p.yMin() + b.bottom * sy, p.yMax() - b.top * sy, p.yMax()};
+  const Rect o = sprite.outerUV(), in = sprite.innerUV();
+  const float us[4] = {o.xMin(), in.xMin(), in.xMax(), o.xMax()};
+  const float vs[4] = {o.yMin(), in.yMin(), in.yMax(), o.yMax()};
+  Vertex v[16];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) v[j * 4 + i] = {{xs[i], ys[j], 0}, {us[i], vs[j]}, color};
+  std::uint32_t idx[54];
+  int n = 0;
+  for (std::uint32_t j = 0; j < 3; ++j)
+    for (std::uint32_t i = 0; i < 3; ++i) {
+      const std::uint32_t a = j * 4 + i;
+      for (std::uint32_t k : {a, a + 1, a + 5, a, a + 5, a + 4}) idx[n++] = k;
+    }
+  Add(state, v, idx);
+}
+
 }  // namespace platform

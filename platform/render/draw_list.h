@@ -33,6 +33,7 @@
 #include "platform/core/math.h"
 #include "platform/render/material.h"
 #include "platform/render/render_target.h"
+#include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -84,9 +85,13 @@ struct DrawList {
   void Add(const DrawState& state, std::span<const Vertex> meshVertices, std::span<const std::uint32_t> meshIndices);
   // Appends an axis-aligned quad (two triangles) of one colour.
   void AddQuad(const DrawState& state, Rect position, Rect uv = {0, 0, 1, 1}, Color32 color = {255, 255, 255, 255});
+  // Appends a 9-slice of the sprite over position: the borders are drawn at drawnBorder's size
+  // (position units; shrunk in proportion when they do not fit), edges and centre stretch.
+  void AddSliced(const DrawState& state, const Sprite& sprite, Rect position, Edges drawnBorder,
+                 Color32 color = {255, 255, 255, 255});
 };
 
-// Counters of the frame so far (or the last one).
+// Counters from BeginFrame to EndFrame (the current frame so far, or the last one).
 struct RenderStats {
   int drawCalls = 0;       // glDrawElements calls
   int commands = 0;        // commands and meshes submitted

@@ -380,6 +380,7 @@ void Renderer::BeginFrame(Color clearColor) {
   detail::FlushPending();
   s.stack.clear();
   detail::MakeOffscreenScreen();
+  s.current = {};  // a frame's counters start here; draws into targets between frames are not counted
   s.inFrame = true;
   detail::PushFrame({}, s.screenWidth, s.screenHeight, std::nullopt);
   Clear(clearColor);

@@ -1,0 +1,129 @@
+// Headless backend: a GL ES 3 context on EGL's surfaceless platform (Mesa llvmpipe on a machine
+// without GPU or display). There is no window surface: the renderer draws the screen into a
+// framebuffer of its own, so screenshots show exactly what a window would.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/backend/backend_factories.h"
+#include "platform/core/device.h"
+#include "platform/core/event.h"
+#include "platform/core/log.h"
+#include "platform/render/render_internal.h"
+
+namespace platform::detail {
+namespace {
+
+bool HasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  const std::size_t n = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  return false;
+}
+
+std::string EglErrorText() {
+  const EGLint e = eglGetError();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "EGL error 0x%04X", static_cast<unsigned>(e));
+  return buf;
+}
+
+class HeadlessBackend final : public Backend {
+ public:
+  ~HeadlessBackend() override {
+    Renderer::Detach();
+    if (display_ != EGL_NO_DISPLAY) {
+      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+      eglTerminate(display_);
+    }
+  }
+
+  bool Init(const BackendConfig& config) {
+    fixedDelta_ = config.fixedDelta > 0 ? config.fixedDelta : 1.0 / 60.0;
+    const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (HasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
+      display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    }
+    if (display_ == EGL_NO_DISPLAY) {
+      LogWarning("[Backend] EGL surfaceless platform unavailable; trying the default EGL display");
+      display_ = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    }
+    EGLint major = 0, minor = 0;
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, &major, &minor)) {
+      LogError("[Backend] Cannot initialise an EGL display for headless rendering: " + EglErrorText());
+      display_ = EGL_NO_DISPLAY;
+      return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+      LogError("[Backend] EGL has no OpenGL ES API: " + EglErrorText());
+      return false;
+    }
+    // No window surface: any surface type will do (the default asks for windows).
+    const EGLint attribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+                              EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    EGLConfig cfg = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display_, attribs, &cfg, 1, &count) || count == 0) {
+      LogError("[Backend] No EGL config for OpenGL ES 3: " + EglErrorText());
+      return false;
+    }
+    const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    context_ = eglCreateContext(display_, cfg, EGL_NO_CONTEXT, ctxAttribs);
+    if (context_ == EGL_NO_CONTEXT) {
+      LogError("[Backend] Cannot create an OpenGL ES 3 context: " + EglErrorText());
+      return false;
+    }
+    if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+      LogError("[Backend] Cannot make the surfaceless context current: " + EglErrorText());
+      return false;
+    }
+    width_ = std::max(1, config.width);
+    height_ = std::max(1, config.height);
+    Device::SetScreenSize(width_, height_);
+    Device::SetDpi(config.dpi);
+    Device::SetSafeArea(config.safeArea);
+    if (!Renderer::Attach({.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true})) return false;
+    quitSubscription_ = Device::onQuit().Subscribe([this] { quit_ = true; });
+    return true;
+  }
+
+  [[nodiscard]] bool IsHeadless() const override { return true; }
+  void PumpEvents() override {}
+  void Present() override { glFlush(); }
+  [[nodiscard]] double NextDelta() override { return fixedDelta_; }
+  void SetScreenSize(int width, int height) override {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    Device::SetScreenSize(width_, height_);
+    Renderer::ResizeScreen(width_, height_);
+  }
+  [[nodiscard]] bool QuitRequested() const override { return quit_; }
+  void MakeCurrent() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+  [[nodiscard]] std::string ContextDescription() const override {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(v ? v : "?") + " / " + (r ? r : "?") + " (headless)";
+  }
+
+ private:
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+  int width_ = 0, height_ = 0;
+  double fixedDelta_ = 1.0 / 60.0;
+  bool quit_ = false;
+  Subscription quitSubscription_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateHeadlessBackend(const BackendConfig& config) {
+  auto b = std::make_unique<HeadlessBackend>();
+  if (!b->Init(config)) return nullptr;
+  return b;
+}
+
+}  // namespace platform::detail

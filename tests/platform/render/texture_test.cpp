@@ -1,0 +1,217 @@
+// Textures and sprites: creation, row order, uploads, filtering, lifetime, PNG files.
+#include <png.h>
+
+#include <cstring>
+#include <type_traits>
+
+#include "tests/platform/render/gl_test_support.h"
+
+namespace platform::testing {
+namespace {
+
+static_assert(std::is_copy_constructible_v<Texture> && std::is_nothrow_move_constructible_v<Texture>,
+              "Texture is a shared handle");
+static_assert(std::is_copy_constructible_v<Sprite>, "Sprite is a shared handle");
+
+using TextureTest = GlTest;
+
+void FullScreen(const Texture& t, BlendMode blend = BlendMode::Alpha) {
+  Renderer::DrawQuad({.texture = t, .blend = blend}, {0, 0, 64, 64});
+}
+
+TEST_F(TextureTest, RowZeroIsTheBottomOfTheScreen) {
+  // Built bottom row first: row 0 red, row 1 blue.
+  const Color32 px[2] = {Red, Blue};
+  Texture t = Texture::Create(1, 2, px, {.filter = FilterMode::Point});
+  Renderer::BeginFrame();
+  FullScreen(t);
+  Renderer::EndFrame();
+  PixelBuffer screen = Renderer::ReadScreen();
+  ASSERT_EQ(screen.width, 64);
+  EXPECT_TRUE(Near(screen.At(10, 5), Red));    // y = 5 from the bottom
+  EXPECT_TRUE(Near(screen.At(10, 60), Blue));  // near the top
+
+  // The texture reads back in the same order it was built in.
+  PixelBuffer back = t.ReadPixels();
+  ASSERT_EQ(back.height, 2);
+  EXPECT_EQ(back.At(0, 0), Red);
+  EXPECT_EQ(back.At(0, 1), Blue);
+}
+
+TEST_F(TextureTest, SubRectangleUploadReplacesOnlyThatArea) {
+  Texture t = Solid(Black, 4, 4);
+  const std::vector<Color32> patch(4, Green);
+  ASSERT_TRUE(t.Upload(1, 2, 2, 2, patch));
+  PixelBuffer back = t.ReadPixels();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(back.At(x, y), (x >= 1 && x <= 2 && y >= 2) ? Green : Black) << x << "," << y;
+
+  // Outside the texture or too little data: refused with a log line.
+  EXPECT_FALSE(t.Upload(3, 3, 2, 2, patch));
+  EXPECT_FALSE(t.Upload(0, 0, 3, 3, patch));
+  EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Upload"));
+}
+
+TEST_F(TextureTest, PointKeepsTexelsSharpAndBilinearBlends) {
+  const Color32 px[2] = {Black, White};  // left black, right white
+  struct Case {
+    FilterMode filter;
+    bool blended;
+  } cases[] = {{FilterMode::Point, false}, {FilterMode::Bilinear, true}};
+  for (const Case& c : cases) {
+    Texture t = Texture::Create(2, 1, px, {.filter = c.filter});
+    Renderer::BeginFrame();
+    FullScreen(t);
+    Renderer::EndFrame();
+    PixelBuffer s = Renderer::ReadScreen();
+    // Texel centres sit at x = 16 and x = 48; the far edges are clamped to the texels.
+    EXPECT_TRUE(Near(s.At(2, 10), Black));
+    EXPECT_TRUE(Near(s.At(61, 10), White));
+    const int mid = s.At(32, 10).r;
+    if (c.blended) {
+      EXPECT_NEAR(mid, 128, 10);
+      EXPECT_LT(s.At(24, 10).r, s.At(40, 10).r);
+    } else {
+      EXPECT_TRUE(mid == 0 || mid == 255) << mid;
+      EXPECT_EQ(s.At(31, 10).r, 0);
+      EXPECT_EQ(s.At(33, 10).r, 255);
+    }
+  }
+}
+
+TEST_F(TextureTest, RepeatWrapTilesAndClampStretchesTheEdge) {
+  const Color32 px[2] = {Red, Blue};
+  Texture t = Texture::Create(2, 1, px, {.filter = FilterMode::Point, .wrap = WrapMode::Repeat});
+  Renderer::BeginFrame();
+  Renderer::DrawQuad({.texture = t}, {0, 0, 64, 64}, {0, 0, 2, 1});  // two tiles across
+  Renderer::EndFrame();
+  PixelBuffer s = Renderer::ReadScreen();
+  EXPECT_TRUE(Near(s.At(8, 8), Red));
+  EXPECT_TRUE(Near(s.At(24, 8), Blue));
+  EXPECT_TRUE(Near(s.At(40, 8), Red));
+  EXPECT_TRUE(Near(s.At(56, 8), Blue));
+
+  t.SetWrap(WrapMode::Clamp);
+  Renderer::BeginFrame();
+  Renderer::DrawQuad({.texture = t}, {0, 0, 64, 64}, {0, 0, 2, 1});
+  Renderer::EndFrame();
+  s = Renderer::ReadScreen();
+  EXPECT_TRUE(Near(s.At(8, 8), Red));
+  EXPECT_TRUE(Near(s.At(40, 8), Blue));
+  EXPECT_TRUE(Near(s.At(56, 8), Blue));
+}
+
+TEST_F(TextureTest, SpriteKeepsItsTextureAliveAfterTheLoaderDropsIt) {
+  Sprite sprite;
+  {
+    Texture loaded = Solid(Green);
+    sprite = Sprite::FromTexture(loaded, "leaf");
+    EXPECT_EQ(loaded.useCount(), 2);
+  }  // the "resource store" let go
+  EXPECT_EQ(sprite.texture().useCount(), 1);
+  Renderer::BeginFrame();
+  Renderer::DrawQuad({.texture = sprite.texture()}, {0, 0, 64, 64}, sprite.outerUV());
+  Renderer::EndFrame();
+  EXPECT_TRUE(Near(Renderer::ReadScreen().At(32, 32), Green));
+}
+
+TEST_F(TextureTest, ReleasedTextureDrawsNothingForEveryHandle) {
+  Texture a = Solid(Red);
+  Texture b = a;
+  a.Release();
+  EXPECT_TRUE(b.released());
+  EXPECT_TRUE(b.ReadPixels().empty());
+  Renderer::BeginFrame(Color::Black());
+  FullScreen(b);
+  Renderer::EndFrame();
+  EXPECT_TRUE(Near(Renderer::ReadScreen().At(32, 32), Black));
+  a.Release();  // idempotent
+}
+
+TEST(TextureReadBack, ReturnsWhatItWasGivenWithOrWithoutContext) {
+  // Before a context exists the pixels wait on the CPU; either way they read back unchanged.
+  const Color32 px[4] = {Red, Green, Blue, White};
+  Texture t = Texture::Create(2, 2, px, {.name = "cpu"});
+  PixelBuffer back = t.ReadPixels();
+  ASSERT_EQ(back.width, 2);
+  EXPECT_EQ(back.At(0, 0), Red);
+  EXPECT_EQ(back.At(1, 1), White);
+  EXPECT_EQ(t.name(), "cpu");
+}
+
+TEST(SpriteTest, GeometryTable) {
+  const std::vector<Color32> px(static_cast<std::size_t>(200 * 100), White);
+  Texture t = Texture::Create(200, 100, px);
+  Sprite s = Sprite::Create({.texture = t,
+                             .rect = {50, 20, 100, 60},
+                             .pivot = {0.25f, 1.0f},
+                             .border = {10, 5, 20, 15},
+                             .trim = {2, 3, 4, 5},
+                             .name = "panel"});
+  EXPECT_EQ(s.name(), "panel");
+  EXPECT_FLOAT_EQ(s.pixelsPerUnit(), 100.0f);
+  EXPECT_EQ(s.pivotPixels(), (Vec2{25, 60}));
+  EXPECT_EQ(s.worldSize(), (Vec2{1.0f, 0.6f}));
+  EXPECT_EQ(s.originalSize(), (Vec2{106, 68}));
+  const Rect outer = s.outerUV();
+  EXPECT_FLOAT_EQ(outer.x, 0.25f);
+  EXPECT_FLOAT_EQ(outer.y, 0.2f);
+  EXPECT_FLOAT_EQ(outer.width, 0.5f);
+  EXPECT_FLOAT_EQ(outer.height, 0.6f);
+  const Rect inner = s.innerUV();
+  EXPECT_FLOAT_EQ(inner.xMin(), 60.0f / 200);
+  EXPECT_FLOAT_EQ(inner.yMin(), 25.0f / 100);
+  EXPECT_FLOAT_EQ(inner.xMax(), 130.0f / 200);
+  EXPECT_FLOAT_EQ(inner.yMax(), 65.0f / 100);
+
+  // A copy with new settings is a new sprite over the same pixels.
+  Sprite c = s.WithSettings({1, 2, 3, 4}, 50, {0.5f, 0.5f});
+  EXPECT_FALSE(c == s);
+  EXPECT_TRUE(c.texture() == t);
+  EXPECT_EQ(c.rect(), s.rect());
+  EXPECT_EQ(c.border(), (Edges{1, 2, 3, 4}));
+  EXPECT_EQ(c.worldSize(), (Vec2{2.0f, 1.2f}));
+  EXPECT_EQ(s.border(), (Edges{10, 5, 20, 15}));
+
+  // An empty rect means the whole texture.
+  EXPECT_EQ(Sprite::FromTexture(t).rect(), (Rect{0, 0, 200, 100}));
+
+  Atlas atlas{"ui", {s, c, Sprite::FromTexture(t, "whole")}};
+  EXPECT_TRUE(atlas.Find("whole") == atlas.sprites[2]);
+  EXPECT_TRUE(atlas.Find("panel") == s);  // first of that name
+  EXPECT_FALSE(atlas.Find("missing"));
+}
+
+TEST_F(TextureTest, PngFilesAreTopRowFirstOnDisk) {
+  PixelBuffer img{2, 2, {Red, Red, Blue, Blue}};  // bottom row red, top row blue
+  const std::string path = (TempDir() / "rows.png").string();
+  ASSERT_TRUE(img.SavePng(path));
+
+  // Read the file with libpng directly: the first row in the file is the top (blue).
+  png_image raw;
+  std::memset(&raw, 0, sizeof raw);
+  raw.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&raw, path.c_str()));
+  raw.format = PNG_FORMAT_RGBA;
+  std::vector<Color32> fileOrder(4);
+  ASSERT_TRUE(png_image_finish_read(&raw, nullptr, fileOrder.data(), 0, nullptr));
+  EXPECT_EQ(fileOrder[0], Blue);
+  EXPECT_EQ(fileOrder[3], Red);
+
+  // Loading restores bottom-first order, and a texture from it shows red at the bottom.
+  auto tex = Texture::LoadPng(path, {.filter = FilterMode::Point});
+  ASSERT_TRUE(tex.has_value());
+  EXPECT_EQ(tex->name(), path);
+  EXPECT_EQ(tex->ReadPixels().At(0, 0), Red);
+  Renderer::BeginFrame();
+  FullScreen(*tex);
+  Renderer::EndFrame();
+  EXPECT_TRUE(Near(Renderer::ReadScreen().At(5, 5), Red));
+
+  EXPECT_FALSE(Texture::LoadPng((TempDir() / "missing.png").string()).has_value());
+  EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Cannot read PNG"));
+}
+
+}  // namespace
+}  // namespace platform::testing
