@@ -1,0 +1,187 @@
+// Backends: the headless one's screen facts and clock, and the window one's event mapping
+// (driven through SDL's offscreen video driver, so no display is needed).
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/backend/backend.h"
+#include "platform/core/device.h"
+#include "platform/core/input.h"
+#include "platform/render/render.h"
+#include "platform/testing/harness.h"
+
+namespace platform::testing {
+namespace {
+
+using HeadlessBackendTest = EngineTest;
+
+TEST_F(HeadlessBackendTest, SetsTheScreenFactsAndRunsAFixedClock) {
+  auto backend = CreateBackend({.headless = true, .width = 120, .height = 260, .dpi = 326,
+                                .safeArea = {0, 20, 120, 220}, .fixedDelta = 0.02});
+  if (!backend) GTEST_SKIP() << "No EGL surfaceless context on this machine";
+  EXPECT_TRUE(backend->IsHeadless());
+  EXPECT_TRUE(Renderer::Attached());
+  EXPECT_EQ(Device::ScreenSize(), (Vec2{120, 260}));
+  EXPECT_FLOAT_EQ(Device::Dpi(), 326);
+  EXPECT_EQ(Device::SafeArea(), (Rect{0, 20, 120, 220}));
+  EXPECT_DOUBLE_EQ(backend->NextDelta(), 0.02);
+  EXPECT_DOUBLE_EQ(backend->NextDelta(), 0.02);
+  EXPECT_NE(backend->ContextDescription().find("OpenGL ES"), std::string::npos) << backend->ContextDescription();
+
+  backend->SetScreenSize(90, 50);
+  EXPECT_EQ(Device::ScreenSize(), (Vec2{90, 50}));
+  Renderer::BeginFrame(Color(1, 0, 0, 1));
+  Renderer::EndFrame();
+  backend->Present();
+  PixelBuffer shot = Renderer::ReadScreen();
+  EXPECT_EQ(shot.width, 90);
+  EXPECT_EQ(shot.height, 50);
+  EXPECT_EQ(shot.At(89, 49), (Color32{255, 0, 0, 255}));
+
+  EXPECT_FALSE(backend->QuitRequested());
+  Device::RaiseQuit();
+  EXPECT_TRUE(backend->QuitRequested());
+
+  backend.reset();
+  EXPECT_FALSE(Renderer::Attached());
+}
+
+TEST_F(HeadlessBackendTest, TexturesSurviveTheContextGoingAndComingBack) {
+  auto backend = CreateBackend({.headless = true, .width = 8, .height = 8});
+  if (!backend) GTEST_SKIP() << "No EGL surfaceless context on this machine";
+  const Color32 px[1] = {{10, 20, 30, 255}};
+  Texture t = Texture::Create(1, 1, px);
+  ASSERT_NE(t.NativeHandle(), 0u);
+  backend.reset();
+  EXPECT_EQ(t.NativeHandle(), 0u);
+  EXPECT_EQ(t.ReadPixels().At(0, 0), px[0]);  // kept on the CPU
+  backend = CreateBackend({.headless = true, .width = 8, .height = 8});
+  ASSERT_TRUE(backend);
+  EXPECT_NE(t.NativeHandle(), 0u);
+  EXPECT_EQ(t.ReadPixels().At(0, 0), px[0]);
+}
+
+// The window backend on SDL's offscreen driver; events are injected into SDL's queue.
+class SdlBackendTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    backend = CreateBackend({.headless = false, .width = 100, .height = 200, .vsync = false});
+    unsetenv("SDL_VIDEODRIVER");
+    if (!backend) GTEST_SKIP() << "SDL's offscreen video driver has no GL context here";
+    Input::BeginFrame();  // start from an empty queue
+  }
+  void TearDown() override { backend.reset(); }
+
+  static void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  }
+  static void PushMouse(Uint32 type, Uint32 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = which, e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.which = which, e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  static void PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+  std::vector<RawInput> Drain() {
+    backend->PumpEvents();
+    Input::BeginFrame();
+    return Input::FrameEvents();
+  }
+
+  std::unique_ptr<Backend> backend;
+};
+
+TEST_F(SdlBackendTest, TouchesGetSmallStableIdsAndTouchMiceAreIgnored) {
+  const SDL_FingerID big1 = 0x7fff00001234, big2 = 0x55aa00009999;
+  PushFinger(SDL_FINGERDOWN, big1, 0.25f, 0.75f);
+  PushFinger(SDL_FINGERDOWN, big2, 0.5f, 0.5f);
+  PushMouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 25, 150);  // synthesised from the touch
+  PushFinger(SDL_FINGERMOTION, big2, 0.5f, 0.25f);
+  PushFinger(SDL_FINGERUP, big1, 0.25f, 0.75f);
+  PushFinger(SDL_FINGERDOWN, 42, 1.0f, 0.0f);  // reuses the freed id 0
+  auto ev = Drain();
+  ASSERT_EQ(ev.size(), 5u);
+  struct Want {
+    RawInputKind kind;
+    int id;
+    Vec2 at;
+  } want[] = {{RawInputKind::PointerDown, 0, {25, 50}},
+              {RawInputKind::PointerDown, 1, {50, 100}},
+              {RawInputKind::PointerMove, 1, {50, 150}},
+              {RawInputKind::PointerUp, 0, {25, 50}},
+              {RawInputKind::PointerDown, 0, {100, 200}}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(ev[i].kind, want[i].kind) << i;
+    EXPECT_EQ(ev[i].pointerId, want[i].id) << i;
+    EXPECT_EQ(ev[i].position, want[i].at) << i;
+  }
+}
+
+TEST_F(SdlBackendTest, MouseIsItsOwnPointerAndEscapeIsBack) {
+  PushMouse(SDL_MOUSEBUTTONDOWN, 0, 10, 20);
+  PushMouse(SDL_MOUSEMOTION, 0, 30, 40);
+  PushMouse(SDL_MOUSEBUTTONUP, 0, 30, 40);
+  PushKey(SDLK_ESCAPE);
+  PushKey(SDLK_AC_BACK);
+  PushKey(SDLK_a);
+  auto ev = Drain();
+  ASSERT_EQ(ev.size(), 5u);
+  EXPECT_EQ(ev[0].kind, RawInputKind::PointerDown);
+  EXPECT_EQ(ev[0].pointerId, MousePointerId);
+  EXPECT_EQ(ev[0].position, (Vec2{10, 180}));  // y flipped: bottom-left origin
+  EXPECT_EQ(ev[1].kind, RawInputKind::PointerMove);
+  EXPECT_EQ(ev[2].kind, RawInputKind::PointerUp);
+  EXPECT_EQ(ev[2].position, (Vec2{30, 160}));
+  EXPECT_EQ(ev[3].kind, RawInputKind::BackKey);
+  EXPECT_EQ(ev[4].kind, RawInputKind::BackKey);
+}
+
+TEST_F(SdlBackendTest, MinimiseAndCloseRaisePauseThenQuit) {
+  std::vector<std::string> order;
+  auto pause = Device::onPause().Subscribe([&](bool p) { order.push_back(p ? "pause" : "resume"); });
+  auto quit = Device::onQuit().Subscribe([&] { order.push_back("quit"); });
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  SDL_PushEvent(&e);
+  e.window.event = SDL_WINDOWEVENT_RESTORED;
+  SDL_PushEvent(&e);
+  backend->PumpEvents();
+  EXPECT_FALSE(backend->QuitRequested());
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  backend->PumpEvents();
+  EXPECT_TRUE(backend->QuitRequested());
+  EXPECT_EQ(order, (std::vector<std::string>{"pause", "resume", "pause", "quit"}));
+}
+
+TEST_F(SdlBackendTest, ResizeChangesTheScreenSize) {
+  EXPECT_EQ(Device::ScreenSize(), (Vec2{100, 200}));
+  backend->SetScreenSize(150, 120);
+  backend->PumpEvents();
+  EXPECT_EQ(Device::ScreenSize(), (Vec2{150, 120}));
+  EXPECT_EQ(Renderer::ScreenSize(), (Vec2{150, 120}));
+  const double d = backend->NextDelta();
+  EXPECT_GT(d, 0.0);
+  EXPECT_FALSE(backend->IsHeadless());
+}
+
+}  // namespace
+}  // namespace platform::testing
