@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/render/texture.h"
 #include "platform/text/gpos_kerning.h"
 
 namespace platform {
@@ -64,10 +65,13 @@ struct FontAsset::Impl {
   std::unordered_map<std::uint64_t, float> kerning;
   std::unordered_map<char32_t, AtlasGlyph> glyphs;
   std::vector<Page> pages;
+  std::vector<Texture> textures;  // one per page, made on first request
+  int uploads = 0;
   int rendered = 0;
   bool fullLogged = false;
 
   ~Impl() {
+    textures.clear();
     for (Face& f : faces) FT_Done_Face(f.face);
     if (library) FT_Done_FreeType(library);
   }
@@ -321,6 +325,39 @@ int FontAsset::pageCount() const { return static_cast<int>(impl_->pages.size());
 const AtlasPage& FontAsset::page(int index) const { return impl_->pages.at(static_cast<std::size_t>(index)).data; }
 void FontAsset::ClearDirty(int index) { impl_->pages.at(static_cast<std::size_t>(index)).data.dirty = {}; }
 int FontAsset::renderedGlyphCount() const { return impl_->rendered; }
+
+const Texture& FontAsset::PageTexture(int index) {
+  AtlasPage& page = impl_->pages.at(static_cast<std::size_t>(index)).data;
+  if (impl_->textures.size() < impl_->pages.size()) impl_->textures.resize(impl_->pages.size());
+  Texture& texture = impl_->textures[static_cast<std::size_t>(index)];
+  // Atlas row r goes to texture row r, so the atlas v coordinates are texture coordinates as they are.
+  auto expand = [&](AtlasRegion r) {
+    std::vector<Color32> px(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+    for (int y = 0; y < r.height; ++y) {
+      const std::uint8_t* src = &page.pixels[static_cast<std::size_t>(r.y + y) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(r.x)];
+      Color32* dst = &px[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width)];
+      for (int x = 0; x < r.width; ++x) dst[x] = {255, 255, 255, src[x]};
+    }
+    return px;
+  };
+  if (!texture) {
+    const AtlasRegion all{0, 0, page.width, page.height};
+    texture = Texture::Create(page.width, page.height, expand(all),
+                              {.filter = FilterMode::Bilinear, .wrap = WrapMode::Clamp, .mipmaps = false,
+                               .name = "font atlas " + std::to_string(impl_->id) + "/" + std::to_string(index)});
+    page.dirty = {};
+    ++impl_->uploads;
+  } else if (!page.dirty.Empty()) {
+    const AtlasRegion r = page.dirty;
+    if (!texture.Upload(r.x, r.y, r.width, r.height, expand(r)))
+      LogError("[Text] Could not upload the glyph atlas page " + std::to_string(index) + " of " + impl_->faces[0].file);
+    page.dirty = {};
+    ++impl_->uploads;
+  }
+  return texture;
+}
+
+int FontAsset::textureUploadCount() const { return impl_->uploads; }
 
 std::optional<std::string> FindFontFile(std::string_view family, const std::vector<std::string>& debianPaths) {
   std::optional<std::string> found;

@@ -11,10 +11,12 @@
 
 namespace platform {
 
+class Texture;
+
 // Creation options of a font asset.
 struct FontAssetOptions {
-  std::string faceFile;                    // TTF or OTF file of the main face
-  std::vector<std::string> fallbackFiles;  // faces tried in order for characters the main face lacks
+  std::string faceFile{};                  // TTF or OTF file of the main face
+  std::vector<std::string> fallbackFiles{};  // faces tried in order for characters the main face lacks
   int samplingSize = 64;                   // pixels per em of the distance fields
   int padding = 8;                         // spread: distance-field pixels on each side of the outline (2..32)
   int pageSize = 1024;                     // width and height of one atlas page, pixels
@@ -91,6 +93,12 @@ class FontAsset {
   void ClearDirty(int index);
   // Number of distance fields rendered so far (for tests and benchmarks).
   [[nodiscard]] int renderedGlyphCount() const;
+
+  // The page as a GPU texture (RGBA8, white with the distance in alpha; bilinear), its dirty
+  // region uploaded first. The handle lives as long as the font. Main thread only.
+  [[nodiscard]] const Texture& PageTexture(int index);
+  // Texture uploads so far, creations included (steady frames should add none).
+  [[nodiscard]] int textureUploadCount() const;
 
  private:
   struct Impl;

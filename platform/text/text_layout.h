@@ -43,7 +43,7 @@ struct TextSettings {
   bool autoSize = false;  // largest size in [minFontSize, maxFontSize] that fits the rect
   float minFontSize = 18;
   float maxFontSize = 72;
-  TextAlignment alignment;
+  TextAlignment alignment{};
   bool wrap = true;
   TextOverflow overflow = TextOverflow::Overflow;
   float lineSpacing = 0;  // extra room between lines, hundredths of an em (negative tightens)
@@ -53,8 +53,8 @@ struct TextSettings {
 
 // One glyph to draw: a quad in the rect's space with its atlas coordinates.
 struct GlyphQuad {
-  Vec2 min, max;       // bottom-left and top-right corners
-  Vec2 uvMin, uvMax;   // uvMin at the bottom-left corner (uvMin.y > uvMax.y: atlas rows run top-down)
+  Vec2 min{}, max{};   // bottom-left and top-right corners
+  Vec2 uvMin{}, uvMax{};  // uvMin at the bottom-left corner (uvMin.y > uvMax.y: atlas rows run top-down)
   int page = 0;        // atlas page
   float alpha = 1;     // from `<alpha=#xx>`, multiplies the text's colour
   int character = 0;   // index into TextLayoutResult::characters
@@ -89,8 +89,8 @@ struct TextLayoutResult {
   std::vector<CharacterInfo> characters;
   std::vector<LineInfo> lines;  // only the shown lines
   float fontSize = 0;           // the size used (auto-size's pick)
-  Rect bounds;                  // union of the shown glyphs' ink boxes (at the aligned pen when none)
-  Vec2 textSize;                // widest shown line and the shown block's height (ascender to descender)
+  Rect bounds{};                // union of the shown glyphs' ink boxes (at the aligned pen when none)
+  Vec2 textSize{};              // widest shown line and the shown block's height (ascender to descender)
   bool truncated = false;       // overflow hid characters
   [[nodiscard]] int characterCount() const { return static_cast<int>(characters.size()); }
 };

@@ -16,16 +16,6 @@ static_assert(!std::is_copy_constructible_v<FontAsset>);
 static_assert(std::is_nothrow_move_constructible_v<FontAsset>);
 static_assert(std::is_nothrow_move_assignable_v<FontAsset>);
 
-// NOTE: options are filled field by field: GCC 12 warns on designated initializers that skip a
-// std::string or std::vector member.
-FontAssetOptions Options(std::string face, int samplingSize = 64, int pageSize = 1024) {
-  FontAssetOptions o;
-  o.faceFile = std::move(face);
-  o.samplingSize = samplingSize;
-  o.pageSize = pageSize;
-  return o;
-}
-
 // Lines logged while the guard lives.
 struct LogCapture {
   std::vector<std::string> lines;
@@ -96,7 +86,7 @@ TEST(Font, MissingCharactersComeFromTheFallbackOrTheBox) {
 }
 
 TEST(Font, KerningComesFromTheFaceThatHoldsBothGlyphs) {
-  std::optional<FontAsset> dejavu = FontAsset::Load(Options("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  std::optional<FontAsset> dejavu = FontAsset::Load({.faceFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
   ASSERT_TRUE(dejavu);
   // DejaVu Sans kerns A-V and T-o tighter; H-H not at all.
   EXPECT_LT(dejavu->Kerning(dejavu->Metrics(U'A'), dejavu->Metrics(U'V')), -0.03f);
@@ -108,7 +98,7 @@ TEST(Font, KerningComesFromTheFaceThatHoldsBothGlyphs) {
 }
 
 TEST(Font, FullPagesOpenNewPagesAndTrackDirtyRegions) {
-  std::optional<FontAsset> font = FontAsset::Load(Options(DefaultFont()->faceFile(0), 32, 128));
+  std::optional<FontAsset> font = FontAsset::Load({.faceFile = DefaultFont()->faceFile(0), .samplingSize = 32, .pageSize = 128});
   ASSERT_TRUE(font);
   EXPECT_EQ(font->pageCount(), 0);
   const AtlasGlyph& a = font->Glyph(U'a');
@@ -132,12 +122,10 @@ TEST(Font, FullPagesOpenNewPagesAndTrackDirtyRegions) {
 TEST(Font, UnreadableFaceIsLoggedAndRefused) {
   LogCapture log;
   SetLogToStderr(false);
-  EXPECT_FALSE(FontAsset::Load(Options("/nonexistent/Nothing.ttf")));
+  EXPECT_FALSE(FontAsset::Load({.faceFile = "/nonexistent/Nothing.ttf"}));
   EXPECT_TRUE(log.Has("[Text] Could not open font face /nonexistent/Nothing.ttf"));
   // A missing fallback is skipped.
-  FontAssetOptions options = Options(DefaultFont()->faceFile(0));
-  options.fallbackFiles = {"/nonexistent/B.ttf"};
-  std::optional<FontAsset> font = FontAsset::Load(options);
+  std::optional<FontAsset> font = FontAsset::Load({.faceFile = DefaultFont()->faceFile(0), .fallbackFiles = {"/nonexistent/B.ttf"}});
   ASSERT_TRUE(font);
   EXPECT_EQ(font->faceCount(), 1);
   SetLogToStderr(true);

@@ -46,9 +46,7 @@ TEST_F(TextLayoutTest, PreferredWidthIsTheSumOfAdvancesAndKerning) {
     EXPECT_NEAR(size.y, (font.ascender() - font.descender()) * 50, Tol);
   }
   // A font that kerns: the width includes the kerning.
-  FontAssetOptions o;
-  o.faceFile = DefaultFont()->faceFile(1);
-  std::optional<FontAsset> dejavu = FontAsset::Load(o);
+  std::optional<FontAsset> dejavu = FontAsset::Load({.faceFile = DefaultFont()->faceFile(1)});
   ASSERT_TRUE(dejavu);
   const float kern = dejavu->Kerning(dejavu->Metrics(U'A'), dejavu->Metrics(U'V'));
   ASSERT_LT(kern, 0);
