@@ -1,10 +1,40 @@
 #include "app/boot.h"
 
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/render/draw_list.h"
+#include "platform/resources/resources.h"
 
 namespace fenlora_app {
+namespace {
 
-void Boot(const BootOptions&) {
+// The render step opens the screen's frame before the canvases draw and closes it after.
+void InstallFrameRendering() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  platform::Engine::AddPhaseHook(
+      platform::FramePhase::Render,
+      [] {
+        if (platform::Renderer::Attached()) platform::Renderer::BeginFrame(platform::Color::Black());
+      },
+      -1000);
+  platform::Engine::AddPhaseHook(
+      platform::FramePhase::Render,
+      [] {
+        if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
+      },
+      900);
+}
+
+}  // namespace
+
+void Boot(const BootOptions& options) {
+  platform::InstallAudio({.output = options.headless ? platform::AudioOutput::Pulled : platform::AudioOutput::Device});
+  InstallFrameRendering();
+  platform::Resources::MountDefault();
+
   // Scenes, in the order the home screen lists them; "Main" is the first scene.
   platform::Scenes::Register(FirstScene, [] {});
 }

@@ -7,7 +7,8 @@ struct BootOptions {
   bool headless = false;
 };
 
-// Installs the engine modules, registers every scene ("Main" first) and the start hooks.
+// Installs the engine modules, mounts the asset pack, registers every scene ("Main" first)
+// and the engine-start hooks of the app's services.
 void Boot(const BootOptions& options);
 // The first scene's name.
 inline constexpr const char* FirstScene = "Main";

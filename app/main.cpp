@@ -1,6 +1,6 @@
 // fenlora: the app. With --headless it runs without a display (for tests and screenshots).
 //   fenlora                         a window
-//   fenlora --headless --script F   plays a script of taps, keys and waits (see app/runner.h)
+//   fenlora --headless --script F   plays a script of taps, keys and waits (see README)
 //   fenlora --headless --frames N [--screenshot out.png]
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +8,13 @@
 
 #include "app/boot.h"
 #include "app/runner.h"
+#include "platform/backend/backend.h"
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/render/draw_list.h"
 
 namespace {
 
@@ -47,6 +51,72 @@ bool Parse(int argc, char** argv, Args& a) {
   return true;
 }
 
+int RunHeadless(const Args& args) {
+  // The headless screen follows the Device facts the script sets (screen, dpi, safe area).
+  auto backend = platform::CreateBackend({.headless = true, .width = 1242, .height = 2688});
+  if (!backend) return 1;
+  fenlora_app::Boot({.headless = true});
+  platform::Engine::Start();
+  platform::Scenes::Load(fenlora_app::FirstScene);
+
+  fenlora_app::Runner runner;
+  runner.AddVerb("screen", [&](const std::vector<std::string>& a, std::string& e) {
+    if (a.size() != 2) {
+      e = "wrong number of arguments";
+      return false;
+    }
+    int w = std::atoi(a[0].c_str()), h = std::atoi(a[1].c_str());
+    if (w <= 0 || h <= 0) {
+      e = "not a screen size";
+      return false;
+    }
+    backend->SetScreenSize(w, h);
+    return true;
+  });
+  runner.AddVerb("shot", [&](const std::vector<std::string>& a, std::string& e) {
+    if (a.size() != 1) {
+      e = "wrong number of arguments";
+      return false;
+    }
+    if (!platform::Renderer::Screenshot(a[0])) {
+      e = "cannot write " + a[0];
+      return false;
+    }
+    return true;
+  });
+  int rc = 0;
+  if (!args.script.empty()) {
+    std::string error;
+    runner.RunFrames(1);
+    if (!runner.RunFile(args.script, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      rc = 1;
+    }
+  } else {
+    runner.RunFrames(args.frames < 0 ? 60 : args.frames);
+  }
+  if (rc == 0 && !args.screenshot.empty() && !platform::Renderer::Screenshot(args.screenshot)) rc = 1;
+  platform::Engine::Shutdown();
+  return rc;
+}
+
+int RunWindow(const Args& args) {
+  auto backend = platform::CreateBackend({.headless = false});
+  if (!backend) return 1;
+  fenlora_app::Boot({.headless = false});
+  platform::Engine::Start();
+  platform::Scenes::Load(fenlora_app::FirstScene);
+  int frames = 0;
+  while (!backend->QuitRequested() && (args.frames < 0 || frames < args.frames)) {
+    backend->PumpEvents();
+    platform::Engine::Frame(backend->NextDelta(), platform::Time::MaxGameDelta);
+    backend->Present();
+    ++frames;
+  }
+  platform::Engine::Shutdown();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,22 +125,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fenlora [--headless] [--script FILE] [--frames N] [--screenshot FILE.png]\n");
     return 2;
   }
-  fenlora_app::Boot({.headless = args.headless || !args.script.empty()});
-  platform::Engine::Start();
-  platform::Scenes::Load(fenlora_app::FirstScene);
-
-  fenlora_app::Runner runner;
-  if (!args.script.empty()) {
-    std::string error;
-    runner.RunFrames(1);
-    if (!runner.RunFile(args.script, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      platform::Engine::Shutdown();
-      return 1;
-    }
-  } else {
-    runner.RunFrames(args.frames < 0 ? 60 : args.frames);
-  }
-  platform::Engine::Shutdown();
-  return 0;
+  bool headless = args.headless || !args.script.empty() || !args.screenshot.empty();
+  return headless ? RunHeadless(args) : RunWindow(args);
 }

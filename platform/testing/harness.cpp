@@ -1,15 +1,32 @@
 #include "platform/testing/harness.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/preferences.h"
 
 namespace platform::testing {
 
 Harness::Harness() {
   SetLogToStderr(false);
   sink_ = AddLogSink([this](LogLevel level, std::string_view line) { log_.push_back({level, std::string(line)}); });
+  static std::atomic<int> counter{0};
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() /
+                 ("fenlora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "data");
+  temp_ = dir.string();
+  Preferences::Reset();
+  Preferences::SetFile((dir / "preferences.json").string());
+  DataFolder::SetRoot((dir / "data").string());
   Device::Reset();
   Engine::Start();
 }
@@ -17,6 +34,9 @@ Harness::Harness() {
 Harness::~Harness() {
   Engine::Shutdown();
   RemoveLogSink(sink_);
+  Preferences::Reset();
+  std::error_code ec;
+  std::filesystem::remove_all(temp_, ec);
 }
 
 void Harness::Frames(int n) {

@@ -38,6 +38,9 @@ class Harness {
   // Restarts the engine (start hooks run again).
   void Restart();
 
+  // A fresh folder per harness holding the preferences file and the data folder.
+  [[nodiscard]] const std::string& TempFolder() const { return temp_; }
+
   [[nodiscard]] const std::vector<LogLine>& Log() const { return log_; }
   [[nodiscard]] bool Logged(std::string_view text) const;
   [[nodiscard]] bool Logged(LogLevel level, std::string_view text) const;
@@ -45,6 +48,7 @@ class Harness {
 
  private:
   double step_ = DefaultStep;
+  std::string temp_;
   int sink_ = 0;
   std::vector<LogLine> log_;
 };

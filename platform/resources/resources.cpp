@@ -1,0 +1,178 @@
+#include "platform/resources/resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/io/asset_pack.h"
+
+namespace platform {
+namespace {
+
+struct Cache {
+  std::map<std::string, Texture, std::less<>> textures;
+  std::map<std::string, Sprite, std::less<>> sprites;
+  std::map<std::string, SharedClip, std::less<>> clips;
+  std::map<std::string, std::string, std::less<>> data;
+};
+
+Cache& C() {
+  static Cache c;
+  return c;
+}
+
+void WarnMissing(std::string_view kind, std::string_view path) {
+  LogWarning("[Recursos] Missing " + std::string(kind) + " \"" + std::string(path) + "\"");
+}
+
+Texture TextureByName(std::string_view name) {
+  Cache& c = C();
+  if (auto it = c.textures.find(name); it != c.textures.end()) return it->second;
+  auto info = AssetPack::Texture(name);
+  if (!info) {
+    WarnMissing("texture", name);
+    return {};
+  }
+  TextureOptions options;
+  options.filter = info->filter == TextureFilter::Point ? FilterMode::Point : FilterMode::Bilinear;
+  options.wrap = info->wrap == TextureWrap::Repeat ? WrapMode::Repeat : WrapMode::Clamp;
+  options.name = info->name;
+  auto tex = Texture::LoadPng(info->file, options);
+  if (!tex) return {};  // the loader logged the path and the reason
+  c.textures.emplace(std::string(name), *tex);
+  return *tex;
+}
+
+Sprite MakeSprite(const SpriteInfo& info) {
+  Texture tex = TextureByName(info.texture);
+  if (!tex) return {};
+  SpriteDef def;
+  def.texture = tex;
+  def.rect = info.rect;
+  def.pivot = info.pivot;
+  def.pixelsPerUnit = info.pixelsPerUnit;
+  def.border = {info.border.x, info.border.y, info.border.z, info.border.w};
+  def.name = info.name;
+  return Sprite::Create(std::move(def));
+}
+
+}  // namespace
+
+bool Resources::Mount(const std::string& packFolder) { return AssetPack::Mount(packFolder); }
+
+bool Resources::MountDefault() {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> candidates;
+  if (const char* env = std::getenv("FENLORA_ASSETS"); env && *env) candidates.emplace_back(env);
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    // The build tree keeps a copy next to the app; the source tree has the committed pack.
+    for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+      candidates.push_back(p / "assets" / "pack");
+    }
+  }
+  candidates.push_back(fs::current_path(ec) / "assets" / "pack");
+  for (const fs::path& p : candidates)
+    if (fs::exists(p / "index.json", ec)) return AssetPack::Mount(p.string());
+  LogWarning("[Recursos] No asset pack found (set FENLORA_ASSETS); art and sounds fall back to plain shapes and silence");
+  return false;
+}
+
+Sprite Resources::LoadSprite(std::string_view path) {
+  Cache& c = C();
+  if (auto it = c.sprites.find(path); it != c.sprites.end()) return it->second;
+  auto info = AssetPack::Sprite(path);
+  if (!info) {
+    WarnMissing("sprite", path);
+    return {};
+  }
+  Sprite s = MakeSprite(*info);
+  if (s) c.sprites.emplace(std::string(path), s);
+  return s;
+}
+
+Atlas Resources::LoadAtlas(std::string_view path) {
+  Atlas atlas;
+  atlas.name = std::string(path);
+  auto sprites = AssetPack::AtlasSprites(path);
+  if (sprites.empty() && !AssetPack::Atlas(path)) {
+    WarnMissing("atlas", path);
+    return atlas;
+  }
+  Cache& c = C();
+  for (const SpriteInfo& info : sprites) {
+    auto it = c.sprites.find(info.path);
+    Sprite s = it != c.sprites.end() ? it->second : MakeSprite(info);
+    if (!s) continue;
+    c.sprites.emplace(info.path, s);
+    atlas.sprites.push_back(s);
+  }
+  return atlas;
+}
+
+Texture Resources::LoadTexture(std::string_view path) { return TextureByName(path); }
+
+SharedClip Resources::LoadClip(std::string_view path) {
+  Cache& c = C();
+  if (auto it = c.clips.find(path); it != c.clips.end()) return it->second;
+  auto info = AssetPack::Clip(path);
+  if (!info) {
+    WarnMissing("clip", path);
+    return nullptr;
+  }
+  auto clip = LoadAudioClip(info->file);
+  if (!clip) return nullptr;  // the loader logged the path and the reason
+  SharedClip shared = Share(std::move(*clip));
+  c.clips.emplace(std::string(path), shared);
+  return shared;
+}
+
+std::optional<std::string> Resources::LoadData(std::string_view path) {
+  Cache& c = C();
+  if (auto it = c.data.find(path); it != c.data.end()) return it->second;
+  if (!AssetPack::Data(path)) {
+    WarnMissing("data record", path);
+    return std::nullopt;
+  }
+  auto text = AssetPack::ReadData(path);
+  if (!text) return std::nullopt;
+  c.data.emplace(std::string(path), *text);
+  return text;
+}
+
+bool Resources::Exists(std::string_view path) {
+  return AssetPack::Sprite(path) || AssetPack::Atlas(path) || AssetPack::Clip(path) || AssetPack::Data(path) ||
+         AssetPack::Texture(path);
+}
+
+void Resources::Unload(std::string_view path) {
+  Cache& c = C();
+  auto erase = [&](auto& map) {
+    if (auto it = map.find(path); it != map.end()) map.erase(it);
+  };
+  erase(c.textures);
+  erase(c.sprites);
+  erase(c.clips);
+  erase(c.data);
+  // An atlas unloads its sprites too.
+  for (const SpriteInfo& info : AssetPack::AtlasSprites(path)) {
+    if (auto it = c.sprites.find(info.path); it != c.sprites.end()) c.sprites.erase(it);
+  }
+}
+
+void Resources::UnloadAll() {
+  Cache& c = C();
+  c.textures.clear();
+  c.sprites.clear();
+  c.clips.clear();
+  c.data.clear();
+}
+
+void Resources::Reset() {
+  UnloadAll();
+  AssetPack::Reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// The resource store: the app's art, sounds and data looked up by path in the mounted asset packs,
+// loaded once and cached until unloaded. A missing resource logs one warning and gives none.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/clip.h"
+#include "platform/render/sprite.h"
+
+namespace platform {
+
+class Resources {
+ public:
+  // Mounts the pack folder (its index.json); later mounts win on equal names.
+  [[nodiscard]] static bool Mount(const std::string& packFolder);
+  // The pack shipped with the app: FENLORA_ASSETS, else "assets/pack" next to the executable's
+  // build tree or the working folder. Returns false (and warns) when none is found.
+  static bool MountDefault();
+
+  // A sprite by path; an empty sprite and a warning when missing. Needs a GL context for textures.
+  [[nodiscard]] static Sprite LoadSprite(std::string_view path);
+  // Every sprite of an atlas, in order; empty and a warning when missing.
+  [[nodiscard]] static Atlas LoadAtlas(std::string_view path);
+  [[nodiscard]] static Texture LoadTexture(std::string_view path);
+  // An audio clip; null and a warning when missing.
+  [[nodiscard]] static SharedClip LoadClip(std::string_view path);
+  // The text of a data record (JSON); nullopt and a warning when missing.
+  [[nodiscard]] static std::optional<std::string> LoadData(std::string_view path);
+  // True when the path names any resource (no warning, no load).
+  [[nodiscard]] static bool Exists(std::string_view path);
+
+  // Forgets the cached resource; sprites and clips still held elsewhere stay valid.
+  static void Unload(std::string_view path);
+  static void UnloadAll();
+  // Unmounts every pack and empties the cache.
+  static void Reset();
+};
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// The resource store over a small pack written into a temporary folder.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/io/png.h"
+#include "platform/resources/resources.h"
+#include "platform/testing/harness.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// 16-bit mono PCM WAV of n samples at rate.
+void WriteWav(const fs::path& p, int rate, int n) {
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + n * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(n * 2);
+  for (int i = 0; i < n; ++i) u16(static_cast<std::uint16_t>(i % 2 ? 8000 : -8000));
+}
+
+class ResourcesTest : public testing::EngineTest {
+ protected:
+  ResourcesTest() {
+    dir = fs::temp_directory_path() / ("fenlora-res-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Image img{8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 255)};
+    fs::create_directories(dir / "textures");
+    EXPECT_TRUE(SavePng(img, (dir / "textures" / "atlas.png").string()));
+    WriteWav(dir / "audio" / "tap.wav", 24000, 2400);
+    WriteText(dir / "data" / "record.json", R"({"nombre": " Fenlora "})");
+    WriteText(dir / "index.json", R"({
+      "version": 1,
+      "textures": {"atlas": {"file": "textures/atlas.png", "filter": "point"}},
+      "sprites": {
+        "ui/a": {"texture": "atlas", "rect": [0, 0, 4, 4], "pivot": [0, 1], "border": [1, 1, 1, 1], "ppu": 50},
+        "ui/b": {"texture": "atlas", "rect": [4, 0, 4, 2]}
+      },
+      "atlases": {"ui/set": {"texture": "atlas", "sprites": ["ui/b", "ui/a"]}},
+      "clips": {"tap": {"file": "audio/tap.wav"}},
+      "data": {"record": {"file": "data/record.json"}}
+    })");
+    Resources::Reset();
+    EXPECT_TRUE(Resources::Mount(dir.string()));
+  }
+  ~ResourcesTest() override {
+    Resources::Reset();
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(ResourcesTest, SpritesCarryTheirIndexSettingsAndShareOneTexture) {
+  Sprite a = Resources::LoadSprite("ui/a");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a.name(), "a");
+  EXPECT_EQ(a.rect(), (Rect{0, 0, 4, 4}));
+  EXPECT_EQ(a.pivot(), (Vec2{0, 1}));
+  EXPECT_EQ(a.border(), (Edges{1, 1, 1, 1}));
+  EXPECT_EQ(a.pixelsPerUnit(), 50);
+  EXPECT_EQ(a.texture().filter(), FilterMode::Point);
+  Sprite b = Resources::LoadSprite("ui/b");
+  EXPECT_EQ(b.rect(), (Rect{4, 2, 4, 2}));  // y from the top of the image becomes y from the bottom
+  EXPECT_EQ(a.texture(), b.texture());
+  EXPECT_EQ(Resources::LoadSprite("ui/a"), a);  // cached
+}
+
+TEST_F(ResourcesTest, AtlasListsSpritesInItsOrder) {
+  Atlas atlas = Resources::LoadAtlas("ui/set");
+  ASSERT_EQ(atlas.sprites.size(), 2u);
+  EXPECT_EQ(atlas.sprites[0].name(), "b");
+  EXPECT_EQ(atlas.Find("a"), Resources::LoadSprite("ui/a"));
+}
+
+TEST_F(ResourcesTest, ClipsAndDataLoad) {
+  SharedClip clip = Resources::LoadClip("tap");
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->length(), 0.1, 1e-3);  // resampled to the mixer's rate, same length
+  EXPECT_EQ(Resources::LoadData("record").value_or(""), R"({"nombre": " Fenlora "})");
+  EXPECT_TRUE(Resources::Exists("ui/set"));
+  EXPECT_FALSE(Resources::Exists("nothing"));
+}
+
+TEST_F(ResourcesTest, MissingResourcesGiveNoneAndAWarning) {
+  EXPECT_FALSE(Resources::LoadSprite("ui/none"));
+  EXPECT_FALSE(Resources::LoadClip("none"));
+  EXPECT_FALSE(Resources::LoadData("none"));
+  EXPECT_TRUE(Resources::LoadAtlas("none").sprites.empty());
+  EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Recursos] Missing sprite \"ui/none\""));
+  EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Recursos] Missing clip \"none\""));
+  EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Recursos] Missing data record \"none\""));
+  EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Recursos] Missing atlas \"none\""));
+}
+
+TEST_F(ResourcesTest, UnloadKeepsHeldSpritesValid) {
+  Sprite a = Resources::LoadSprite("ui/a");
+  Resources::Unload("ui/a");
+  Resources::Unload("atlas");
+  EXPECT_TRUE(a);
+  EXPECT_EQ(a.texture().width(), 8);
+  EXPECT_NE(Resources::LoadSprite("ui/a"), a);  // loaded anew
+}
+
+}  // namespace
+}  // namespace platform
