@@ -1,0 +1,15 @@
+#include "shell/core/servicios.h"
+
+#include "platform/core/engine.h"
+#include "shell/core/ficha_app.h"
+#include "shell/core/musica_global.h"
+
+namespace Fenlora {
+
+void InstalarServicios() {
+  // Idioma keeps no state besides its event, whose listeners go with their components.
+  platform::Engine::AddStartHook("Fenlora.FichaApp", [] { FichaApp::Reiniciar(); });
+  platform::Engine::AddStartHook("Fenlora.MusicaGlobal", [] { MusicaGlobal::Reiniciar(); });
+}
+
+}  // namespace Fenlora
