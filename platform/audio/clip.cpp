@@ -6,6 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <numbers>
+#include <cmath>
+#include <algorithm>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -31,36 +34,76 @@ std::vector<float> ToStereo(std::span<const float> in, int channels) {
   return out;
 }
 
-// Converts raw samples of an SDL format to float at AudioRate, keeping the channel count.
-// SDL's stream resampler is band-limited, which is why it is used over our own.
-std::optional<std::vector<float>> ConvertWithSdl(const void* bytes, int byteCount, SDL_AudioFormat format,
-                                                  int channels, int rate, std::string* error) {
-  if (format == AUDIO_F32SYS && rate == AudioRate) {
-    const float* f = static_cast<const float*>(bytes);
-    return std::vector<float>(f, f + byteCount / static_cast<int>(sizeof(float)));
+// Band-limited resampling of interleaved stereo by a windowed sinc (Blackman window, 8 zero
+// crossings each side). Clips are converted once at load, so quality wins over speed here.
+std::vector<float> Resample(const std::vector<float>& in, int fromRate) {
+  if (fromRate == AudioRate || in.empty()) return in;
+  constexpr int Zeros = 8;
+  constexpr int Phases = 512;
+  const double ratio = static_cast<double>(fromRate) / AudioRate;  // input frames per output frame
+  const double cutoff = std::min(1.0, 1.0 / ratio);                 // below both Nyquist limits
+  const std::int64_t inFrames = static_cast<std::int64_t>(in.size() / 2);
+  const auto outFrames = static_cast<std::int64_t>(std::llround(static_cast<double>(inFrames) / ratio));
+  const int half = static_cast<int>(std::ceil(Zeros / cutoff));
+  const int taps = 2 * half;
+  std::vector<float> table(static_cast<std::size_t>(Phases + 1) * static_cast<std::size_t>(taps));
+  for (int p = 0; p <= Phases; ++p) {
+    const double frac = static_cast<double>(p) / Phases;
+    double sum = 0;
+    for (int k = 0; k < taps; ++k) {
+      const double x = static_cast<double>(k - half + 1) - frac;  // distance from the output point
+      const double u = x * cutoff;
+      const double sinc = u == 0 ? 1.0 : std::sin(std::numbers::pi * u) / (std::numbers::pi * u);
+      const double w = std::abs(x) >= half ? 0.0
+                                           : 0.42 + 0.5 * std::cos(std::numbers::pi * x / half) +
+                                                 0.08 * std::cos(2 * std::numbers::pi * x / half);
+      table[static_cast<std::size_t>(p * taps + k)] = static_cast<float>(sinc * w);
+      sum += sinc * w;
+    }
+    for (int k = 0; k < taps; ++k) table[static_cast<std::size_t>(p * taps + k)] /= static_cast<float>(sum);
   }
-  SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
-                                               static_cast<Uint8>(channels), AudioRate);
-  if (!stream) {
-    *error = SDL_GetError();
-    return std::nullopt;
+  std::vector<float> out(static_cast<std::size_t>(outFrames) * 2);
+  for (std::int64_t i = 0; i < outFrames; ++i) {
+    const double t = static_cast<double>(i) * ratio;
+    const auto base = static_cast<std::int64_t>(t);
+    const auto phase = static_cast<int>(std::lround((t - static_cast<double>(base)) * Phases));
+    const float* h = table.data() + static_cast<std::size_t>(phase) * static_cast<std::size_t>(taps);
+    float l = 0, r = 0;
+    for (int k = 0; k < taps; ++k) {
+      const std::int64_t j = base + k - half + 1;
+      if (j < 0 || j >= inFrames) continue;
+      l += in[static_cast<std::size_t>(2 * j)] * h[k];
+      r += in[static_cast<std::size_t>(2 * j + 1)] * h[k];
+    }
+    out[static_cast<std::size_t>(2 * i)] = l;
+    out[static_cast<std::size_t>(2 * i + 1)] = r;
   }
-  std::vector<float> out;
-  if (SDL_AudioStreamPut(stream, bytes, byteCount) != 0 || SDL_AudioStreamFlush(stream) != 0) {
-    *error = SDL_GetError();
-    SDL_FreeAudioStream(stream);
-    return std::nullopt;
-  }
-  const int available = SDL_AudioStreamAvailable(stream);
-  out.resize(static_cast<std::size_t>(available) / sizeof(float));
-  const int got = SDL_AudioStreamGet(stream, out.data(), available);
-  SDL_FreeAudioStream(stream);
-  if (got < 0) {
-    *error = SDL_GetError();
-    return std::nullopt;
-  }
-  out.resize(static_cast<std::size_t>(got) / sizeof(float));
   return out;
+}
+
+// Raw samples of an SDL format to float, keeping channels and rate.
+std::optional<std::vector<float>> ToFloat(const std::uint8_t* bytes, std::uint32_t byteCount, SDL_AudioFormat format,
+                                          int channels, int rate, std::string* error) {
+  if (format == AUDIO_F32SYS) {
+    const auto* f = reinterpret_cast<const float*>(bytes);
+    return std::vector<float>(f, f + byteCount / sizeof(float));
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, static_cast<Uint8>(channels),
+                        rate) < 0) {
+    *error = SDL_GetError();
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> work(static_cast<std::size_t>(byteCount) * static_cast<std::size_t>(cvt.len_mult));
+  std::memcpy(work.data(), bytes, byteCount);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(byteCount);
+  if (SDL_ConvertAudio(&cvt) != 0) {
+    *error = SDL_GetError();
+    return std::nullopt;
+  }
+  const auto* f = reinterpret_cast<const float*>(work.data());
+  return std::vector<float>(f, f + static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
 }
 
 std::optional<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
@@ -73,13 +116,13 @@ std::optional<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::str
     return std::nullopt;
   }
   std::string error;
-  auto converted = ConvertWithSdl(buffer, static_cast<int>(length), spec.format, spec.channels, spec.freq, &error);
+  auto converted = ToFloat(buffer, length, spec.format, spec.channels, spec.freq, &error);
   SDL_FreeWAV(buffer);
-  if (!converted) {
-    Warn("Could not convert WAV", where, error);
+  if (!converted || spec.channels == 0) {
+    Warn("Could not convert WAV", where, converted ? "no channels" : error);
     return std::nullopt;
   }
-  return AudioClip(std::move(name), ToStereo(*converted, spec.channels));
+  return AudioClip(std::move(name), Resample(ToStereo(*converted, spec.channels), spec.freq));
 }
 
 std::optional<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
@@ -105,14 +148,7 @@ std::optional<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::str
     Warn("Could not decode OGG Vorbis", where, "no audio in the stream");
     return std::nullopt;
   }
-  std::string error;
-  auto converted = ConvertWithSdl(samples.data(), static_cast<int>(samples.size() * sizeof(float)), AUDIO_F32SYS,
-                                  channels, static_cast<int>(info.sample_rate), &error);
-  if (!converted) {
-    Warn("Could not convert OGG Vorbis", where, error);
-    return std::nullopt;
-  }
-  return AudioClip(std::move(name), ToStereo(*converted, channels));
+  return AudioClip(std::move(name), Resample(ToStereo(samples, channels), static_cast<int>(info.sample_rate)));
 }
 
 std::string StemOf(const std::string& path) {
@@ -139,14 +175,7 @@ AudioClip::AudioClip(std::string name, std::vector<float> stereoFrames)
 
 AudioClip AudioClip::FromSamples(std::string name, std::span<const float> interleaved, int channels, int rate) {
   if (channels <= 0 || rate <= 0) return AudioClip(std::move(name), {});
-  std::string error;
-  auto converted = ConvertWithSdl(interleaved.data(), static_cast<int>(interleaved.size_bytes()), AUDIO_F32SYS,
-                                  channels, rate, &error);
-  if (!converted) {
-    Warn("Could not convert samples of", name, error);
-    return AudioClip(std::move(name), {});
-  }
-  return AudioClip(std::move(name), ToStereo(*converted, channels));
+  return AudioClip(std::move(name), Resample(ToStereo(interleaved, channels), rate));
 }
 
 std::optional<AudioClip> LoadAudioClip(const std::string& path) {

@@ -10,6 +10,11 @@ namespace {
 // cannot name a voice of the new mixer.
 std::atomic<std::uint32_t> nextEpoch{1};
 
+constexpr double FixedOne = 4294967296.0;  // voice positions are 32.32 fixed point
+
+std::int64_t ToFixed(double samples) { return static_cast<std::int64_t>(samples * FixedOne); }
+double FromFixed(std::int64_t fixed) { return static_cast<double>(fixed) / FixedOne; }
+
 double Place(double position, std::int64_t clipSamples, bool loop) {
   const double n = static_cast<double>(clipSamples);
   if (!(position >= 0)) return 0;  // also NaN
@@ -300,8 +305,8 @@ void Mixer::Apply(const Command& c) {
       v = Voice{};
       v.data = c.clip->data();
       v.frames = c.clip->samples();
-      v.position = c.position;
-      v.pitch = c.pitch;
+      v.position = ToFixed(c.position);
+      v.step = ToFixed(c.pitch);
       v.volume = c.value;
       v.loop = c.flag;
       v.mute = c.mute;
@@ -341,12 +346,12 @@ void Mixer::Apply(const Command& c) {
       }
       break;
     case Op::Volume: v.volume = c.value; break;
-    case Op::Pitch: v.pitch = c.pitch; break;
+    case Op::Pitch: v.step = ToFixed(c.pitch); break;
     case Op::Loop: v.loop = c.flag; break;
     case Op::Mute: v.mute = c.mute; break;
     case Op::Group: v.group = c.group; break;
     case Op::Seek:
-      v.position = c.position;
+      v.position = ToFixed(c.position);
       published_[c.index].position.store(c.position, std::memory_order_relaxed);
       published_[c.index].stamp.store(c.stamp, std::memory_order_release);
       break;
@@ -367,39 +372,55 @@ float Mixer::GroupGain(int group) const {
 }
 
 bool Mixer::MixSpan(Voice& v, float* out, int count, float gain, float gainStep) {
+  constexpr float FracScale = 1.0f / 4294967296.0f;
   const float* d = v.data;
   const std::int64_t n = v.frames;
-  const double end = static_cast<double>(n);
-  const double lastPair = static_cast<double>(n - 1);  // below it both neighbours are inside the clip
-  const double step = v.pitch;
-  double pos = v.position;
+  const std::int64_t end = n << 32;
+  const std::int64_t lastPair = (n - 1) << 32;  // below it both neighbours are inside the clip
+  const std::int64_t step = v.step;
+  std::int64_t pos = v.position;
   int i = 0;
   while (i < count) {
     if (pos >= end) {
       if (!v.loop) break;
-      pos = std::fmod(pos, end);
+      pos %= end;
     }
-    for (; i < count && pos < lastPair; ++i) {
-      const auto k = static_cast<std::int64_t>(pos);
-      const float f = static_cast<float>(pos - static_cast<double>(k));
-      const float* a = d + 2 * k;
-      out[2 * i] += (a[0] + (a[2] - a[0]) * f) * gain;
-      out[2 * i + 1] += (a[1] + (a[3] - a[1]) * f) * gain;
-      gain += gainStep;
-      pos += step;
+    if (pos < lastPair) {
+      // Samples until the next one would need the frame after the clip's last.
+      const std::int64_t left = step > 0 ? (lastPair - pos + step - 1) / step : count;
+      const int run = static_cast<int>(std::min<std::int64_t>(count - i, left));
+      float* o = out + 2 * i;
+      if (step == (std::int64_t{1} << 32) && (pos & 0xffffffff) == 0) {
+        const float* a = d + 2 * (pos >> 32);  // pitch 1 on whole samples: no interpolation
+        for (int j = 0; j < 2 * run; j += 2) {
+          o[j] += a[j] * gain;
+          o[j + 1] += a[j + 1] * gain;
+          gain += gainStep;
+        }
+        pos += step * run;
+      } else {
+        for (int j = 0; j < run; ++j) {
+          const float* a = d + 2 * (pos >> 32);
+          const float f = static_cast<float>(static_cast<std::uint32_t>(pos)) * FracScale;
+          o[2 * j] += (a[0] + (a[2] - a[0]) * f) * gain;
+          o[2 * j + 1] += (a[1] + (a[3] - a[1]) * f) * gain;
+          gain += gainStep;
+          pos += step;
+        }
+      }
+      i += run;
+      continue;
     }
-    if (i < count && pos < end) {
-      // The last sample leans towards the first when looping, towards silence otherwise.
-      const float f = static_cast<float>(pos - lastPair);
-      const float* a = d + 2 * (n - 1);
-      const float nl = v.loop ? d[0] : 0.0f;
-      const float nr = v.loop ? d[1] : 0.0f;
-      out[2 * i] += (a[0] + (nl - a[0]) * f) * gain;
-      out[2 * i + 1] += (a[1] + (nr - a[1]) * f) * gain;
-      gain += gainStep;
-      pos += step;
-      ++i;
-    }
+    // The last sample leans towards the first when looping, towards silence otherwise.
+    const float f = static_cast<float>(static_cast<std::uint32_t>(pos)) * FracScale;
+    const float* a = d + 2 * (n - 1);
+    const float nl = v.loop ? d[0] : 0.0f;
+    const float nr = v.loop ? d[1] : 0.0f;
+    out[2 * i] += (a[0] + (nl - a[0]) * f) * gain;
+    out[2 * i + 1] += (a[1] + (nr - a[1]) * f) * gain;
+    gain += gainStep;
+    pos += step;
+    ++i;
   }
   v.position = pos;
   return v.loop || pos < end;
@@ -459,7 +480,7 @@ void Mixer::Render(float* out, int frames) {
       Voice& v = voices_[i];
       if (v.state == State::Free) continue;
       RenderVoice(i, v, out, frames, clock_);
-      if (v.state != State::Free) published_[i].position.store(v.position, std::memory_order_relaxed);
+      if (v.state != State::Free) published_[i].position.store(FromFixed(v.position), std::memory_order_relaxed);
     }
   }
   clock_ += frames;

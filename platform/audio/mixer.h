@@ -8,6 +8,7 @@
 //   render   Render: the audio callback on a device, or the frame step when pulled.
 // Voices are reached by generational handles that read as dead once the voice has ended,
 // was stopped or was stolen.
+// NOTE: positions are 32.32 fixed point, so clips may be at most 2^31 samples (12 hours) long.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -170,8 +171,8 @@ class Mixer {
   struct Voice {
     const float* data = nullptr;
     std::int64_t frames = 0;
-    double position = 0;
-    float pitch = 1;
+    std::int64_t position = 0;  // 32.32 fixed point: exact steps, no drift between equal voices
+    std::int64_t step = std::int64_t{1} << 32;
     float volume = 1;
     float gain = 0;  // total gain reached at the end of the last buffer
     bool loop = false;

@@ -1,0 +1,226 @@
+// Clips from real files written to a temp folder: WAV through SDL, OGG Vorbis through stb_vorbis.
+#include "platform/audio/clip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+#include "platform/core/log.h"
+
+#if FENLORA_HAVE_VORBISENC
+#include <vorbis/vorbisenc.h>
+#endif
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ClipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLogToStderr(false);
+    sink_ = AddLogSink([this](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Warning) warnings_.emplace_back(line);
+    });
+    dir_ = fs::temp_directory_path() / ("fenlora-clips-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    RemoveLogSink(sink_);
+    fs::remove_all(dir_);
+  }
+
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  int sink_ = 0;
+  fs::path dir_;
+  std::vector<std::string> warnings_;
+};
+
+template <typename T>
+void Put(std::vector<std::uint8_t>& out, T value) {
+  std::uint8_t b[sizeof(T)];
+  std::memcpy(b, &value, sizeof(T));
+  out.insert(out.end(), b, b + sizeof(T));
+}
+
+// A WAV file: format 1 (16-bit PCM) or 3 (32-bit float), samples interleaved.
+std::vector<std::uint8_t> Wav(int format, int channels, int rate, const std::vector<float>& samples) {
+  const int bytesPerSample = format == 1 ? 2 : 4;
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * static_cast<std::size_t>(bytesPerSample));
+  std::vector<std::uint8_t> out;
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  Put<std::uint32_t>(out, 36 + dataBytes);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put<std::uint32_t>(out, 16);
+  Put<std::uint16_t>(out, static_cast<std::uint16_t>(format));
+  Put<std::uint16_t>(out, static_cast<std::uint16_t>(channels));
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(rate));
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(rate * channels * bytesPerSample));
+  Put<std::uint16_t>(out, static_cast<std::uint16_t>(channels * bytesPerSample));
+  Put<std::uint16_t>(out, static_cast<std::uint16_t>(bytesPerSample * 8));
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  Put<std::uint32_t>(out, dataBytes);
+  for (float s : samples) {
+    if (format == 1)
+      Put<std::int16_t>(out, static_cast<std::int16_t>(std::lround(s * 32767.0f)));
+    else
+      Put<float>(out, s);
+  }
+  return out;
+}
+
+std::vector<float> Sine(int frames, int rate, float amplitude, float hz = 440) {
+  std::vector<float> s(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i)
+    s[i] = amplitude * std::sin(2 * std::numbers::pi_v<float> * hz * static_cast<float>(i) / static_cast<float>(rate));
+  return s;
+}
+
+float Peak(const AudioClip& c, int side) {
+  float p = 0;
+  for (std::int64_t i = 0; i < c.samples(); ++i) p = std::max(p, std::abs(c.data()[2 * i + side]));
+  return p;
+}
+
+TEST_F(ClipTest, StereoFloatWavAtTheMixRateLoadsAsIs) {
+  std::vector<float> frames;
+  for (int i = 0; i < 480; ++i) {
+    frames.push_back(static_cast<float>(i) / 480.0f);
+    frames.push_back(-0.5f);
+  }
+  auto clip = LoadAudioClip(Write("steps.wav", Wav(3, 2, 48000, frames)));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "steps");
+  EXPECT_EQ(clip->samples(), 480);
+  EXPECT_DOUBLE_EQ(clip->length(), 0.01);
+  for (int i = 0; i < 960; ++i) ASSERT_FLOAT_EQ(clip->data()[i], frames[i]) << i;
+}
+
+TEST_F(ClipTest, MonoPcmWavIsConvertedAndResampled) {
+  auto clip = LoadAudioClip(Write("tone.wav", Wav(1, 1, 22050, Sine(22050, 22050, 0.5f))));
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(static_cast<double>(clip->samples()), 48000.0, 48.0);
+  EXPECT_NEAR(clip->length(), 1.0, 0.001);
+  EXPECT_NEAR(Peak(*clip, 0), 0.5f, 0.02f);
+  for (std::int64_t i = 0; i < clip->samples(); i += 97) ASSERT_EQ(clip->data()[2 * i], clip->data()[2 * i + 1]);
+}
+
+TEST_F(ClipTest, MissingOrBrokenFilesGiveNoneAndAWarning) {
+  struct Case {
+    std::string file;
+    std::vector<std::uint8_t> bytes;
+    bool write;
+  };
+  std::vector<std::uint8_t> truncated = Wav(1, 1, 48000, Sine(100, 48000, 0.5f));
+  truncated.resize(30);
+  const std::vector<Case> cases = {
+      {"missing.wav", {}, false},
+      {"truncated.wav", truncated, true},
+      {"noise.ogg", {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8}, true},
+      {"text.wav", {'h', 'e', 'l', 'l', 'o'}, true},
+  };
+  for (const Case& c : cases) {
+    warnings_.clear();
+    const std::string path = c.write ? Write(c.file, c.bytes) : (dir_ / c.file).string();
+    EXPECT_FALSE(LoadAudioClip(path)) << c.file;
+    ASSERT_EQ(warnings_.size(), 1u) << c.file;
+    EXPECT_EQ(warnings_[0].rfind("[Audio] ", 0), 0u) << warnings_[0];
+    EXPECT_NE(warnings_[0].find(path), std::string::npos) << warnings_[0];
+  }
+}
+
+TEST_F(ClipTest, FromMemoryAndFromSamples) {
+  auto bytes = Wav(3, 1, 48000, {0.25f, 0.5f});
+  auto clip = LoadAudioClipFromMemory(bytes, "blip");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "blip");
+  EXPECT_EQ(clip->samples(), 2);
+  EXPECT_FLOAT_EQ(clip->data()[3], 0.5f);
+
+  auto half = AudioClip::FromSamples("low", Sine(24000, 24000, 0.5f, 100), 1, 24000);
+  EXPECT_NEAR(static_cast<double>(half.samples()), 48000.0, 48.0);
+  EXPECT_NEAR(Peak(half, 1), 0.5f, 0.02f);
+}
+
+#if FENLORA_HAVE_VORBISENC
+// Encodes mono float samples as OGG Vorbis with libvorbis.
+std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int rate) {
+  std::vector<std::uint8_t> out;
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  if (vorbis_encode_init_vbr(&vi, 1, rate, 0.5f) != 0) return out;
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_block vb;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1);
+  ogg_page og;
+  ogg_packet op;
+  auto writePage = [&] {
+    out.insert(out.end(), og.header, og.header + og.header_len);
+    out.insert(out.end(), og.body, og.body + og.body_len);
+  };
+  ogg_packet header, comment, code;
+  vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comment);
+  ogg_stream_packetin(&os, &code);
+  while (ogg_stream_flush(&os, &og)) writePage();
+  for (std::size_t at = 0;; at += 1024) {
+    const int n = at < samples.size() ? static_cast<int>(std::min<std::size_t>(1024, samples.size() - at)) : 0;
+    if (n > 0) {
+      float** buffer = vorbis_analysis_buffer(&vd, n);
+      std::memcpy(buffer[0], samples.data() + at, sizeof(float) * static_cast<std::size_t>(n));
+    }
+    vorbis_analysis_wrote(&vd, n);  // 0 marks the end
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      while (vorbis_bitrate_flushpacket(&vd, &op)) {
+        ogg_stream_packetin(&os, &op);
+        while (ogg_stream_pageout(&os, &og)) writePage();
+      }
+    }
+    if (n == 0) break;
+  }
+  while (ogg_stream_flush(&os, &og)) writePage();
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+TEST_F(ClipTest, OggVorbisDecodesAndResamples) {
+  auto bytes = EncodeOgg(Sine(22050, 44100, 0.5f), 44100);
+  ASSERT_FALSE(bytes.empty());
+  auto clip = LoadAudioClip(Write("song.ogg", bytes));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "song");
+  EXPECT_NEAR(clip->length(), 0.5, 0.002);
+  EXPECT_NEAR(Peak(*clip, 0), 0.5f, 0.05f);
+  EXPECT_NEAR(Peak(*clip, 1), 0.5f, 0.05f);
+  EXPECT_TRUE(warnings_.empty());
+}
+#else
+TEST_F(ClipTest, OggVorbisDecodesAndResamples) { GTEST_SKIP() << "libvorbis is not installed"; }
+#endif
+
+}  // namespace
+}  // namespace platform
