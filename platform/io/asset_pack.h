@@ -9,7 +9,7 @@
 //    "clips":    {PATH: {"file": "audio/x.ogg", "stream": false}},
 //    "data":     {PATH: {"file": "data/x.json"}}}
 // Files are relative to the pack folder and may not leave it. Names are case-sensitive.
-// Several packs may be mounted; for every kind of asset a later pack's name wins.
+// Several packs may be mounted; for every kind of asset a later pack's name wins. Main thread.
 // Lookups return copies, so a descriptor stays valid after Unmount. A missing name gives nullopt
 // and no log line: the caller knows what the name was for and logs it.
 #pragma once

@@ -89,6 +89,7 @@ std::optional<Resolved> Resolve(std::string_view name, std::string_view action, 
     LogError("[Datos] Cannot resolve the data folder " + root.string() + ": " + ec.message());
     return std::nullopt;
   }
+  if (!resolvedRoot.has_filename() && resolvedRoot.has_parent_path()) resolvedRoot = resolvedRoot.parent_path();
   if (name.empty()) return Resolved{resolvedRoot, resolvedRoot};
   // Resolve through the unresolved root so a symlinked root still compares equal.
   fs::path target = fs::weakly_canonical(fs::absolute(root, ec) / fs::path(name), ec);

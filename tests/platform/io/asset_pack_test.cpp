@@ -169,6 +169,17 @@ TEST_F(AssetPackTest, MissingFilesAreReportedButDoNotStopTheMount) {
       << log.All();
 }
 
+TEST_F(AssetPackTest, SpritesReachingOutsideTheirTextureAreReported) {
+  WriteText(pack / "index.json", R"({"version": 1, "textures": {"t": {"file": "textures/boton-toque.png"}},
+    "sprites": {"dentro": {"texture": "t", "rect": [0, 0, 10, 20]}, "fuera": {"texture": "t", "rect": [5, 15, 10, 10]}}})");
+  LogCapture log;
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Pack] Sprite \"fuera\" reaches outside its texture \"t\" (10 x 20)"}))
+      << log.All();
+  EXPECT_EQ(log.lines().size(), 1u) << log.All();
+  EXPECT_EQ(AssetPack::Sprite("fuera")->rect, (Rect{5, -5, 10, 10}));
+}
+
 TEST_F(AssetPackTest, ABrokenIndexMountsNothing) {
   const std::string sprite = R"("s": {"texture": "t", "rect": [0, 0, 1, 1]})";
   const std::string texture = R"("textures": {"t": {"file": "t.png"}})";
