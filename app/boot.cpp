@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/io/io.h"
 #include "platform/render/draw_list.h"
 #include "platform/resources/resources.h"
 
@@ -31,6 +32,7 @@ void InstallFrameRendering() {
 }  // namespace
 
 void Boot(const BootOptions& options) {
+  platform::InstallIo();
   platform::InstallAudio({.output = options.headless ? platform::AudioOutput::Pulled : platform::AudioOutput::Device});
   InstallFrameRendering();
   platform::Resources::MountDefault();
