@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Checks a runtime pack: index shape, files, PNG sizes, rects, borders, atlases, clips, data
+records, every name in assets/src/nombres.json, and the pack's total size. Standard library only.
+
+Usage: validate.py [PACK]   (default: assets/pack of this checkout). Exit 1 on any problem.
+"""
+import json
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+MAX_BYTES = 40 * 1024 * 1024
+
+# sizes the shell's layout relies on (pixels)
+EXACT_SIZES = {
+    "PantallaCarga/muneco-cuerpo": (511, 789),
+    "PantallaCarga/muneco-brazo": (147, 178),
+    "fondos-pantalla/MAINSCENE-fondo-1-rosa": (1242, 2688),
+    "fondos-pantalla/MAINSCENE-fondo-2-colinas": (1242, 2688),
+    "fondos-pantalla/MAINSCENE-fondo-3-copos-morados": (1242, 2688),
+    "fondos-pantalla/MAINSCENE-fondo-4-copos-lila": (1242, 2688),
+    "fondos-pantalla/MAINSCENE-fondo-5-aurora": (1242, 2688),
+    "fondos-pantalla/MAINSCENE-fondo-6-castillo": (1242, 2688),
+}
+SLICED = ("MAINSCENE-dock", "Configuracion/redondo", "Configuracion/boton-blanco", "reproductor/panel",
+          "reproductor/riel", "reproductor/relleno", "ventana-borrar/ventana")
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def main():
+    pack = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "pack"))
+    errors = []
+
+    def err(msg):
+        errors.append(msg)
+
+    with open(os.path.join(pack, "index.json"), encoding="utf-8") as f:
+        index = json.load(f)
+    if index.get("version") != 1:
+        err("index version is not 1")
+    sections = ("textures", "sprites", "atlases", "clips", "data")
+    for key in sections:
+        if not isinstance(index.get(key), dict):
+            err(f"index has no '{key}' object")
+            index[key] = {}
+
+    sizes = {}
+    for name, tex in index["textures"].items():
+        path = os.path.join(pack, tex["file"])
+        if not os.path.isfile(path):
+            err(f"texture {name}: missing file {tex['file']}")
+            continue
+        size = png_size(path)
+        if size is None:
+            err(f"texture {name}: {tex['file']} is not a PNG")
+            continue
+        sizes[name] = size
+        if tex.get("filter") not in ("bilinear", "point") or tex.get("wrap") not in ("clamp", "repeat"):
+            err(f"texture {name}: bad filter or wrap")
+
+    for name, sp in index["sprites"].items():
+        tex = sp.get("texture")
+        if tex not in sizes:
+            err(f"sprite {name}: unknown texture {tex}")
+            continue
+        x, y, w, h = sp["rect"]
+        tw, th = sizes[tex]
+        if w <= 0 or h <= 0 or x < 0 or y < 0 or x + w > tw or y + h > th:
+            err(f"sprite {name}: rect {sp['rect']} outside {tw}x{th}")
+        px, py = sp.get("pivot", [0.5, 0.5])
+        if not (0 <= px <= 1 and 0 <= py <= 1):
+            err(f"sprite {name}: pivot {sp['pivot']} outside the rect")
+        left, bottom, right, top = sp.get("border", [0, 0, 0, 0])
+        if min(left, bottom, right, top) < 0 or left + right > w or bottom + top > h:
+            err(f"sprite {name}: border {sp['border']} does not fit {w}x{h}")
+        if sp.get("ppu", 100) <= 0:
+            err(f"sprite {name}: pixels per unit must be positive")
+        if name in EXACT_SIZES and (w, h) != EXACT_SIZES[name]:
+            err(f"sprite {name}: {w}x{h}, expected {EXACT_SIZES[name][0]}x{EXACT_SIZES[name][1]}")
+
+    for name in SLICED:
+        sp = index["sprites"].get(name)
+        if sp and not any(sp.get("border", [])):
+            err(f"sprite {name}: expected 9-slice borders")
+
+    for name, at in index["atlases"].items():
+        for sname in at.get("sprites", []):
+            sp = index["sprites"].get(sname)
+            if sp is None:
+                err(f"atlas {name}: sprite {sname} is not in sprites")
+            elif sp["texture"] != at["texture"]:
+                err(f"atlas {name}: sprite {sname} uses texture {sp['texture']}")
+
+    for name, clip in index["clips"].items():
+        path = os.path.join(pack, clip["file"])
+        if not os.path.isfile(path):
+            err(f"clip {name}: missing file {clip['file']}")
+            continue
+        with open(path, "rb") as f:
+            magic = f.read(4)
+        if magic not in (b"OggS", b"RIFF"):
+            err(f"clip {name}: {clip['file']} is neither Ogg nor WAV")
+
+    records = {}
+    for name, d in index["data"].items():
+        path = os.path.join(pack, d["file"])
+        try:
+            with open(path, encoding="utf-8") as f:
+                records[name] = json.load(f)
+        except (OSError, ValueError) as e:
+            err(f"data {name}: {e}")
+
+    # every name the shell looks up
+    with open(os.path.join(ROOT, "assets", "src", "nombres.json"), encoding="utf-8") as f:
+        wanted = json.load(f)
+    for key in sections[1:]:
+        for name in wanted.get(key, {}):
+            if name not in index[key]:
+                err(f"{key[:-1]} {name}: not in the pack")
+    thumbs = index["atlases"].get("fondos-pantalla/miniaturas/fondos-miniaturas", {}).get("sprites", [])
+    for n in range(1, 7):
+        if not any(f"miniatura-{n}" in s.rsplit("/", 1)[-1] for s in thumbs):
+            err(f"thumbnail atlas: no sprite named with miniatura-{n}")
+
+    # references inside the data records
+    ficha = records.get("ficha-de-la-app", {})
+    for field in ("nombre", "paquete", "version", "codigo", "orientacion", "llave", "alias", "admobAppId", "banner",
+                  "intersticial", "espanol", "ingles", "portugues", "banderaEspanol", "banderaIngles",
+                  "banderaPortugues", "dibujoCarga"):
+        if field not in ficha:
+            err(f"app record: no field {field}")
+    for field in ("banderaEspanol", "banderaIngles", "banderaPortugues", "dibujoCarga"):
+        ref = ficha.get(field)
+        if ref and ref not in index["sprites"]:
+            err(f"app record: {field} names {ref}, not in the pack")
+    songs = records.get("reproductor/canciones", {}).get("canciones", [])
+    if len(songs) < 4:
+        err("music player: fewer than four songs")
+    for s in songs:
+        if s.get("clip") not in index["clips"]:
+            err(f"song {s.get('nombreIngles')}: clip {s.get('clip')} not in the pack")
+        if s.get("portada") not in index["sprites"]:
+            err(f"song {s.get('nombreIngles')}: cover {s.get('portada')} not in the pack")
+        for field in ("nombreEspanol", "nombreIngles", "nombrePortugues"):
+            if not s.get(field):
+                err(f"song {s.get('clip')}: empty {field}")
+        if not isinstance(s.get("vueltas"), int) or s["vueltas"] < 1:
+            err(f"song {s.get('clip')}: vueltas must be a positive integer")
+
+    total = 0
+    for dirpath, _, files in os.walk(pack):
+        total += sum(os.path.getsize(os.path.join(dirpath, f)) for f in files)
+    if total > MAX_BYTES:
+        err(f"pack is {total / 1e6:.1f} MB, over {MAX_BYTES / 1e6:.0f} MB")
+
+    for e in errors:
+        print(f"[assets] {e}")
+    counts = ", ".join(f"{len(index[k])} {k}" for k in sections)
+    print(f"[assets] {pack}: {counts}, {total / 1e6:.1f} MB: {'OK' if not errors else f'{len(errors)} problems'}")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
