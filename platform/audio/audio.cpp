@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_device.h"
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -24,6 +25,7 @@ struct Service {
   std::uint64_t epoch = 1;  // bumped on every reset; groups re-create themselves
   float masterVolume = 1;
   bool paused = false;
+  bool systemPaused = false;  // the app is in the background
   bool capture = false;
   std::vector<float> captured;
   std::vector<float> scratch;
@@ -67,6 +69,11 @@ void InstallAudio(const AudioConfig& config) {
     Engine::AddStartHook("audio", [] { Audio::Reset(); });
     // After drawing: every sound asked for during the frame goes into this frame's mix.
     s.hook = Engine::AddPhaseHook(FramePhase::Render, [] { Audio::Step(); }, 1000);
+    // As on phones, nothing sounds while the app is in the background.
+    Device::onPause().SubscribeForever([](bool paused) {
+      S().systemPaused = paused;
+      Audio::GetMixer().SetPaused(S().paused || paused);
+    });
   }
   s.device.Close();
   s.config = config;
@@ -93,6 +100,8 @@ void Audio::Reset() {
   s.epoch++;
   s.masterVolume = 1;
   s.paused = false;
+  s.systemPaused = Device::Paused();
+  s.mixer->SetPaused(s.systemPaused);
   s.capture = false;
   s.captured.clear();
   s.baseRealTime = s.lastRealTime = Time::RealTime();
@@ -142,7 +151,7 @@ bool Audio::Paused() { return S().paused; }
 
 void Audio::SetPaused(bool paused) {
   S().paused = paused;
-  GetMixer().SetPaused(paused);
+  GetMixer().SetPaused(paused || S().systemPaused);
 }
 
 bool Audio::UsingDevice() { return S().usingDevice; }

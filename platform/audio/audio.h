@@ -28,7 +28,7 @@ struct AudioConfig {
   int deviceBufferSamples = 1024;  // frames per SDL callback
 };
 
-// Installs the audio service: its frame step and its engine-start reset. Idempotent; a call
+// Installs the audio service: its frame step, its engine-start reset and its pause listener. Idempotent; a call
 // with another configuration reopens the output. Also resets the audio state at once.
 void InstallAudio(const AudioConfig& config = {});
 
@@ -39,7 +39,8 @@ class Audio {
   [[nodiscard]] static std::int64_t ClockSamples();
   [[nodiscard]] static float MasterVolume();
   static void SetMasterVolume(float volume);
-  // Silences every source and holds their positions (the clock goes on).
+  // Silences every source and holds their positions (the clock goes on). The app's pause
+  // notification (Device::onPause) does the same while the app is in the background.
   [[nodiscard]] static bool Paused();
   static void SetPaused(bool paused);
   // True when SDL's callback mixes into a real device.

@@ -132,13 +132,13 @@ void AudioSource::Play() {
 
 void AudioSource::PlayDelayed(double seconds) {
   if (!CanPlay("play") || !clip_) return;
-  paused_ = false;
+  UnPause();  // paused one-shots go on
   StartClip(Audio::ClockSamples() + ToSample(std::max(0.0, seconds)));
 }
 
 void AudioSource::PlayScheduled(double clockSeconds) {
   if (!CanPlay("play") || !clip_) return;
-  paused_ = false;
+  UnPause();
   StartClip(std::max<std::int64_t>(0, ToSample(clockSeconds)));
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/core/device.h"
 #include "platform/testing/harness.h"
 
 namespace platform {
@@ -225,6 +226,44 @@ TEST_F(AudioSourceTest, StopCancelsDelayedScheduledAndOneShots) {
   h.Frames(60);
   EXPECT_EQ(LastNonZero(Left()), 4800 + Mixer::DeclickSamples - 1);  // the one-shot faded out, nothing started
   EXPECT_EQ(Audio::AliveVoices(), 0);
+}
+
+TEST_F(AudioSourceTest, ScheduledEndTimeCutsOnTheSample) {
+  auto* s = NewSource(Constant(48000));
+  s->PlayScheduled(0.01);
+  s->SetScheduledEndTime(0.02);
+  h.Frames(3);
+  auto out = Left();
+  EXPECT_EQ(FirstNonZero(out), 480);
+  EXPECT_EQ(LastNonZero(out), 959);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioSourceTest, MasterVolumeAndPause) {
+  auto clip = Ramp(96000);
+  auto* s = NewSource(clip);
+  Audio::SetMasterVolume(0.5f);
+  s->Play();
+  h.Frames(1);
+  EXPECT_FLOAT_EQ(Left()[100], clip->data()[200] * 0.5f);
+  struct Case {
+    const char* what;
+    std::function<void(bool)> pause;
+  };
+  for (const Case& c : {Case{"listener", [](bool on) { Audio::SetPaused(on); }},
+                        Case{"app in the background", [](bool on) { Device::RaisePause(on); }}}) {
+    c.pause(true);
+    const std::int64_t at = s->timeSamples();
+    const std::int64_t clock = Audio::ClockSamples();
+    h.Frames(10);
+    EXPECT_EQ(s->timeSamples(), at) << c.what;
+    EXPECT_EQ(Audio::ClockSamples(), clock + 8000) << c.what;
+    EXPECT_EQ(LastNonZero(Left()), clock - 1) << c.what;
+    EXPECT_TRUE(s->isPlaying()) << c.what;  // the source itself is not paused
+    c.pause(false);
+    h.Frames(1);
+    EXPECT_EQ(s->timeSamples(), at + 800) << c.what;
+  }
 }
 
 TEST_F(AudioSourceTest, DelayedPlayStartsAfterTheDelay) {
