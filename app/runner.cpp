@@ -1,6 +1,10 @@
 #include "app/runner.h"
 
+#include <cxxabi.h>
+
 #include <charconv>
+#include <cstdlib>
+#include <memory>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -14,6 +18,8 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/preferences.h"
 
 namespace fenlora_app {
 namespace {
@@ -67,6 +73,14 @@ struct LogFile {
 };
 LogFile logFile;
 
+// "Fenlora::UI::BotonRebote" rather than the mangled name.
+std::string TypeName(const platform::Component& c) {
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
 nlohmann::json DumpObject(platform::Object& o) {
   nlohmann::json j;
   j["path"] = o.Path();
@@ -74,10 +88,7 @@ nlohmann::json DumpObject(platform::Object& o) {
   j["active"] = o.activeSelf();
   j["activeInHierarchy"] = o.activeInHierarchy();
   nlohmann::json comps = nlohmann::json::array();
-  for (const auto& c : o.components()) {
-    std::string type = typeid(*c).name();
-    comps.push_back(type);
-  }
+  for (const auto& c : o.components()) comps.push_back(TypeName(*c));
   j["components"] = comps;
   nlohmann::json kids = nlohmann::json::array();
   for (platform::Object* c : o.children()) kids.push_back(DumpObject(*c));
@@ -150,6 +161,13 @@ Runner::Runner() {
       return false;
     }
     Device::SetClock(t);
+    return true;
+  });
+  AddVerb("data", [](const Args& a, std::string& e) {
+    if (!Need(a, 1, 1, e)) return false;
+    // The data folder also holds the preferences file, so one folder is one device's storage.
+    platform::DataFolder::SetRoot(a[0]);
+    platform::Preferences::SetFile(a[0] + "/preferences.json");
     return true;
   });
   AddVerb("step", [this](const Args& a, std::string& e) {

@@ -3,6 +3,7 @@
 #include "app/runner.h"
 #include "platform/core/device.h"
 #include "platform/core/input.h"
+#include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/testing/harness.h"
 
@@ -52,6 +53,22 @@ TEST_F(RunnerTest, PointerCoordinatesAreFlippedToBottomLeft) {
   ASSERT_EQ(platform::Input::TouchCount(), 1);
   EXPECT_EQ(platform::Input::Touches()[0].fingerId, 3);
   EXPECT_EQ(platform::Input::Touches()[0].position, (platform::Vec2{10, 180}));
+}
+
+}  // namespace
+}  // namespace fenlora_app
+
+namespace fenlora_app {
+namespace {
+
+class Named : public platform::Component {};
+
+TEST_F(RunnerTest, DumpListsObjectsWithReadableComponentTypes) {
+  platform::Object* root = platform::Object::Create("Raiz");
+  platform::Object::Create("Hijo", root)->AddComponent<Named>();
+  std::string dump = DumpTree();
+  EXPECT_NE(dump.find("\"Raiz/Hijo\""), std::string::npos);
+  EXPECT_NE(dump.find("fenlora_app::(anonymous namespace)::Named"), std::string::npos) << dump;
 }
 
 }  // namespace
