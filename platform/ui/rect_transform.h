@@ -21,6 +21,9 @@ namespace detail {
 struct UiAccess;
 }
 
+// The layer UI objects made by CreateUiObject are put on.
+inline constexpr int UiLayer = 5;
+
 enum class Axis { Horizontal = 0, Vertical = 1 };
 enum class RectEdge { Left, Right, Top, Bottom };
 
@@ -80,6 +83,7 @@ class RectTransform : public Transform {
 
  private:
   friend struct detail::UiAccess;
+  friend class Canvas;
   void MarkDirty(bool layout);
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f};

@@ -1,0 +1,306 @@
+#include "platform/ui/events.h"
+
+#include <algorithm>
+
+#include "platform/core/time.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/mask.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<EventSystem*>& Systems() {
+  static std::vector<EventSystem*> s;
+  return s;
+}
+
+// Every active, enabled handler of H on target, collected first so handlers may change the object.
+template <typename H>
+std::vector<Ref<Component>> HandlersOn(Object* target) {
+  std::vector<Ref<Component>> out;
+  if (!target || !target->IsAlive() || !target->activeInHierarchy()) return out;
+  for (const auto& c : target->components())
+    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && c->IsAlive()) out.emplace_back(c.get());
+  return out;
+}
+
+template <typename H>
+bool Execute(Object* target, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
+  auto handlers = HandlersOn<H>(target);
+  for (auto& ref : handlers)
+    if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) (dynamic_cast<H*>(c)->*fn)(e);
+  return !handlers.empty();
+}
+
+template <typename H>
+Object* HandlerObject(Object* from) {
+  for (Object* o = from; o; o = o->parent())
+    if (!HandlersOn<H>(o).empty()) return o;
+  return nullptr;
+}
+
+template <typename H>
+Object* ExecuteHierarchy(Object* from, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
+  Object* target = HandlerObject<H>(from);
+  if (target) Execute<H>(target, e, fn);
+  return target;
+}
+
+bool PassesFilters(const Graphic& g, Vec2 sp) {
+  bool ignoreParentGroups = false;
+  for (const Object* o = &g.object(); o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      if (!c->isActiveAndEnabled()) continue;
+      if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+        if (!ignoreParentGroups) {
+          if (!group->blocksRaycasts()) return false;
+          if (group->ignoreParentGroups()) ignoreParentGroups = true;
+        }
+      } else if (auto* m = dynamic_cast<Mask*>(c.get())) {
+        if (!m->IsRaycastLocationValid(sp)) return false;
+      } else if (auto* rm = dynamic_cast<RectMask2D*>(c.get())) {
+        if (!rm->IsRaycastLocationValid(sp)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+Object* CommonRoot(Object* a, Object* b) {
+  if (!a || !b) return nullptr;
+  for (Object* x = a; x; x = x->parent())
+    if (b->IsChildOf(x)) return x;
+  return nullptr;
+}
+
+}  // namespace
+
+namespace PointerEvents {
+bool SendDown(Object* t, PointerEventData& e) { return Execute<PointerDownHandler>(t, e, &PointerDownHandler::OnPointerDown); }
+bool SendUp(Object* t, PointerEventData& e) { return Execute<PointerUpHandler>(t, e, &PointerUpHandler::OnPointerUp); }
+bool SendClick(Object* t, PointerEventData& e) {
+  return Execute<PointerClickHandler>(t, e, &PointerClickHandler::OnPointerClick);
+}
+}  // namespace PointerEvents
+
+EventSystem::~EventSystem() { std::erase(Systems(), this); }
+
+EventSystem* EventSystem::Current() {
+  for (EventSystem* s : Systems())
+    if (s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+EventSystem* EventSystem::EnsureExists() {
+  if (EventSystem* s = Current()) return s;
+  Object* o = Object::Create("EventSystem");
+  return o->AddComponent<EventSystem>();
+}
+
+void EventSystem::OnEnable() {
+  if (std::find(Systems().begin(), Systems().end(), this) == Systems().end()) Systems().push_back(this);
+}
+
+void EventSystem::OnDisable() {
+  std::erase(Systems(), this);
+  pointers_.clear();
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 sp) {
+  std::vector<RaycastResult> out;
+  auto canvases = Canvas::RootCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* canvas = *it;
+    bool hasRaycaster = false;
+    for (GraphicRaycaster* r : canvas->object().GetComponents<GraphicRaycaster>())
+      if (r->isActiveAndEnabled()) hasRaycaster = true;
+    if (!hasRaycaster) continue;
+    const auto& graphics = canvas->graphicsInOrder();
+    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+      Graphic* graphic = *g;
+      if (!graphic->isActiveAndEnabled() || !graphic->raycastTarget() || graphic->depth() < 0) continue;
+      if (!RectUtility::ContainsScreenPoint(graphic->rectTransform(), sp)) continue;
+      if (!graphic->IsRaycastLocationValid(sp) || !PassesFilters(*graphic, sp)) continue;
+      out.push_back({&graphic->object(), graphic, canvas, canvas->sortOrder(), graphic->depth()});
+    }
+  }
+  return out;
+}
+
+Object* EventSystem::RaycastTop(Vec2 sp) {
+  auto all = RaycastAll(sp);
+  return all.empty() ? nullptr : all.front().object;
+}
+
+const PointerEventData* EventSystem::Pointer(int id) const {
+  auto it = pointers_.find(id);
+  return it == pointers_.end() ? nullptr : &it->second;
+}
+
+bool EventSystem::IsPointerOverObject(int id) const {
+  const PointerEventData* p = Pointer(id);
+  return p && p->pointerEnter.Get() != nullptr;
+}
+
+void EventSystem::Hover(PointerEventData& p) {
+  Object* target = RaycastTop(p.position);
+  p.currentHit = target;
+  Object* current = p.pointerEnter.Get();
+  if (!target || !current) {
+    auto hovered = p.hovered;
+    p.hovered.clear();
+    for (auto& h : hovered) Execute<PointerExitHandler>(h.Get(), p, &PointerExitHandler::OnPointerExit);
+    if (!target) {
+      p.pointerEnter.Reset();
+      return;
+    }
+  }
+  current = p.pointerEnter.Get();
+  if (current == target) return;
+  Object* root = CommonRoot(current, target);
+  for (Object* o = current; o && o != root; o = o->parent()) {
+    std::erase_if(p.hovered, [o](const Ref<Object>& r) { return r == o; });
+    Execute<PointerExitHandler>(o, p, &PointerExitHandler::OnPointerExit);
+  }
+  p.pointerEnter = target;
+  for (Object* o = target; o && o != root; o = o->parent()) {
+    Execute<PointerEnterHandler>(o, p, &PointerEnterHandler::OnPointerEnter);
+    p.hovered.emplace_back(o);
+  }
+}
+
+void EventSystem::Press(PointerEventData& p) {
+  p.pressed = true;
+  p.eligibleForClick = true;
+  p.delta = {};
+  p.dragging = false;
+  p.useDragThreshold = true;
+  p.pressPosition = p.position;
+  Hover(p);  // enter before press
+  Object* hit = p.currentHit.Get();
+  Object* pressed = ExecuteHierarchy<PointerDownHandler>(hit, p, &PointerDownHandler::OnPointerDown);
+  if (!pressed) pressed = HandlerObject<PointerClickHandler>(hit);
+  double now = Time::RealTime();
+  if (pressed && p.lastPress == pressed) {
+    p.clickCount = now - p.clickTime < 0.3 ? p.clickCount + 1 : 1;
+  } else {
+    p.clickCount = 1;
+  }
+  p.clickTime = now;
+  p.pointerPress = pressed;
+  p.lastPress = pressed;
+  p.rawPointerPress = hit;
+  p.pointerDrag = HandlerObject<DragHandler>(hit);
+  if (Object* d = p.pointerDrag.Get())
+    Execute<InitializePotentialDragHandler>(d, p, &InitializePotentialDragHandler::OnInitializePotentialDrag);
+}
+
+void EventSystem::Release(PointerEventData& p, bool cancelled) {
+  Object* hit = RaycastTop(p.position);
+  p.currentHit = hit;
+  Object* pressed = p.pointerPress.Get();
+  Execute<PointerUpHandler>(pressed, p, &PointerUpHandler::OnPointerUp);
+  Object* clickTarget = HandlerObject<PointerClickHandler>(hit);
+  if (!cancelled && pressed && pressed == clickTarget && p.eligibleForClick) {
+    Execute<PointerClickHandler>(pressed, p, &PointerClickHandler::OnPointerClick);
+  } else if (p.pointerDrag.Get() && p.dragging) {
+    ExecuteHierarchy<DropHandler>(hit, p, &DropHandler::OnDrop);
+  }
+  p.eligibleForClick = false;
+  p.pointerPress.Reset();
+  p.rawPointerPress.Reset();
+  if (Object* d = p.pointerDrag.Get(); d && p.dragging) Execute<EndDragHandler>(d, p, &EndDragHandler::OnEndDrag);
+  p.dragging = false;
+  p.pointerDrag.Reset();
+  p.pressed = false;
+}
+
+void EventSystem::Drag(PointerEventData& p) {
+  Object* d = p.pointerDrag.Get();
+  if (!p.pressed || !p.IsPointerMoving() || !d) return;
+  if (!p.dragging &&
+      (!p.useDragThreshold || (p.pressPosition - p.position).SqrLength() >= dragThreshold * dragThreshold)) {
+    Execute<BeginDragHandler>(d, p, &BeginDragHandler::OnBeginDrag);
+    p.dragging = true;
+  }
+  if (!p.dragging) return;
+  if (Object* pressed = p.pointerPress.Get(); pressed != d) {
+    Execute<PointerUpHandler>(pressed, p, &PointerUpHandler::OnPointerUp);
+    p.eligibleForClick = false;
+    p.pointerPress.Reset();
+    p.rawPointerPress.Reset();
+  }
+  if (Object* dd = p.pointerDrag.Get()) Execute<DragHandler>(dd, p, &DragHandler::OnDrag);
+}
+
+void EventSystem::Process() {
+  struct Pending {
+    bool moved = false;
+  };
+  std::map<int, Pending> pending;
+  for (const RawInput& e : Input::FrameEvents()) {
+    if (e.kind == RawInputKind::BackKey) continue;
+    if (e.pointerId == MousePointerId) mouseSeen_ = true;
+    PointerEventData& p = pointers_[e.pointerId];
+    p.pointerId = e.pointerId;
+    switch (e.kind) {
+      case RawInputKind::PointerDown:
+        if (p.pressed) break;
+        if (p.IsTouch()) p.delta = {};
+        p.position = e.position;
+        Press(p);
+        pending[e.pointerId].moved = false;
+        break;
+      case RawInputKind::PointerMove:
+        p.delta += e.position - p.position;
+        p.position = e.position;
+        pending[e.pointerId].moved = true;
+        break;
+      case RawInputKind::PointerUp:
+      case RawInputKind::PointerCancel:
+        if (!p.pressed) {
+          p.position = e.position;
+          break;
+        }
+        if (!(e.position == p.position)) {
+          p.delta += e.position - p.position;
+          p.position = e.position;
+          pending[e.pointerId].moved = true;
+        }
+        if (pending[e.pointerId].moved) {
+          Hover(p);
+          Drag(p);
+        }
+        pending[e.pointerId].moved = false;
+        p.delta = {};
+        Release(p, e.kind == RawInputKind::PointerCancel);
+        if (p.IsTouch()) {
+          // A lifted touch leaves everything it hovered.
+          auto hovered = p.hovered;
+          p.hovered.clear();
+          p.pointerEnter.Reset();
+          for (auto& h : hovered) Execute<PointerExitHandler>(h.Get(), p, &PointerExitHandler::OnPointerExit);
+        }
+        break;
+      case RawInputKind::BackKey: break;
+    }
+  }
+  // Every active pointer: hover again (things may have moved under it), then at most one drag.
+  std::vector<int> ids;
+  for (auto& [id, p] : pointers_) ids.push_back(id);
+  for (int id : ids) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end()) continue;
+    PointerEventData& p = it->second;
+    bool active = p.IsTouch() ? p.pressed : mouseSeen_;
+    if (!active) continue;
+    Hover(p);
+    if (pending[id].moved) Drag(p);
+    p.delta = {};
+  }
+  std::erase_if(pointers_, [](const auto& kv) { return kv.second.IsTouch() && !kv.second.pressed; });
+}
+
+}  // namespace platform
