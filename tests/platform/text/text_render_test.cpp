@@ -4,27 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "platform/backend/backend.h"
 #include "platform/render/render.h"
 #include "platform/testing/harness.h"
+#include "tests/platform/text/text_gl_support.h"
 
 namespace platform {
 namespace {
 
-constexpr int ScreenW = 320, ScreenH = 160;
-
-Backend* Headless() {
-  static std::unique_ptr<Backend> backend = CreateBackend({.headless = true, .width = ScreenW, .height = ScreenH});
-  return backend.get();
-}
+using texttest::Headless;
+using texttest::ScreenH;
+using texttest::ScreenW;
 
 class TextRenderTest : public testing::EngineTest {
  protected:
   void SetUp() override {
     if (!Headless()) GTEST_SKIP() << "No headless GL context (EGL surfaceless) on this machine";
-    Headless()->SetScreenSize(ScreenW, ScreenH);
   }
 
   // Draws one line of text at the bottom-left corner of the screen and reads the frame back.
