@@ -1,8 +1,6 @@
 // Shared by the shell tests: the engine harness with the shell's start hooks, preferences in a
 // temporary folder, and a small asset pack written there on demand.
 #pragma once
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +9,8 @@
 #include <vector>
 
 #include "platform/core/device.h"
-#include "platform/io/png.h"
 #include "platform/io/preferences.h"
+#include "platform/render/texture.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
 #include "shell/core/servicios.h"
@@ -52,32 +50,25 @@ inline void EscribirWav(const fs::path& p, int rate, int n) {
   for (int i = 0; i < n; ++i) u16(static_cast<std::uint16_t>(i % 2 ? 8000 : -8000));
 }
 
-// The engine restarted with the shell's start hooks, preferences in a fresh temporary file,
-// the device in English and no asset pack mounted.
+// The engine restarted with the shell's start hooks, preferences in the harness's fresh
+// temporary folder, the device in English and no asset pack mounted.
 class ShellTest : public platform::testing::EngineTest {
  protected:
-  ShellTest() {
-    std::string pattern = (fs::temp_directory_path() / "fenlora-shell-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) dir = pattern;
-    platform::Preferences::SetFile((dir / "preferencias.json").string());
+  ShellTest() : dir(h.TempFolder()) {
     platform::Resources::Reset();
     platform::Device::SetLanguage("en");
     InstalarServicios();
     h.Restart();
   }
-  ~ShellTest() override {
-    platform::Resources::Reset();
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-  }
+  ~ShellTest() override { platform::Resources::Reset(); }
 
   // Writes and mounts a pack whose "ficha-de-la-app" record is json, with extra index entries
   // (text to put after the "data" member, e.g. `"clips": {...}`) and a 4x4 sprite "banderas/es".
   void MontarPaquete(const std::string& ficha, const std::string& extra = {}) {
     fs::path pack = dir / "pack";
-    platform::Image img{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)};
+    platform::PixelBuffer img{4, 4, std::vector<platform::Color32>(16, platform::Color32{255, 255, 255, 255})};
     fs::create_directories(pack / "textures");
-    EXPECT_TRUE(platform::SavePng(img, (pack / "textures" / "banderas.png").string()));
+    EXPECT_TRUE(img.SavePng((pack / "textures" / "banderas.png").string()));
     EscribirTexto(pack / "data" / "ficha.json", ficha);
     EscribirTexto(pack / "index.json", R"({"version": 1,
       "textures": {"banderas": {"file": "textures/banderas.png"}},
@@ -94,7 +85,7 @@ class ShellTest : public platform::testing::EngineTest {
                   "}");
   }
 
-  [[nodiscard]] std::string ArchivoPreferencias() const { return LeerTexto(dir / "preferencias.json"); }
+  [[nodiscard]] std::string ArchivoPreferencias() const { return LeerTexto(platform::Preferences::File()); }
 
   fs::path dir;
 };
