@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/io/json.h"
 #include "platform/render/texture.h"
 #include "platform/text/gpos_kerning.h"
 
@@ -285,6 +286,37 @@ std::optional<FontAsset> FontAsset::LoadDefault(int samplingSize, int padding) {
   return Load(options);
 }
 
+std::optional<FontAsset> FontAsset::LoadFromRecord(std::string_view json, std::string_view name) {
+  std::string error;
+  std::optional<Json> record = ParseJson(json, &error);
+  if (!record || !record->IsObject()) {
+    LogError("[Text] Font asset " + std::string(name) + " is not a JSON object: " + (record ? "wrong type" : error));
+    return std::nullopt;
+  }
+  FontAssetOptions options;
+  const std::string family = record->GetString("family");
+  const std::string file = record->GetString("file");
+  std::vector<std::string> paths;
+  if (!file.empty()) paths.push_back(file);
+  std::optional<std::string> face = FindFontFile(family, paths);
+  if (!face) {
+    LogError("[Text] Font asset " + std::string(name) + " names no face installed here (family \"" + family + "\", file \"" + file + "\")");
+    return std::nullopt;
+  }
+  options.faceFile = *face;
+  const Json fallbacks = record->Get("fallbacks");
+  for (std::size_t i = 0; i < fallbacks.Size(); ++i) {
+    const std::string f = fallbacks.At(i).AsString();
+    if (std::optional<std::string> path = FindFontFile(f, {f}))
+      options.fallbackFiles.push_back(*path);
+    else
+      LogWarning("[Text] Font asset " + std::string(name) + ": fallback \"" + f + "\" is not installed; skipped");
+  }
+  options.samplingSize = record->GetInt("samplingSize", options.samplingSize);
+  options.padding = record->GetInt("padding", options.padding);
+  return Load(options);
+}
+
 std::uint64_t FontAsset::id() const { return impl_->id; }
 int FontAsset::samplingSize() const { return impl_->samplingSize; }
 int FontAsset::padding() const { return impl_->padding; }
@@ -361,7 +393,9 @@ int FontAsset::textureUploadCount() const { return impl_->uploads; }
 
 std::optional<std::string> FindFontFile(std::string_view family, const std::vector<std::string>& debianPaths) {
   std::optional<std::string> found;
-  if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+  if (family.empty()) {
+    // Only the given paths.
+  } else if (FcConfig* config = FcInitLoadConfigAndFonts()) {
     const std::string query = std::string(family) + ":style=Regular";
     if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()))) {
       FcConfigSubstitute(config, pattern, FcMatchPattern);

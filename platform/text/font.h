@@ -60,6 +60,11 @@ class FontAsset {
   [[nodiscard]] static std::optional<FontAsset> Load(const FontAssetOptions& options);
   // Andika with DejaVu Sans as the fallback, found through fontconfig or their Debian paths.
   [[nodiscard]] static std::optional<FontAsset> LoadDefault(int samplingSize = 64, int padding = 8);
+  // A font asset record of the resource store (JSON): {"family": "Andika", "file": "/path.ttf",
+  // "fallbacks": ["DejaVu Sans"], "samplingSize": 64, "padding": 8}. The family is looked up
+  // through fontconfig, "file" is the Debian path tried after it (or the face when no family is
+  // given). Null (logged with `name`) when the record does not parse or names no face found here.
+  [[nodiscard]] static std::optional<FontAsset> LoadFromRecord(std::string_view json, std::string_view name);
 
   FontAsset(FontAsset&&) noexcept;
   FontAsset& operator=(FontAsset&&) noexcept;
@@ -107,6 +112,7 @@ class FontAsset {
 };
 
 // The file of a font family through fontconfig, else the first existing Debian path; null when none.
+// An empty family tries the paths only.
 [[nodiscard]] std::optional<std::string> FindFontFile(std::string_view family, const std::vector<std::string>& debianPaths);
 
 // The app-wide default font (Andika, DejaVu fallback), loaded on first use and kept for the run.

@@ -139,5 +139,30 @@ TEST(Font, FindsFamiliesThroughFontconfigOrDebianPaths) {
   EXPECT_EQ(FindFontFile("No Such Family Anywhere", {"/nonexistent.ttf", *andika}), andika);
 }
 
+TEST(FontRecord, LoadsTheFacesAndSettingsItNames) {
+  std::optional<FontAsset> font = FontAsset::LoadFromRecord(
+      R"({"family": "Andika", "fallbacks": ["DejaVu Sans", "No Such Family"], "samplingSize": 48, "padding": 6})", "fonts/letra");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->faceCount(), 2);
+  EXPECT_NE(font->faceFile(0).find("Andika"), std::string::npos);
+  EXPECT_EQ(font->samplingSize(), 48);
+  EXPECT_EQ(font->padding(), 6);
+  // Without a family the file is the face.
+  std::optional<FontAsset> byFile = FontAsset::LoadFromRecord(R"({"file": ")" + DefaultFont()->faceFile(1) + R"("})", "fonts/dejavu");
+  ASSERT_TRUE(byFile);
+  EXPECT_EQ(byFile->faceFile(0), DefaultFont()->faceFile(1));
+  EXPECT_EQ(byFile->samplingSize(), 64);
+}
+
+TEST(FontRecord, BadRecordsAreLoggedAndRefused) {
+  SetLogToStderr(false);
+  LogCapture log;
+  EXPECT_FALSE(FontAsset::LoadFromRecord("{not json", "fonts/rota"));
+  EXPECT_TRUE(log.Has("[Text] Font asset fonts/rota is not a JSON object"));
+  EXPECT_FALSE(FontAsset::LoadFromRecord(R"({"family": "No Such Family", "file": "/nonexistent.ttf"})", "fonts/falta"));
+  EXPECT_TRUE(log.Has("[Text] Font asset fonts/falta names no face installed here"));
+  SetLogToStderr(true);
+}
+
 }  // namespace
 }  // namespace platform
