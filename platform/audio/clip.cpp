@@ -13,6 +13,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include "platform/audio/stream_decoder.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -158,10 +159,24 @@ std::string StemOf(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
 }
 
-std::optional<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
+std::optional<AudioClip> StreamOgg(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
+  std::string error;
+  auto encoded = detail::ProbeOgg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &error);
+  if (!encoded) {
+    Warn("Could not decode OGG Vorbis", where, error);
+    return std::nullopt;
+  }
+  return AudioClip::Streamed(std::move(name), std::move(encoded));
+}
+
+bool IsOgg(std::span<const std::uint8_t> bytes) { return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0; }
+
+std::optional<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string name, const std::string& where,
+                                const AudioLoadOptions& options) {
+  if (options.stream && IsOgg(bytes)) return StreamOgg(bytes, std::move(name), where);
   if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0)
     return DecodeWav(bytes, std::move(name), where);
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeOgg(bytes, std::move(name), where);
+  if (IsOgg(bytes)) return DecodeOgg(bytes, std::move(name), where);
   Warn("Unknown audio format in", where, "neither WAV nor OGG Vorbis");
   return std::nullopt;
 }
@@ -171,6 +186,17 @@ std::optional<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string
 AudioClip::AudioClip(std::string name, std::vector<float> stereoFrames)
     : name_(std::move(name)), data_(std::move(stereoFrames)) {
   if (data_.size() % 2) data_.push_back(0.0f);
+  samples_ = static_cast<std::int64_t>(data_.size() / 2);
+}
+
+AudioClip AudioClip::Streamed(std::string name, std::shared_ptr<const detail::EncodedAudio> encoded) {
+  AudioClip c;
+  c.name_ = std::move(name);
+  if (encoded) {
+    c.samples_ = std::llround(static_cast<double>(encoded->frames) * AudioRate / encoded->rate);
+    c.encoded_ = std::move(encoded);
+  }
+  return c;
 }
 
 AudioClip AudioClip::FromSamples(std::string name, std::span<const float> interleaved, int channels, int rate) {
@@ -178,7 +204,7 @@ AudioClip AudioClip::FromSamples(std::string name, std::span<const float> interl
   return AudioClip(std::move(name), Resample(ToStereo(interleaved, channels), rate));
 }
 
-std::optional<AudioClip> LoadAudioClip(const std::string& path) {
+std::optional<AudioClip> LoadAudioClip(const std::string& path, const AudioLoadOptions& options) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     Warn("Could not open audio clip", path, std::strerror(errno));
@@ -189,12 +215,13 @@ std::optional<AudioClip> LoadAudioClip(const std::string& path) {
     Warn("Could not read audio clip", path, std::strerror(errno));
     return std::nullopt;
   }
-  return Decode(bytes, StemOf(path), path);
+  return Decode(bytes, StemOf(path), path, options);
 }
 
-std::optional<AudioClip> LoadAudioClipFromMemory(std::span<const std::uint8_t> bytes, std::string name) {
+std::optional<AudioClip> LoadAudioClipFromMemory(std::span<const std::uint8_t> bytes, std::string name,
+                                                  const AudioLoadOptions& options) {
   std::string where = name;
-  return Decode(bytes, std::move(name), where);
+  return Decode(bytes, std::move(name), where, options);
 }
 
 }  // namespace platform

@@ -9,6 +9,10 @@
 
 namespace platform {
 
+namespace detail {
+struct EncodedAudio;
+}
+
 // The mixer's format. Every clip is converted to it when it is made.
 inline constexpr int AudioRate = 48000;
 inline constexpr int AudioChannels = 2;
@@ -29,17 +33,33 @@ class AudioClip {
   [[nodiscard]] static AudioClip FromSamples(std::string name, std::span<const float> interleaved, int channels,
                                              int rate);
 
+  // Engine use: a clip that stays compressed and is decoded while it plays.
+  [[nodiscard]] static AudioClip Streamed(std::string name, std::shared_ptr<const detail::EncodedAudio> encoded);
+
   [[nodiscard]] const std::string& name() const { return name_; }
   // Frames (samples per channel) at AudioRate.
-  [[nodiscard]] std::int64_t samples() const { return static_cast<std::int64_t>(data_.size() / 2); }
+  [[nodiscard]] std::int64_t samples() const { return samples_; }
   // Seconds.
   [[nodiscard]] double length() const { return static_cast<double>(samples()) / AudioRate; }
-  // Interleaved left/right, 2 * samples() values.
-  [[nodiscard]] const float* data() const { return data_.data(); }
+  // Interleaved left/right, 2 * samples() values; null when streamed.
+  [[nodiscard]] const float* data() const { return encoded_ ? nullptr : data_.data(); }
+  [[nodiscard]] bool streamed() const { return encoded_ != nullptr; }
+  // Engine use: the compressed stream of a streamed clip, else null.
+  [[nodiscard]] const std::shared_ptr<const detail::EncodedAudio>& encoded() const { return encoded_; }
 
  private:
+  AudioClip() = default;
   std::string name_;
   std::vector<float> data_;
+  std::int64_t samples_ = 0;
+  std::shared_ptr<const detail::EncodedAudio> encoded_;
+};
+
+struct AudioLoadOptions {
+  // OGG Vorbis only: keep the file compressed and decode while playing (long music). Costs
+  // some mixing time per voice instead of about 11 MB per minute; other rates than 48 kHz are
+  // then resampled by the voice's linear interpolation rather than at load.
+  bool stream = false;
 };
 
 using SharedClip = std::shared_ptr<const AudioClip>;
@@ -49,8 +69,9 @@ using SharedClip = std::shared_ptr<const AudioClip>;
 
 // Loads a WAV or OGG Vorbis file (told apart by content); the clip is named after the file
 // without its folder and extension. Failure logs "[Audio] ..." with the path and gives nullopt.
-[[nodiscard]] std::optional<AudioClip> LoadAudioClip(const std::string& path);
+[[nodiscard]] std::optional<AudioClip> LoadAudioClip(const std::string& path, const AudioLoadOptions& options = {});
 // The same from bytes in memory; name is the clip's name and appears in warnings.
-[[nodiscard]] std::optional<AudioClip> LoadAudioClipFromMemory(std::span<const std::uint8_t> bytes, std::string name);
+[[nodiscard]] std::optional<AudioClip> LoadAudioClipFromMemory(std::span<const std::uint8_t> bytes, std::string name,
+                                                              const AudioLoadOptions& options = {});
 
 }  // namespace platform

@@ -15,6 +15,8 @@ constexpr double FixedOne = 4294967296.0;  // voice positions are 32.32 fixed po
 std::int64_t ToFixed(double samples) { return static_cast<std::int64_t>(samples * FixedOne); }
 double FromFixed(std::int64_t fixed) { return static_cast<double>(fixed) / FixedOne; }
 
+constexpr int StreamChunk = 512;  // samples mixed per decoder read
+
 double Place(double position, std::int64_t clipSamples, bool loop) {
   const double n = static_cast<double>(clipSamples);
   if (!(position >= 0)) return 0;  // also NaN
@@ -37,6 +39,7 @@ Mixer::Mixer(const MixerConfig& config)
   groupUsed_[0] = true;
   groups_[0].alive = true;
   unsent_.reserve(slots_.size() * 4);
+  streamFrames_.resize(2 * detail::StreamDecoder::MaxRead);
   held_.reserve(64);
 }
 
@@ -59,8 +62,9 @@ void Mixer::Send(const Command& c) {
 void Mixer::Retire(std::uint32_t index, Slot& slot) {
   slot.alive = false;
   slot.awaitingRelease = true;
-  if (slot.clip) retired_.push_back({{index, slot.generation}, std::move(slot.clip)});
+  if (slot.clip) retired_.push_back({{index, slot.generation}, std::move(slot.clip), std::move(slot.stream)});
   slot.clip.reset();
+  slot.stream.reset();
 }
 
 int Mixer::PickSlot(int priority) {
@@ -86,6 +90,11 @@ int Mixer::PickSlot(int priority) {
 VoiceHandle Mixer::Start(VoiceParams params) {
   Update();
   if (!params.clip || params.clip->samples() == 0) return {};
+  std::unique_ptr<detail::StreamDecoder> stream;
+  if (params.clip->streamed()) {
+    stream = detail::StreamDecoder::Open(params.clip->encoded());
+    if (!stream) return {};
+  }
   const int priority = std::clamp(params.priority, HighestPriority, LowestPriority);
   const int index = PickSlot(priority);
   if (index < 0) return {};
@@ -112,14 +121,16 @@ VoiceHandle Mixer::Start(VoiceParams params) {
             .generation = slot.generation,
             .group = params.group,
             .value = std::max(0.0f, params.volume),
-            .pitch = std::max(0.0f, params.pitch),
+            .pitch = std::clamp(params.pitch, 0.0f, MaxPitch),
             .mute = params.mute,
             .position = slot.seekPosition,
             .stamp = slot.seekStamp,
             .sample = params.startSample,
             .endSample = params.endSample,
-            .clip = params.clip.get()};
+            .clip = params.clip.get(),
+            .stream = stream.get()};
   slot.clip = std::move(params.clip);
+  slot.stream = std::move(stream);
   Send(c);
   return {u + 1, slot.generation};
 }
@@ -150,7 +161,8 @@ void Mixer::SetVolume(VoiceHandle v, float volume) {
 }
 
 void Mixer::SetPitch(VoiceHandle v, float pitch) {
-  if (Find(v)) Send({.op = Op::Pitch, .index = v.index - 1, .generation = v.generation, .pitch = std::max(0.0f, pitch)});
+  if (Find(v))
+    Send({.op = Op::Pitch, .index = v.index - 1, .generation = v.generation, .pitch = std::clamp(pitch, 0.0f, MaxPitch)});
 }
 
 void Mixer::SetLoop(VoiceHandle v, bool loop) {
@@ -248,6 +260,7 @@ void Mixer::Update() {
       s.alive = false;
       s.awaitingRelease = false;
       s.clip.reset();
+      s.stream.reset();
     }
     std::erase_if(retired_, [&](const Retired& x) { return x.id.index == r.index && x.id.generation == r.generation; });
   }
@@ -304,9 +317,14 @@ void Mixer::Apply(const Command& c) {
       if (v.state != State::Free) Release(c.index);  // cut by a newer voice in its slot
       v = Voice{};
       v.data = c.clip->data();
+      v.stream = c.stream;
       v.frames = c.clip->samples();
-      v.position = ToFixed(c.position);
-      v.step = ToFixed(c.pitch);
+      if (c.stream) {
+        v.frames = c.clip->encoded()->frames;
+        v.rateRatio = static_cast<double>(c.clip->encoded()->rate) / Rate;
+      }
+      v.position = ToFixed(c.position * v.rateRatio);
+      v.step = ToFixed(c.pitch * v.rateRatio);
       v.volume = c.value;
       v.loop = c.flag;
       v.mute = c.mute;
@@ -346,12 +364,12 @@ void Mixer::Apply(const Command& c) {
       }
       break;
     case Op::Volume: v.volume = c.value; break;
-    case Op::Pitch: v.step = ToFixed(c.pitch); break;
+    case Op::Pitch: v.step = ToFixed(c.pitch * v.rateRatio); break;
     case Op::Loop: v.loop = c.flag; break;
     case Op::Mute: v.mute = c.mute; break;
     case Op::Group: v.group = c.group; break;
     case Op::Seek:
-      v.position = ToFixed(c.position);
+      v.position = ToFixed(c.position * v.rateRatio);
       published_[c.index].position.store(c.position, std::memory_order_relaxed);
       published_[c.index].stamp.store(c.stamp, std::memory_order_release);
       break;
@@ -426,6 +444,38 @@ bool Mixer::MixSpan(Voice& v, float* out, int count, float gain, float gainStep)
   return v.loop || pos < end;
 }
 
+bool Mixer::MixStreamSpan(Voice& v, float* out, int count, float gain, float gainStep) {
+  constexpr float FracScale = 1.0f / 4294967296.0f;
+  const std::int64_t end = v.frames << 32;
+  const std::int64_t step = v.step;
+  std::int64_t pos = v.position;
+  const float* d = streamFrames_.data();
+  int i = 0;
+  while (i < count) {
+    if (pos >= end) {
+      if (!v.loop) break;
+      pos %= end;
+    }
+    // Decodes the frames this chunk reads, plus the one after for interpolation.
+    const int c = std::min(count - i, StreamChunk);
+    const std::int64_t first = pos >> 32;
+    const int need = static_cast<int>(((pos + step * (c - 1)) >> 32) - first + 2);
+    v.stream->Read(first, need, v.loop, streamFrames_.data());
+    float* o = out + 2 * i;
+    for (int j = 0; j < c; ++j) {
+      const float* a = d + 2 * ((pos >> 32) - first);
+      const float f = static_cast<float>(static_cast<std::uint32_t>(pos)) * FracScale;
+      o[2 * j] += (a[0] + (a[2] - a[0]) * f) * gain;
+      o[2 * j + 1] += (a[1] + (a[3] - a[1]) * f) * gain;
+      gain += gainStep;
+      pos += step;
+    }
+    i += c;
+  }
+  v.position = pos;
+  return v.loop || pos < end;
+}
+
 void Mixer::RenderVoice(std::uint32_t index, Voice& v, float* out, int frames, std::int64_t clock) {
   const float target = v.mute ? 0.0f : v.volume * GroupGain(v.group) * masterVolume_;
   int offset = 0;
@@ -452,7 +502,8 @@ void Mixer::RenderVoice(std::uint32_t index, Voice& v, float* out, int frames, s
     if (v.fadeLeft > 0) {
       const int n = std::min(v.fadeLeft, limit - offset);
       const float step = -v.gain / static_cast<float>(v.fadeLeft);
-      const bool more = MixSpan(v, out + 2 * offset, n, v.gain, step);
+      const bool more = v.stream ? MixStreamSpan(v, out + 2 * offset, n, v.gain, step)
+                                 : MixSpan(v, out + 2 * offset, n, v.gain, step);
       v.fadeLeft -= n;
       v.gain = v.fadeLeft == 0 ? 0.0f : v.gain + step * static_cast<float>(n);
       if (!more || (endsHere && offset + n == limit)) {
@@ -465,7 +516,8 @@ void Mixer::RenderVoice(std::uint32_t index, Voice& v, float* out, int frames, s
   }
   const int n = limit - offset;
   const float step = (target - v.gain) / static_cast<float>(n);
-  const bool more = MixSpan(v, out + 2 * offset, n, v.gain, step);
+  const bool more = v.stream ? MixStreamSpan(v, out + 2 * offset, n, v.gain, step)
+                             : MixSpan(v, out + 2 * offset, n, v.gain, step);
   v.gain = target;
   if (!more || endsHere) Release(index);
 }
@@ -480,7 +532,8 @@ void Mixer::Render(float* out, int frames) {
       Voice& v = voices_[i];
       if (v.state == State::Free) continue;
       RenderVoice(i, v, out, frames, clock_);
-      if (v.state != State::Free) published_[i].position.store(FromFixed(v.position), std::memory_order_relaxed);
+      if (v.state != State::Free)
+        published_[i].position.store(FromFixed(v.position) / v.rateRatio, std::memory_order_relaxed);
     }
   }
   clock_ += frames;

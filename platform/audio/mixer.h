@@ -17,6 +17,7 @@
 
 #include "platform/audio/clip.h"
 #include "platform/audio/spsc_queue.h"
+#include "platform/audio/stream_decoder.h"
 
 namespace platform {
 
@@ -59,6 +60,7 @@ class Mixer {
   static constexpr int Rate = AudioRate;
   // Stop and pause fade out over this many samples instead of cutting (no click).
   static constexpr int DeclickSamples = 64;
+  static constexpr float MaxPitch = 4;
 
   explicit Mixer(const MixerConfig& config = {});
   ~Mixer();
@@ -142,6 +144,7 @@ class Mixer {
     std::int64_t sample = -1;
     std::int64_t endSample = -1;
     const AudioClip* clip = nullptr;
+    detail::StreamDecoder* stream = nullptr;
   };
   struct Released {
     std::uint32_t index = 0;
@@ -159,18 +162,22 @@ class Mixer {
     std::int64_t startSample = -1;
     std::int64_t clipSamples = 0;
     SharedClip clip;
+    std::unique_ptr<detail::StreamDecoder> stream;
     double seekPosition = 0;
     std::uint64_t seekStamp = 0;
   };
   struct Retired {
     Released id;
     SharedClip clip;
+    std::unique_ptr<detail::StreamDecoder> stream;
   };
   // Mixing-side voice.
   enum class State : std::uint8_t { Free, Scheduled, Playing, Stopping };
   struct Voice {
     const float* data = nullptr;
-    std::int64_t frames = 0;
+    detail::StreamDecoder* stream = nullptr;  // instead of data for streamed clips
+    double rateRatio = 1;                     // clip frames per mixed sample at pitch 1
+    std::int64_t frames = 0;                  // of the clip, at its own rate
     std::int64_t position = 0;  // 32.32 fixed point: exact steps, no drift between equal voices
     std::int64_t step = std::int64_t{1} << 32;
     float volume = 1;
@@ -208,6 +215,7 @@ class Mixer {
   [[nodiscard]] float GroupGain(int group) const;
   // Mixes count frames of a voice from its position with a gain ramp; false when the clip ran out.
   bool MixSpan(Voice& v, float* out, int count, float gain, float gainStep);
+  bool MixStreamSpan(Voice& v, float* out, int count, float gain, float gainStep);
   void RenderVoice(std::uint32_t index, Voice& v, float* out, int frames, std::int64_t clock);
 
   // control side
@@ -226,6 +234,7 @@ class Mixer {
   std::vector<Voice> voices_;
   std::vector<Group> groups_;
   std::vector<Released> unsent_;
+  std::vector<float> streamFrames_;
   std::int64_t clock_ = 0;
   float masterVolume_ = 1;
   bool paused_ = false;
