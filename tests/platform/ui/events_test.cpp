@@ -41,8 +41,7 @@ class EventsTest : public UiTest {
   // A recorded image of 100 x 100 centred at screen point c.
   Image* Box(const std::string& name, Vec2 c, Object* parent = nullptr) {
     Object* o = CreateUiObject(name, parent ? parent : &canvas->object());
-    RectTransform* p = RectOf(parent ? parent : &canvas->object());
-    Vec2 origin = p->position().xy();
+    Vec2 origin = UiTesting::ScreenCenter(parent ? *parent : canvas->object());
     Place(o, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, c - origin, {100, 100});
     o->AddComponent<Recorder>();
     return o->AddComponent<Image>();
@@ -146,6 +145,7 @@ TEST_F(EventsTest, TopmostBySortOrderThenHierarchyAndMasksClipHits) {
   Place(clip, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {120, 120});
   clip->AddComponent<RectMask2D>();
   Box("inside", {150, 100}, clip);
+  ASSERT_NE(EventSystem::RaycastTop({110, 100}), nullptr);
   EXPECT_EQ(EventSystem::RaycastTop({110, 100})->name(), "inside");
   EXPECT_EQ(EventSystem::RaycastTop({130, 100}), nullptr);  // outside the clip
 }

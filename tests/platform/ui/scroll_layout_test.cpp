@@ -63,10 +63,17 @@ TEST_F(ScrollTest, ElasticReturnFollowsACriticallyDampedSpring) {
 
 TEST_F(ScrollTest, DragMovesContentWithRubberBandPastTheEdge) {
   h.Frames(1);
-  UiTesting::DragAlong({{500, 400}, {500, 300}, {500, 200}});  // pull down: content over its top edge
-  // 200 px of finger past the edge give RubberDelta resistance: 200 - rubber(200, 500).
-  float expected = -(200 - ScrollRect::RubberDelta(200, 500));
-  EXPECT_NEAR(content->anchoredPosition().y, expected, 1.0f);
+  UiTesting::Press({500, 400});
+  h.Frames(1);
+  UiTesting::Move({500, 300});  // the drag begins here: the finger's start point for the content
+  h.Frames(1);
+  UiTesting::Move({500, 200});
+  h.Frames(1);
+  EXPECT_TRUE(scroll->dragging());
+  // 100 px pulled down past the top edge, held back by the rubber band.
+  float expected = -ScrollRect::RubberDelta(100, 500);
+  EXPECT_NEAR(content->anchoredPosition().y, expected, 1e-3f);
+  UiTesting::Release({500, 200});
   h.Frames(200);
   EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
 }
@@ -110,7 +117,7 @@ TEST_F(UiTest, LayoutGroupsPlaceChildrenLikeTheTable) {
       {"horizontal, expanded", false, {}, 0, true, TextAnchor::UpperLeft,
        {{50, -200}, {150, -200}, {250, -200}}, {{100, 400}, {100, 400}, {100, 400}}},
       {"horizontal, right aligned", false, {0, 10, 0, 0}, 10, false, TextAnchor::UpperRight,
-       {{85, -200}, {145, -200}, {205, -200}}, {{50, 400}, {50, 400}, {50, 400}}},
+       {{145, -200}, {205, -200}, {265, -200}}, {{50, 400}, {50, 400}, {50, 400}}},
   };
   Canvas* canvas = PixelCanvas();
   for (const GroupCase& c : cases) {
