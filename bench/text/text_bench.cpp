@@ -3,12 +3,19 @@
 // no layout, no atlas upload).
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/text/text_layout.h"
-#include "platform/text/text_render.h"
+#include "platform/backend/backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/render.h"
+#include "platform/text/text.h"
 #include "platform/text/utf8.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 namespace {
@@ -97,6 +104,92 @@ void BM_TextSteadyState(benchmark::State& state) {
   state.counters["uploads"] = font.textureUploadCount() - uploads;
 }
 BENCHMARK(BM_TextSteadyState)->Unit(benchmark::kMicrosecond);
+
+// ---- the Text graphic in a canvas, through real frames on the headless GL context ----
+
+Backend* Headless() {
+  static std::unique_ptr<Backend> backend = [] {
+    SetLogToStderr(false);
+    auto b = CreateBackend({.headless = true, .width = 1080, .height = 2340});
+    InstallUi();
+    Engine::AddPhaseHook(FramePhase::Render, [] { if (Renderer::Attached()) Renderer::BeginFrame(Color::Black()); }, -1000);
+    Engine::AddPhaseHook(FramePhase::Render, [] { if (Renderer::InFrame()) Renderer::EndFrame(); }, 900);
+    return b;
+  }();
+  return backend.get();
+}
+
+// 200 labels in a canvas, each 400 x 120 in a grid.
+std::vector<Text*> MakeLabels(FontAsset* font) {
+  const std::vector<std::string> labels = Labels();
+  Canvas* canvas = Canvas::Create({.name = "Labels", .scaleMode = ScaleMode::ConstantPixelSize});
+  std::vector<Text*> out;
+  for (int i = 0; i < LabelCount; ++i) {
+    Object* o = CreateUiObject("Label", &canvas->object());
+    RectTransform& rt = EnsureRectTransform(*o);
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetAnchoredPosition({static_cast<float>(i % 4) * 260, static_cast<float>(i / 4) * 45});
+    rt.SetSizeDelta({260, 45});
+    Text* t = o->AddComponent<Text>();
+    t->SetFont(font);
+    t->SetSettings({.fontSize = 24, .alignment = TextAlignment::Center(), .wrap = false});
+    t->SetOutline(0.2f, Color::Black());
+    t->SetText(labels[static_cast<std::size_t>(i)]);
+    out.push_back(t);
+  }
+  return out;
+}
+
+// The first frame: a fresh font, every label laid out, its glyphs rendered and uploaded, meshes
+// built, the canvas batched and drawn.
+void BM_UiTextFirstFrame(benchmark::State& state) {
+  if (!Headless()) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    Engine::Start();
+    std::optional<FontAsset> font = FontAsset::LoadDefault();
+    std::vector<Text*> texts = MakeLabels(&*font);
+    state.ResumeTiming();
+    Engine::Frame(1.0 / 60);
+    state.PauseTiming();
+    state.counters["drawCalls"] = Renderer::LastFrameStats().drawCalls;
+    Engine::Shutdown();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UiTextFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Steady frames: nothing changed, so no layout, no mesh build and no atlas upload (counted).
+void BM_UiTextSteadyFrame(benchmark::State& state) {
+  if (!Headless()) {
+    state.SkipWithError("no headless GL context");
+    return;
+  }
+  Engine::Start();
+  FontAsset* font = DefaultFont();
+  std::vector<Text*> texts = MakeLabels(font);
+  Engine::Frame(1.0 / 60);
+  Engine::Frame(1.0 / 60);
+  auto totals = [&] {
+    std::uint64_t layouts = 0, builds = 0;
+    for (Text* t : texts) layouts += t->layoutCount(), builds += t->meshBuildCount();
+    return std::pair{layouts, builds};
+  };
+  const auto before = totals();
+  const int uploads = font->textureUploadCount();
+  for (auto _ : state) Engine::Frame(1.0 / 60);
+  const auto after = totals();
+  state.counters["layouts"] = static_cast<double>(after.first - before.first);
+  state.counters["meshBuilds"] = static_cast<double>(after.second - before.second);
+  state.counters["uploads"] = font->textureUploadCount() - uploads;
+  state.counters["drawCalls"] = Renderer::LastFrameStats().drawCalls;
+  Engine::Shutdown();
+}
+BENCHMARK(BM_UiTextSteadyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace platform
