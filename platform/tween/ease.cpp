@@ -13,8 +13,14 @@ constexpr double HalfPi = 0.5 * std::numbers::pi;
 double OutBounce(double t) {
   constexpr double k = 7.5625, d = 2.75;
   if (t < 1 / d) return k * t * t;
-  if (t < 2 / d) { t -= 1.5 / d; return k * t * t + 0.75; }
-  if (t < 2.5 / d) { t -= 2.25 / d; return k * t * t + 0.9375; }
+  if (t < 2 / d) {
+    t -= 1.5 / d;
+    return k * t * t + 0.75;
+  }
+  if (t < 2.5 / d) {
+    t -= 2.25 / d;
+    return k * t * t + 0.9375;
+  }
   t -= 2.625 / d;
   return k * t * t + 0.984375;
 }
@@ -32,9 +38,10 @@ void ElasticShape(double& amplitude, double period, double& shift) {
 double Evaluate(Ease ease, double t, double s, double period, double duration) {
   switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * HalfPi);
-    case Ease::OutSine: return std::sin(t * HalfPi);
-    case Ease::InOutSine: return -0.5 * (std::cos(std::numbers::pi * t) - 1);
+    // The sines run in float: the app's most common eases, and float is exact enough here.
+    case Ease::InSine: return 1.f - std::cos(static_cast<float>(t) * static_cast<float>(HalfPi));
+    case Ease::OutSine: return std::sin(static_cast<float>(t) * static_cast<float>(HalfPi));
+    case Ease::InOutSine: return -0.5f * (std::cos(std::numbers::pi_v<float> * static_cast<float>(t)) - 1.f);
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return -t * (t - 2);
     case Ease::InOutQuad:

@@ -20,7 +20,9 @@ Vec3 Normalized(Vec3 v) {
 }
 
 // Legs per shake or punch: vibrato per second, at least two (out and back).
-int LegCount(int vibrato, float duration) { return std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration)); }
+int LegCount(int vibrato, float duration) {
+  return std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
+}
 
 // Leg end times summing to duration; growing legs (slower towards the end) or equal ones.
 void LegTimes(int legs, float duration, bool growing, std::vector<Segment>& out) {
@@ -52,10 +54,14 @@ void BuildPunch(Vec3 punch, float duration, PunchOptions options, std::vector<Se
   // Out along the punch, back past the start by the elasticity, shrinking each leg; home last.
   for (int i = 0; i < legs; ++i) {
     Vec3 to;
-    if (i == legs - 1) to = {};
-    else if (i == 0) to = punch;
-    else if (i % 2 != 0) to = -ClampMagnitude(punch, strength * elasticity);
-    else to = ClampMagnitude(punch, strength);
+    if (i == legs - 1)
+      to = {};
+    else if (i == 0)
+      to = punch;
+    else if (i % 2 != 0)
+      to = -ClampMagnitude(punch, strength * elasticity);
+    else
+      to = ClampMagnitude(punch, strength);
     out[static_cast<std::size_t>(i)].to = to;
     strength -= decay;
   }

@@ -1,4 +1,5 @@
-// Shortcuts on the transform every object has. Each targets the transform's object.
+// Shortcuts on the transform every object has. Each targets the transform's object and reaches
+// the transform through it at every write, since a rect transform may replace the plain one.
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/tween/tween.h"
@@ -7,16 +8,21 @@ namespace platform {
 namespace {
 
 auto LocalPosition(Transform& t) {
-  return std::pair{[p = &t] { return p->localPosition(); }, [p = &t](Vec3 v) { p->SetLocalPosition(v); }};
+  Object* o = &t.object();
+  return std::pair{[o] { return o->transform().localPosition(); }, [o](Vec3 v) { o->transform().SetLocalPosition(v); }};
 }
 auto WorldPosition(Transform& t) {
-  return std::pair{[p = &t] { return p->position(); }, [p = &t](Vec3 v) { p->SetPosition(v); }};
+  Object* o = &t.object();
+  return std::pair{[o] { return o->transform().position(); }, [o](Vec3 v) { o->transform().SetPosition(v); }};
 }
 auto LocalScale(Transform& t) {
-  return std::pair{[p = &t] { return p->localScale(); }, [p = &t](Vec3 v) { p->SetLocalScale(v); }};
+  Object* o = &t.object();
+  return std::pair{[o] { return o->transform().localScale(); }, [o](Vec3 v) { o->transform().SetLocalScale(v); }};
 }
 auto LocalEuler(Transform& t) {
-  return std::pair{[p = &t] { return p->localEulerAngles(); }, [p = &t](Vec3 v) { p->SetLocalEulerAngles(v); }};
+  Object* o = &t.object();
+  return std::pair{[o] { return o->transform().localEulerAngles(); },
+                   [o](Vec3 v) { o->transform().SetLocalEulerAngles(v); }};
 }
 
 }  // namespace
@@ -36,14 +42,16 @@ Tween Tweens::Scale(Transform& t, Vec3 to, float duration) {
   return To(get, set, to, duration).SetTarget(&t);
 }
 
-Tween Tweens::Scale(Transform& t, float uniform, float duration) { return Scale(t, Vec3{uniform, uniform, uniform}, duration); }
+Tween Tweens::Scale(Transform& t, float uniform, float duration) {
+  return Scale(t, Vec3{uniform, uniform, uniform}, duration);
+}
 
 Tween Tweens::RotateZ(Transform& t, float degrees, float duration) {
-  return To([p = &t] { return p->localEulerAngles().z; },
-            [p = &t](float z) {
-              Vec3 e = p->localEulerAngles();
+  return To([o = &t.object()] { return o->transform().localEulerAngles().z; },
+            [o = &t.object()](float z) {
+              Vec3 e = o->transform().localEulerAngles();
               e.z = z;
-              p->SetLocalEulerAngles(e);
+              o->transform().SetLocalEulerAngles(e);
             },
             degrees, duration)
       .SetTarget(&t);

@@ -40,6 +40,7 @@ struct Child {
   std::function<void()> callback;
 };
 
+// One pooled tween or sequence. The fields a step reads come first, the cold ones after.
 struct Node {
   std::uint32_t generation = 1;
   bool used = false;
@@ -56,38 +57,40 @@ struct Node {
   bool targetWatched = false;
   bool deadTarget = false;
   bool accessorOnHeap = false;
+  std::uint8_t callbacks = 0;  // bits of the callback slots that are set
   Kind kind = Kind::Tweener;
   Shape shape = Shape::Lerp;
   TimeKind clock = TimeKind::Game;
   LoopKind loopKind = LoopKind::Restart;
   LinkBehaviour linkBehaviour = LinkBehaviour::KillOnDestroy;
+  Ease ease = DefaultEase;
   int count = 0;
   int loops = 1;
   float delay = 0;
   float delayElapsed = 0;
+  float overshoot = DefaultOvershoot;
+  float period = 0;
   double duration = 0;
   double elapsed = 0;   // after the delay, loops included
   double position = 0;  // within the current loop
   std::int64_t completedLoops = 0;
-  Ease ease = DefaultEase;
-  float overshoot = DefaultOvershoot;
-  float period = 0;
-  std::function<float(float)> customEase;
   float start[4] = {0, 0, 0, 0};
   float end[4] = {0, 0, 0, 0};
   float change[4] = {0, 0, 0, 0};
+  Accessor* accessor = nullptr;
+  KeyLinks byLink;
+  HandleId linkHandle;
+  HandleId targetHandle;
+  alignas(std::max_align_t) unsigned char storage[InlineAccessorBytes];
+  // Cold.
+  std::function<float(float)> customEase;
+  std::size_t heapAlign = 0;
   PunchOptions punch;
   ShakeOptions shake;
   float jumpPower = 0;
   int jumps = 1;
   std::vector<Segment> segments;
-  Accessor* accessor = nullptr;
-  std::size_t heapAlign = 0;
-  alignas(std::max_align_t) unsigned char storage[InlineAccessorBytes];
   KeyLinks byTarget;
-  HandleId targetHandle;
-  KeyLinks byLink;
-  HandleId linkHandle;
   // Sequences.
   std::vector<Child> children;
   double lastInsert = 0;
@@ -113,10 +116,9 @@ struct Manager {
   int quiet = 0;  // > 0: callbacks are not fired (rewinds)
 };
 
-Manager& M() {
-  static Manager m;
-  return m;
-}
+// A plain global rather than a function-local static: M() runs for every tween every step.
+Manager gManager;
+inline Manager& M() { return gManager; }
 
 Node& N(std::uint32_t i) { return M().chunks[i >> ChunkShift][i & (ChunkSize - 1)]; }
 
@@ -191,8 +193,8 @@ class Scratch {
   std::vector<TweenId>* list_;
 };
 
-void CollectKey(const std::unordered_map<const void*, std::uint32_t>& heads, KeyLinks Node::*member,
-                const void* key, std::vector<TweenId>& out) {
+void CollectKey(const std::unordered_map<const void*, std::uint32_t>& heads, KeyLinks Node::*member, const void* key,
+                std::vector<TweenId>& out) {
   if (!key) return;
   auto it = heads.find(key);
   if (it == heads.end()) return;
@@ -278,15 +280,31 @@ void Compact() {
 
 // Fires a callback slot; the function is moved out while it runs so it may replace itself.
 // Returns whether the tween is still alive.
+constexpr std::uint8_t BitOf(Callback slot) {
+  if (slot == &Node::onStart) return 1;
+  if (slot == &Node::onUpdate) return 2;
+  if (slot == &Node::onStepComplete) return 4;
+  if (slot == &Node::onComplete) return 8;
+  return 16;
+}
+
 bool Fire(std::uint32_t i, std::uint32_t gen, Callback slot) {
   Node& n = N(i);
-  if (M().quiet > 0 || !(n.*slot)) return Alive(i, gen);
+  std::uint8_t bit = BitOf(slot);
+  if (!(n.callbacks & bit) || M().quiet > 0) return Alive(i, gen);
   std::function<void()> fn = std::move(n.*slot);
   n.*slot = nullptr;
   fn();
+  // Put it back unless the callback set or cleared the slot meanwhile.
   Node& after = N(i);
-  if (after.used && after.generation == gen && !(after.*slot)) after.*slot = std::move(fn);
+  if (after.used && after.generation == gen && (after.callbacks & bit) && !(after.*slot)) after.*slot = std::move(fn);
   return Alive(i, gen);
+}
+
+void SetCallback(Node& n, Callback slot, std::function<void()> fn) {
+  std::uint8_t bit = BitOf(slot);
+  n.callbacks = fn ? (n.callbacks | bit) : (n.callbacks & ~bit);
+  n.*slot = std::move(fn);
 }
 
 void KillNode(std::uint32_t i);
@@ -394,8 +412,10 @@ bool Startup(std::uint32_t i) {
   n.started = true;
   n.delayDone = true;
   if (n.kind == Kind::Tweener && !ReadStart(i)) {
-    if (n.nested) n.deadTarget = true;
-    else KillNode(i);
+    if (n.nested)
+      n.deadTarget = true;
+    else
+      KillNode(i);
     return Alive(i, gen);
   }
   return Fire(i, gen, &Node::onStart);
@@ -408,8 +428,10 @@ void ApplyTweener(std::uint32_t i, std::int64_t loop, float u) {
   Node& n = N(i);
   if (!n.accessor || n.deadTarget) return;
   if (!TargetAlive(n)) {
-    if (n.nested) n.deadTarget = true;
-    else KillNode(i);
+    if (n.nested)
+      n.deadTarget = true;
+    else
+      KillNode(i);
     return;
   }
   float v[4] = {0, 0, 0, 0};
@@ -433,9 +455,7 @@ void ApplyTweener(std::uint32_t i, std::int64_t loop, float u) {
       for (int c = 0; c < n.count; ++c) v[c] = n.start[c] + (c < 3 ? offset[c] : 0.f);
       break;
     }
-    case Shape::Jump:
-      JumpValue(n, EaseOf(n, u, n.duration), v);
-      break;
+    case Shape::Jump: JumpValue(n, EaseOf(n, u, n.duration), v); break;
   }
   n.accessor->Set(v);
 }
@@ -556,8 +576,10 @@ void GotoElapsed(std::uint32_t i, double elapsed) {
   n.completedLoops = done;
   if (!completing || M().quiet > 0) n.completed = false;
 
-  if (n.kind == Kind::Tweener) ApplyTweener(i, loop, u);
-  else ApplySequence(i, loop, u, mirrored);
+  if (n.kind == Kind::Tweener)
+    ApplyTweener(i, loop, u);
+  else
+    ApplySequence(i, loop, u, mirrored);
   if (!Alive(i, gen) || M().quiet > 0) return;
 
   if (!Fire(i, gen, &Node::onUpdate)) return;
@@ -568,8 +590,10 @@ void GotoElapsed(std::uint32_t i, double elapsed) {
     after.completed = true;
     if (!Fire(i, gen, &Node::onComplete)) return;
     if (!N(i).nested) {
-      if (N(i).autoKill) KillNode(i);
-      else N(i).playing = false;
+      if (N(i).autoKill)
+        KillNode(i);
+      else
+        N(i).playing = false;
     }
   }
 }
@@ -681,8 +705,10 @@ void AddChild(std::uint32_t seq, std::uint32_t child, double at, bool front) {
   double span = c.delay + c.duration * (c.loops < 1 ? 1 : c.loops);
   Child entry{child, at, span, {}};
   std::vector<Child>& kids = N(seq).children;
-  if (front) kids.insert(kids.begin(), std::move(entry));
-  else kids.push_back(std::move(entry));
+  if (front)
+    kids.insert(kids.begin(), std::move(entry));
+  else
+    kids.push_back(std::move(entry));
 }
 
 // The sequence and child to build with, or null after asserting on misuse.
@@ -877,11 +903,11 @@ Self& TweenOptions<Self>::From() {
   return static_cast<Self&>(*this);
 }
 
-#define PLATFORM_TWEEN_CALLBACK(Name, field)                      \
-  template <typename Self>                                        \
-  Self& TweenOptions<Self>::Name(std::function<void()> fn) {      \
-    if (Node* n = Live(id_)) n->field = std::move(fn);            \
-    return static_cast<Self&>(*this);                             \
+#define PLATFORM_TWEEN_CALLBACK(Name, field)                               \
+  template <typename Self>                                                 \
+  Self& TweenOptions<Self>::Name(std::function<void()> fn) {               \
+    if (Node* n = Live(id_)) SetCallback(*n, &Node::field, std::move(fn)); \
+    return static_cast<Self&>(*this);                                      \
   }
 PLATFORM_TWEEN_CALLBACK(OnStart, onStart)
 PLATFORM_TWEEN_CALLBACK(OnUpdate, onUpdate)
@@ -1074,7 +1100,8 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
 }
 
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-  if (detail::Node* s = detail::Buildable(id_)) s->children.insert(s->children.begin(), {detail::None, 0, 0, std::move(fn)});
+  if (detail::Node* s = detail::Buildable(id_))
+    s->children.insert(s->children.begin(), {detail::None, 0, 0, std::move(fn)});
   return *this;
 }
 
@@ -1090,7 +1117,7 @@ Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, TimeKind cloc
   detail::Node& n = N(i);
   n.duration = std::max(0.f, seconds);
   n.clock = clock;
-  n.onComplete = std::move(fn);
+  detail::SetCallback(n, &detail::Node::onComplete, std::move(fn));
   return Tween({i, n.generation});
 }
 

@@ -60,9 +60,9 @@ struct PunchOptions {
 
 // Shake: random offsets around the start value, ending exactly at it.
 struct ShakeOptions {
-  int vibrato = 10;         // shakes per second
-  float randomness = 90;    // degrees of random turn between shakes (0: back and forth on a line)
-  bool fadeOut = true;      // shakes shrink to nothing and grow longer towards the end
+  int vibrato = 10;       // shakes per second
+  float randomness = 90;  // degrees of random turn between shakes (0: back and forth on a line)
+  bool fadeOut = true;    // shakes shrink to nothing and grow longer towards the end
 };
 
 namespace detail {
@@ -85,19 +85,31 @@ struct TweenValue<float> {
 template <>
 struct TweenValue<Vec2> {
   static constexpr int Count = 2;
-  static void Pack(Vec2 v, float* o) { o[0] = v.x; o[1] = v.y; }
+  static void Pack(Vec2 v, float* o) {
+    o[0] = v.x;
+    o[1] = v.y;
+  }
   static Vec2 Unpack(const float* i) { return {i[0], i[1]}; }
 };
 template <>
 struct TweenValue<Vec3> {
   static constexpr int Count = 3;
-  static void Pack(Vec3 v, float* o) { o[0] = v.x; o[1] = v.y; o[2] = v.z; }
+  static void Pack(Vec3 v, float* o) {
+    o[0] = v.x;
+    o[1] = v.y;
+    o[2] = v.z;
+  }
   static Vec3 Unpack(const float* i) { return {i[0], i[1], i[2]}; }
 };
 template <>
 struct TweenValue<Color> {
   static constexpr int Count = 4;
-  static void Pack(Color v, float* o) { o[0] = v.r; o[1] = v.g; o[2] = v.b; o[3] = v.a; }
+  static void Pack(Color v, float* o) {
+    o[0] = v.r;
+    o[1] = v.g;
+    o[2] = v.b;
+    o[3] = v.a;
+  }
   static Color Unpack(const float* i) { return {i[0], i[1], i[2], i[3]}; }
 };
 

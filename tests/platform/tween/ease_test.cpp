@@ -1,13 +1,13 @@
 // Every ease against its closed form, written here from the textbook definitions: the in-out
 // eases as the in ease on the first half and its mirror on the second.
+#include "platform/tween/ease.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "platform/tween/ease.h"
 
 namespace platform {
 namespace {
@@ -17,11 +17,15 @@ constexpr double Pi = std::numbers::pi;
 
 using Fn = std::function<double(double)>;
 
-Fn Out(Fn in) { return [in](double t) { return 1 - in(1 - t); }; }
+Fn Out(Fn in) {
+  return [in](double t) { return 1 - in(1 - t); };
+}
 Fn InOut(Fn in) {
   return [in](double t) { return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; };
 }
-Fn Power(int k) { return [k](double t) { return std::pow(t, k); }; }
+Fn Power(int k) {
+  return [k](double t) { return std::pow(t, k); };
+}
 
 double BounceOut(double t) {
   const double n = 7.5625, d = 2.75;
@@ -31,7 +35,9 @@ double BounceOut(double t) {
   return n * (t - 2.625 / d) * (t - 2.625 / d) + 0.984375;
 }
 
-Fn BackIn(double s) { return [s](double t) { return t * t * ((s + 1) * t - s); }; }
+Fn BackIn(double s) {
+  return [s](double t) { return t * t * ((s + 1) * t - s); };
+}
 
 // Elastic with amplitude a (>= 1) and period p, both as fractions of the duration. The out
 // ease is its own decaying sine (not the mirror of the in ease unless a is 1).
@@ -61,21 +67,34 @@ std::vector<EaseCase> Cases() {
   Fn bounce = [](double t) { return 1 - BounceOut(1 - t); };
   return {
       {"Linear", Ease::Linear, [](double t) { return t; }},
-      {"InSine", Ease::InSine, sine}, {"OutSine", Ease::OutSine, Out(sine)}, {"InOutSine", Ease::InOutSine, InOut(sine)},
-      {"InQuad", Ease::InQuad, Power(2)}, {"OutQuad", Ease::OutQuad, Out(Power(2))},
+      {"InSine", Ease::InSine, sine},
+      {"OutSine", Ease::OutSine, Out(sine)},
+      {"InOutSine", Ease::InOutSine, InOut(sine)},
+      {"InQuad", Ease::InQuad, Power(2)},
+      {"OutQuad", Ease::OutQuad, Out(Power(2))},
       {"InOutQuad", Ease::InOutQuad, InOut(Power(2))},
-      {"InCubic", Ease::InCubic, Power(3)}, {"OutCubic", Ease::OutCubic, Out(Power(3))},
+      {"InCubic", Ease::InCubic, Power(3)},
+      {"OutCubic", Ease::OutCubic, Out(Power(3))},
       {"InOutCubic", Ease::InOutCubic, InOut(Power(3))},
-      {"InQuart", Ease::InQuart, Power(4)}, {"OutQuart", Ease::OutQuart, Out(Power(4))},
+      {"InQuart", Ease::InQuart, Power(4)},
+      {"OutQuart", Ease::OutQuart, Out(Power(4))},
       {"InOutQuart", Ease::InOutQuart, InOut(Power(4))},
-      {"InQuint", Ease::InQuint, Power(5)}, {"OutQuint", Ease::OutQuint, Out(Power(5))},
+      {"InQuint", Ease::InQuint, Power(5)},
+      {"OutQuint", Ease::OutQuint, Out(Power(5))},
       {"InOutQuint", Ease::InOutQuint, InOut(Power(5))},
-      {"InExpo", Ease::InExpo, expo}, {"OutExpo", Ease::OutExpo, Out(expo)}, {"InOutExpo", Ease::InOutExpo, InOut(expo)},
-      {"InCirc", Ease::InCirc, circ}, {"OutCirc", Ease::OutCirc, Out(circ)}, {"InOutCirc", Ease::InOutCirc, InOut(circ)},
-      {"InBack", Ease::InBack, BackIn(S)}, {"OutBack", Ease::OutBack, Out(BackIn(S))},
+      {"InExpo", Ease::InExpo, expo},
+      {"OutExpo", Ease::OutExpo, Out(expo)},
+      {"InOutExpo", Ease::InOutExpo, InOut(expo)},
+      {"InCirc", Ease::InCirc, circ},
+      {"OutCirc", Ease::OutCirc, Out(circ)},
+      {"InOutCirc", Ease::InOutCirc, InOut(circ)},
+      {"InBack", Ease::InBack, BackIn(S)},
+      {"OutBack", Ease::OutBack, Out(BackIn(S))},
       {"InOutBack", Ease::InOutBack, InOut(BackIn(S * 1.525))},
-      {"InElastic", Ease::InElastic, ElasticIn(S, 0.3)}, {"OutElastic", Ease::OutElastic, ElasticOut(S, 0.3)},
-      {"InBounce", Ease::InBounce, bounce}, {"OutBounce", Ease::OutBounce, Out(bounce)},
+      {"InElastic", Ease::InElastic, ElasticIn(S, 0.3)},
+      {"OutElastic", Ease::OutElastic, ElasticOut(S, 0.3)},
+      {"InBounce", Ease::InBounce, bounce},
+      {"OutBounce", Ease::OutBounce, Out(bounce)},
       {"InOutBounce", Ease::InOutBounce, InOut(bounce)},
   };
 }

@@ -1,9 +1,9 @@
 // The manager inside the engine frame: installed hooks, objects, links and transforms.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/tween/tween.h"
 #include "tween_fixture.h"
@@ -53,8 +53,10 @@ TEST_F(SequenceTest, OverlappingChildrenUpdateInInsertionOrderSoTheLastWriterWin
     Tweens::Reset();
     box.v = 0;
     Sequence s = Tweens::NewSequence();
-    if (c.shortFirst) s.Insert(0.5f, Linear(100, 1)).Insert(0, Linear(10, 2));
-    else s.Insert(0, Linear(10, 2)).Insert(0.5f, Linear(100, 1));
+    if (c.shortFirst)
+      s.Insert(0.5f, Linear(100, 1)).Insert(0, Linear(10, 2));
+    else
+      s.Insert(0, Linear(10, 2)).Insert(0.5f, Linear(100, 1));
     for (float e : c.expected) {
       Step(0.5f);
       EXPECT_FLOAT_EQ(box.v, e);
@@ -65,14 +67,14 @@ TEST_F(SequenceTest, OverlappingChildrenUpdateInInsertionOrderSoTheLastWriterWin
 TEST_F(SequenceTest, TimelineOfIntervalsCallbacksJoinAndPrepend) {
   Box other;
   Sequence s = Tweens::NewSequence();
-  s.AppendCallback(Mark("c0"))                                  // 0
-      .Append(Linear(10, 1))                                    // [0, 1]
-      .AppendInterval(0.5f)                                     // [1, 1.5]
+  s.AppendCallback(Mark("c0"))  // 0
+      .Append(Linear(10, 1))    // [0, 1]
+      .AppendInterval(0.5f)     // [1, 1.5]
       .Join(Tweens::To([&] { return other.v; }, [&](float x) { other.v = x; }, 4.f, 1).SetEase(Ease::Linear))
-      .AppendCallback(Mark("c1"))                               // 2
+      .AppendCallback(Mark("c1"))  // 2
       .InsertCallback(0.75f, Mark("c075"))
-      .Prepend(Linear(-10, 0.5f))                               // everything else 0.5 later
-      .PrependInterval(0.25f)                                   // and 0.25 more
+      .Prepend(Linear(-10, 0.5f))  // everything else 0.5 later
+      .PrependInterval(0.25f)      // and 0.25 more
       .PrependCallback(Mark("first"));
   // first 0, prepended [0.25, 0.75], c0 0.75, appended [0.75, 1.75], c075 1.5, joined [1.75, 2.75], c1 2.75.
   EXPECT_FLOAT_EQ(s.Duration(), 2.75f);

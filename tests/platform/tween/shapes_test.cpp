@@ -1,9 +1,9 @@
 // Punches, shakes and jumps: where they go and that they end exactly where they must.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/tween/tween.h"
 #include "tween_fixture.h"

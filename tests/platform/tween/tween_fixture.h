@@ -1,9 +1,9 @@
 // Shared by the tween tests: a clean manager per test, a value holder and a callback log.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 #include "platform/tween/tween.h"

@@ -1,10 +1,11 @@
+#include "platform/tween/tween.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/tween/tween.h"
 #include "tween_fixture.h"
 
 namespace platform {
@@ -174,12 +175,21 @@ TEST_F(TweenTest, KillNeverCompletesAndCompleteJumpsToTheEnd) {
   const Case cases[] = {
       {"kill while playing", 0.5f, [](Tween& t) { t.Kill(); }, {"start", "update", "kill"}, 10 * OutQuad(0.5f)},
       {"kill in the delay", 0, [](Tween& t) { t.Kill(); }, {"kill"}, 0},
-      {"kill with complete", 0.5f, [](Tween& t) { t.Kill(true); },
-       {"start", "update", "update", "step", "step", "complete", "kill"}, 0},
-      {"complete", 0.5f, [](Tween& t) { t.Complete(); },
-       {"start", "update", "update", "step", "step", "complete", "kill"}, 0},
-      {"complete in the delay", 0, [](Tween& t) { t.Complete(); },
-       {"start", "update", "step", "step", "complete", "kill"}, 0},
+      {"kill with complete",
+       0.5f,
+       [](Tween& t) { t.Kill(true); },
+       {"start", "update", "update", "step", "step", "complete", "kill"},
+       0},
+      {"complete",
+       0.5f,
+       [](Tween& t) { t.Complete(); },
+       {"start", "update", "update", "step", "step", "complete", "kill"},
+       0},
+      {"complete in the delay",
+       0,
+       [](Tween& t) { t.Complete(); },
+       {"start", "update", "step", "step", "complete", "kill"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,7 +211,8 @@ TEST_F(TweenTest, KillNeverCompletesAndCompleteJumpsToTheEnd) {
 TEST_F(TweenTest, RealAndGameTimeAreChosenPerTween) {
   Box other;
   Tween game = FloatTo(10, 1).SetEase(Ease::Linear);
-  Tween real = Tweens::To([&] { return other.v; }, [&](float x) { other.v = x; }, 10.f, 1).SetEase(Ease::Linear).SetRealTime();
+  Tween real =
+      Tweens::To([&] { return other.v; }, [&](float x) { other.v = x; }, 10.f, 1).SetEase(Ease::Linear).SetRealTime();
   Tweens::Update(0.5f, 0.125f);  // time scale 1/4
   EXPECT_FLOAT_EQ(box.v, 1.25f);
   EXPECT_FLOAT_EQ(other.v, 5);
@@ -278,7 +289,9 @@ struct Thing : HandleOwner {
 TEST_F(TweenTest, ControlByTarget) {
   Thing a, b;
   int key = 0;
-  auto tweenOf = [](Thing& t) { return Tweens::To([&t] { return t.v; }, [&t](float x) { t.v = x; }, 10.f, 1).SetTarget(&t); };
+  auto tweenOf = [](Thing& t) {
+    return Tweens::To([&t] { return t.v; }, [&t](float x) { t.v = x; }, 10.f, 1).SetTarget(&t);
+  };
   Tween a1 = tweenOf(a);
   Tween a2 = tweenOf(a).SetLoops(-1);
   Tween b1 = tweenOf(b);
@@ -321,11 +334,14 @@ TEST_F(TweenTest, CallbacksMayKillCreateAndReplaceDuringTheStep) {
   self.OnUpdate([&] { self.Kill(); });
   Box other;
   Tween made;
-  Tween maker = Tweens::DelayedCall(0.25f, [&] {
-    // Created during the step: moves from the next step on.
-    made = Tweens::To([&] { return other.v; }, [&](float x) { other.v = x; }, 10.f, 1).SetEase(Ease::Linear);
-    for (int i = 0; i < 300; ++i) FloatTo(0, 5);  // grows the pool mid-step
-  }, TimeKind::Game);
+  Tween maker = Tweens::DelayedCall(
+      0.25f,
+      [&] {
+        // Created during the step: moves from the next step on.
+        made = Tweens::To([&] { return other.v; }, [&](float x) { other.v = x; }, 10.f, 1).SetEase(Ease::Linear);
+        for (int i = 0; i < 300; ++i) FloatTo(0, 5);  // grows the pool mid-step
+      },
+      TimeKind::Game);
   int updates = 0;
   Tween replacing = FloatTo(1, 1);
   replacing.OnUpdate([&] {
