@@ -391,7 +391,7 @@ float Mixer::GroupGain(int group) const {
 
 bool Mixer::MixSpan(Voice& v, float* out, int count, float gain, float gainStep) {
   constexpr float FracScale = 1.0f / 4294967296.0f;
-  const float* d = v.data;
+  const float* __restrict d = v.data;  // clips never alias the output
   const std::int64_t n = v.frames;
   const std::int64_t end = n << 32;
   const std::int64_t lastPair = (n - 1) << 32;  // below it both neighbours are inside the clip
@@ -407,7 +407,7 @@ bool Mixer::MixSpan(Voice& v, float* out, int count, float gain, float gainStep)
       // Samples until the next one would need the frame after the clip's last.
       const std::int64_t left = step > 0 ? (lastPair - pos + step - 1) / step : count;
       const int run = static_cast<int>(std::min<std::int64_t>(count - i, left));
-      float* o = out + 2 * i;
+      float* __restrict o = out + 2 * i;
       if (step == (std::int64_t{1} << 32) && (pos & 0xffffffff) == 0) {
         const float* a = d + 2 * (pos >> 32);  // pitch 1 on whole samples: no interpolation
         for (int j = 0; j < 2 * run; j += 2) {
