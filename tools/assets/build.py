@@ -453,7 +453,7 @@ def build_canciones(c):
         wav = os.path.join(c.work, stem + ".wav")
         audio.write_midi(mid, compile_song(song))
         audio.render_midi(mid, wav)
-        audio.peak_normalise_wav(wav, 0.8)
+        audio.finish_song_wav(wav)
         rel = f"audio/{stem}.ogg"
         audio.encode_ogg(wav, os.path.join(c.out, rel), clip)
         c.pack.clip(clip, rel, stream=True)

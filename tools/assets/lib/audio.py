@@ -200,13 +200,22 @@ def render_midi(mid_path, wav_path, gain=0.5):
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def peak_normalise_wav(path, peak=0.8):
-    """Scales a 16-bit WAV so its loudest sample sits at peak (keeps channels)."""
+def finish_song_wav(path, peak=0.8, lead=0.15, tail=0.6, floor=0.002):
+    """Trims a rendered song: at most `lead` s before the first and `tail` s after the last
+    audible sample (above `floor`), fades the last 0.3 s, and scales the peak to `peak`."""
     with wave.open(path, "rb") as w:
         ch, rate = w.getnchannels(), w.getframerate()
         data = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2").astype(np.float64) / 32768
     assert rate == RATE
-    m = np.max(np.abs(data))
+    frames = data.reshape(-1, ch)
+    loud = np.nonzero(np.max(np.abs(frames), axis=1) > floor)[0]
+    if len(loud):
+        start = max(0, loud[0] - int(lead * RATE))
+        end = min(len(frames), loud[-1] + int(tail * RATE))
+        frames = frames[start:end].copy()
+    n = min(len(frames), int(0.3 * RATE))
+    frames[-n:] *= np.linspace(1, 0, n)[:, None]
+    m = np.max(np.abs(frames))
     if m > 0:
-        data = data * (peak / m)
-    write_wav(path, data, channels=ch)
+        frames = frames * (peak / m)
+    write_wav(path, frames.reshape(-1), channels=ch)

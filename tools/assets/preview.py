@@ -1,0 +1,281 @@
+#!/usr/bin/python3
+"""Mock-ups of the shell's screens drawn straight from a pack, to judge the art without the app:
+the home screen in each wallpaper, the settings window, the music player, the loading screen and
+the delete dialog, at 1242 x 2688, using the layout numbers the shell uses.
+
+Usage: preview.py OUTDIR [PACK]
+"""
+import glob
+import json
+import math
+import os
+import random
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+W, H = 1242, 2688
+
+
+def font(size):
+    for pat in ("/usr/share/fonts/truetype/andika/*Bold*.ttf", "/usr/share/fonts/truetype/andika/*.ttf",
+                "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"):
+        found = sorted(glob.glob(pat))
+        if found:
+            return ImageFont.truetype(found[0], size)
+    return ImageFont.load_default()
+
+
+class Pack:
+    def __init__(self, folder):
+        self.folder = folder
+        with open(os.path.join(folder, "index.json"), encoding="utf-8") as f:
+            self.index = json.load(f)
+        self.tex = {}
+
+    def sprite(self, name):
+        sp = self.index["sprites"][name]
+        t = sp["texture"]
+        if t not in self.tex:
+            self.tex[t] = Image.open(os.path.join(self.folder, self.index["textures"][t]["file"])).convert("RGBA")
+        x, y, w, h = sp["rect"]
+        return self.tex[t].crop((x, y, x + w, y + h)), sp
+
+    def data(self, name):
+        with open(os.path.join(self.folder, self.index["data"][name]["file"]), encoding="utf-8") as f:
+            return json.load(f)
+
+
+def tint(img, colour):
+    r, g, b, a = img.split()
+    cr, cg, cb, ca = colour
+    r = r.point(lambda v: v * cr // 255)
+    g = g.point(lambda v: v * cg // 255)
+    b = b.point(lambda v: v * cb // 255)
+    a = a.point(lambda v: v * ca // 255)
+    return Image.merge("RGBA", (r, g, b, a))
+
+
+def sliced(img, border, w, h, scale=1.0):
+    """9-slice img to w x h; border = left, bottom, right, top in pixels, drawn scaled by scale."""
+    l, b, r, t = border
+    sl, sb, sr, st = (int(round(v * scale)) for v in border)
+    iw, ih = img.size
+    out = Image.new("RGBA", (int(w), int(h)))
+    xs_src = [0, l, iw - r, iw]
+    ys_src = [0, t, ih - b, ih]
+    xs_dst = [0, sl, int(w) - sr, int(w)]
+    ys_dst = [0, st, int(h) - sb, int(h)]
+    for i in range(3):
+        for j in range(3):
+            box = (xs_src[i], ys_src[j], xs_src[i + 1], ys_src[j + 1])
+            dw, dh = xs_dst[i + 1] - xs_dst[i], ys_dst[j + 1] - ys_dst[j]
+            if box[2] <= box[0] or box[3] <= box[1] or dw <= 0 or dh <= 0:
+                continue
+            out.paste(img.crop(box).resize((dw, dh), Image.BILINEAR), (xs_dst[i], ys_dst[j]))
+    return out
+
+
+def put(canvas, img, cx, cy, w=None, h=None, rot=0):
+    if w is not None:
+        img = img.resize((int(w), int(h if h is not None else w * img.height / img.width)), Image.LANCZOS)
+    if rot:
+        img = img.rotate(rot, Image.BICUBIC, expand=True)
+    canvas.alpha_composite(img, (int(cx - img.width / 2), int(cy - img.height / 2)))
+
+
+def text(canvas, s, cx, cy, size, colour, anchor="mm"):
+    d = ImageDraw.Draw(canvas)
+    d.text((cx, cy), s, font=font(size), fill=colour, anchor=anchor)
+
+
+def gradient_tint(img, top, bottom):
+    """Multiplies img by a vertical gradient (the settings panel's vertex gradient)."""
+    w, h = img.size
+    grad = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(grad)
+    for y in range(h):
+        t = y / max(1, h - 1)
+        d.line([(0, y), (w, y)], fill=tuple(int(top[k] + (bottom[k] - top[k]) * t) for k in range(3)) + (255,))
+    from PIL import ImageChops
+    return ImageChops.multiply(img, grad)
+
+
+def home(p, n):
+    names = ["MAINSCENE-fondo-1-rosa", "MAINSCENE-fondo-2-colinas", "MAINSCENE-fondo-3-copos-morados",
+             "MAINSCENE-fondo-4-copos-lila", "MAINSCENE-fondo-5-aurora", "MAINSCENE-fondo-6-castillo"]
+    wall, _ = p.sprite("fondos-pantalla/" + names[n - 1])
+    canvas = wall.copy()
+    flake, _ = p.sprite("MAINSCENE-copo")
+    rng = random.Random(4)
+    for i in range(18):
+        for k in range(8):
+            s = rng.uniform(44, 72)
+            x = (115 if i % 2 else 0) + 230 * (k - 1) + 60 + rng.uniform(-20, 20)
+            y = H - 230 * (i - 1) + rng.uniform(-20, 20) - 400
+            put(canvas, tint(flake, (255, 255, 255, 150)), x, y, s)
+    grid = ["chat", "unas", "unicornio", "instrumentos", "helados", "vestir", "snowboard", "bolas-de-nieve", "colorear"]
+    top = 200
+    for i, name in enumerate(grid):
+        icon, _ = p.sprite(f"MAINSCENE-icono-{name}")
+        put(canvas, icon, W / 2 + (i % 3 - 1) * 334, top + 390 + 380 * (i // 3), 290)
+    dock, sp = p.sprite("MAINSCENE-dock")
+    d = sliced(dock, sp["border"], 966, 355)
+    canvas.alpha_composite(d, (int(W / 2 - 483), H - 94 - 355))
+    frost, _ = p.sprite("MAINSCENE-escarcha")
+    put(canvas, frost, 158.5 + 180, H - 464.5)
+    for i, name in enumerate(["telefono", "musica", "configuracion"]):
+        icon, _ = p.sprite(f"MAINSCENE-icono-{name}")
+        put(canvas, icon, W / 2 + (i - 1) * 320, H - 94 - 355 / 2, 250)
+    # banner space
+    ImageDraw.Draw(canvas).rectangle([0, 0, W, 150], fill=(255, 255, 255, 255))
+    text(canvas, "(banner)", W / 2, 75, 40, (170, 170, 170, 255))
+    return canvas
+
+
+def settings(p):
+    canvas = home(p, 6)
+    canvas.alpha_composite(Image.new("RGBA", (W, H), (0, 0, 0, 140)))
+    red, sp = p.sprite("Configuracion/redondo")
+    pw, ph = 1060, 2280
+    panel = gradient_tint(sliced(red, sp["border"], pw, ph), (0x8E, 0x9C, 0xEC), (0x9C, 0x84, 0xDE))
+    px, py = (W - pw) // 2, (H - ph) // 2
+    canvas.alpha_composite(panel, (px, py))
+    cx = W / 2
+    close, _ = p.sprite("Configuracion/cerrar-circulo")
+    put(canvas, close, px + pw - 85, py + 85, 120)
+    white = (255, 255, 255, 255)
+    text(canvas, "Configuración", cx, py + 130, 84, white)
+    text(canvas, "Idioma", cx, py + 290, 56, white)
+    btn, bsp = p.sprite("Configuracion/boton-blanco")
+    tick, _ = p.sprite("Configuracion/palomita")
+    for i, (lang, flag) in enumerate((("Español", "espanol"), ("English", "ingles"), ("Português", "portugues"))):
+        y = py + 460 + 200 * i
+        face = sliced(btn, bsp["border"], 820, 170)
+        if i == 0:
+            face = tint(face, (0xC9, 0xF0, 0xD3, 255))
+        canvas.alpha_composite(face, (int(cx - 410), int(y - 85)))
+        fl, _ = p.sprite(f"Configuracion/bandera-{flag}")
+        put(canvas, fl, cx - 410 + 95, y, 110)
+        text(canvas, lang, cx + 60, y, 64, (0x54, 0x0A, 0x46, 255))
+        if i == 0:
+            put(canvas, tick, cx + 410 - 65, y, 64)
+    my = py + 460 + 200 * 2 + 260
+    text(canvas, "Música", cx - 170 + 230, my, 64, white, "rm")
+    track = sliced(red, sp["border"], 260, 120, 1 / 1.3)
+    canvas.alpha_composite(tint(track, (0x6F, 0xCB, 0x86, 255)), (int(cx + 230 - 130), int(my - 60)))
+    put(canvas, red, cx + 230 + 65, my, 96)
+    text(canvas, "Sí", cx + 230 - 40, my, 44, white)
+    text(canvas, "Fondo de pantalla", cx, my + 200, 56, white)
+    for k in range(6):
+        fx = cx + (k % 3 - 1) * 300
+        fy = my + 200 + 255 + 420 * (k // 3)
+        frame = sliced(red, sp["border"], 270, 390)
+        if k == 5:
+            frame = tint(frame, (0x6F, 0xCB, 0x86, 255))
+        canvas.alpha_composite(frame, (int(fx - 135), int(fy - 195)))
+        th, _ = p.sprite(f"fondos-pantalla/miniaturas/fondos-miniaturas/fondo-miniatura-{k + 1}")
+        put(canvas, th, fx, fy, 240, 360)
+        if k == 5:
+            put(canvas, tick, fx + 135 - 30, fy + 195 - 30, 96)
+    return canvas
+
+
+def player(p):
+    canvas = home(p, 3)
+    bd, _ = p.sprite("reproductor/fondo")
+    canvas.alpha_composite(tint(bd.resize((W, H)), (255, 255, 255, 153)))
+    panel, sp = p.sprite("reproductor/panel")
+    pw, ph = W - 40, 1700
+    px, py = 20, (H - ph) // 2
+    canvas.alpha_composite(sliced(panel, sp["border"], pw, ph), (px, py))
+    cx = W / 2
+    close, _ = p.sprite("reproductor/cerrar")
+    put(canvas, close, px + pw - 24 - 83, py + 24 + 83)
+    songs = p.data("reproductor/canciones")["canciones"]
+    cov, _ = p.sprite(songs[0]["portada"])
+    y = py + 201 + 20
+    put(canvas, cov, cx, y + 430, 860, 860)
+    y += 860 + 30
+    text(canvas, songs[0]["nombreEspanol"], cx - 400, y + 75, 56, (0x54, 0x0A, 0x46, 255), "lm")
+    sh, _ = p.sprite("reproductor/aleatorio-apagado")
+    put(canvas, sh, cx + 400 - 75, y + 75)
+    y += 150 + 30
+    rail, rs = p.sprite("reproductor/riel")
+    canvas.alpha_composite(sliced(rail, rs["border"], 800, 46), (int(cx - 400), int(y + 60 - 23)))
+    fill, fs = p.sprite("reproductor/relleno")
+    canvas.alpha_composite(sliced(fill, fs["border"], 300, 28), (int(cx - 391), int(y + 60 - 14)))
+    knob, _ = p.sprite("reproductor/perilla")
+    put(canvas, knob, cx - 400 + 310, y + 60)
+    y += 120 + 15
+    text(canvas, "0:23", cx - 250, y + 35, 48, (120, 100, 140, 255))
+    text(canvas, "1:14", cx + 250, y + 35, 48, (120, 100, 140, 255))
+    y += 70 + 45
+    for dx, name in ((-300, "anterior"), (0, "pausa"), (300, "siguiente")):
+        b, _ = p.sprite(f"reproductor/{name}")
+        put(canvas, b, cx + dx, y + 165)
+    return canvas
+
+
+def loading(p):
+    canvas = Image.new("RGBA", (W, H), (255, 255, 255, 255))
+    body, _ = p.sprite("PantallaCarga/muneco-cuerpo")
+    arm, _ = p.sprite("PantallaCarga/muneco-brazo")
+    s = 1.15
+    frame = Image.new("RGBA", (575, 789))
+    armr = Image.new("RGBA", (575, 789))
+    armr.alpha_composite(arm, (0, 322))
+    armr = armr.rotate(10, Image.BICUBIC, center=(141, 489))
+    frame.alpha_composite(armr)
+    frame.alpha_composite(body, (64, 0))
+    frame = frame.resize((int(575 * s), int(789 * s)), Image.LANCZOS)
+    canvas.alpha_composite(frame, (int(W / 2 - frame.width / 2), int(H * 0.45 - frame.height / 2)))
+    text(canvas, "Cargando...", W / 2, H * 0.87 - 75, 112, (0x54, 0x0A, 0x46, 255))
+    star, _ = p.sprite("PantallaCarga/estrellita")
+    for x, y, sz in ((-420, -560, 70), (430, -420, 54), (-380, 300, 70), (410, 260, 54)):
+        put(canvas, tint(star, (255, 200, 69, 255)), W / 2 + x, H * 0.45 + y, sz)
+    dr, _ = p.sprite("PantallaCarga/dibujo")
+    small = Image.new("RGBA", (W, 700), (255, 255, 255, 255))
+    put(small, dr, W / 2, 300)
+    text(small, "Loading", W / 2, 560, 72, (0x54, 0x0A, 0x46, 255))
+    return canvas, small
+
+
+def delete_dialog(p):
+    canvas = Image.new("RGBA", (1400, 1100), (120, 90, 160, 255))
+    win, sp = p.sprite("ventana-borrar/ventana")
+    cw, ch = 1066, 832
+    ox, oy = (1400 - cw) // 2, (1100 - ch) // 2
+    canvas.alpha_composite(sliced(win, (70, 60, 70, 100), cw, ch), (ox, oy))
+    cx, cy = ox + cw / 2, oy + ch / 2
+    b, _ = p.sprite("ventana-borrar/bote")
+    put(canvas, b, cx, cy - 78)
+    for i, x in enumerate((-78, 0, 78), start=1):
+        ball, _ = p.sprite(f"ventana-borrar/bolita-{i}")
+        put(canvas, ball, cx + x, cy - 247 - (30 if i == 2 else 0))
+    lid, _ = p.sprite("ventana-borrar/tapa")
+    put(canvas, lid, cx + 109.2 - 260 * 0.42, cy - 250.9 - 148 * 0.3, rot=-20)
+    for x, name in ((-200, "cancelar"), (200, "aceptar")):
+        bt, _ = p.sprite(f"ventana-borrar/{name}")
+        put(canvas, bt, cx + x, oy + ch - 50 - 115)
+    return canvas
+
+
+def main():
+    out = sys.argv[1]
+    pack = Pack(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "assets", "pack"))
+    os.makedirs(out, exist_ok=True)
+    for n in range(1, 7):
+        home(pack, n).convert("RGB").save(os.path.join(out, f"home-{n}.png"))
+    settings(pack).convert("RGB").save(os.path.join(out, "settings.png"))
+    player(pack).convert("RGB").save(os.path.join(out, "player.png"))
+    a, b = loading(pack)
+    a.convert("RGB").save(os.path.join(out, "loading-doll.png"))
+    b.convert("RGB").save(os.path.join(out, "loading-drawing.png"))
+    delete_dialog(pack).convert("RGB").save(os.path.join(out, "delete.png"))
+
+
+if __name__ == "__main__":
+    main()
