@@ -66,7 +66,10 @@ void InstallAudio(const AudioConfig& config) {
   if (same) return;
   if (!s.installed) {
     s.installed = true;
-    Engine::AddStartHook("audio", [] { Audio::Reset(); });
+    Engine::AddStartHook("audio", [] {
+      S().toldNoDevice = false;  // once per run of the engine
+      Audio::Reset();
+    });
     // After drawing: every sound asked for during the frame goes into this frame's mix.
     s.hook = Engine::AddPhaseHook(FramePhase::Render, [] { Audio::Step(); }, 1000);
     // As on phones, nothing sounds while the app is in the background.

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <numbers>
-#include <cmath>
-#include <algorithm>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -37,7 +37,7 @@ std::vector<float> ToStereo(std::span<const float> in, int channels) {
 
 // Band-limited resampling of interleaved stereo by a windowed sinc (Blackman window, 8 zero
 // crossings each side). Clips are converted once at load, so quality wins over speed here.
-std::vector<float> Resample(const std::vector<float>& in, int fromRate) {
+std::vector<float> Resample(std::vector<float> in, int fromRate) {
   if (fromRate == AudioRate || in.empty()) return in;
   constexpr int Zeros = 8;
   constexpr int Phases = 512;
