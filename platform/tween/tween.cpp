@@ -1079,6 +1079,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
   if (detail::Node* s = detail::Buildable(id_)) {
     double by = std::max(0.f, seconds);
     detail::ShiftChildren(*s, by);
+    s->lastInsert = 0;
     s->duration += by;
   }
   return *this;
@@ -1100,8 +1101,10 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
 }
 
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-  if (detail::Node* s = detail::Buildable(id_))
+  if (detail::Node* s = detail::Buildable(id_)) {
     s->children.insert(s->children.begin(), {detail::None, 0, 0, std::move(fn)});
+    s->lastInsert = 0;
+  }
   return *this;
 }
 

@@ -2,9 +2,9 @@
 // delayed calls. One manager, stepped at the engine's Tweens phase (after delayed timers).
 //
 // Timing rules (one step = one Tweens::Update):
-// - A tween is created paused at its start; the first step after creation advances it by that
-//   frame's delta (a tween made in OnUpdate moves in the same frame). Tweens made during a step
-//   (from a callback) first move at the next step.
+// - A tween plays from creation; nothing is read or written until the first step after it was
+//   made, which advances it by that frame's delta (a tween made in OnUpdate moves in the same
+//   frame). Tweens made during a step (from a callback) first move at the next step.
 // - Clock: game time by default, or real (unscaled) time with SetTimeKind / SetRealTime.
 //   Delayed calls default to real time.
 // - The delay runs once, before the first loop. When it is over the start value is read from
@@ -271,7 +271,8 @@ class Tween : public detail::TweenOptions<Tween> {
 };
 
 // Handle to a sequence: a timeline of tweens, intervals and callbacks driven as one tween.
-// Children must be fresh (not started, in no other sequence) and are added before it starts.
+// Children must be fresh (not started, in no other sequence) and are added before it starts;
+// set a child's delay and loops before adding it (its length on the timeline is fixed then).
 // They read their start values when the sequence reaches them, update in insertion order
 // (the last writer wins where they overlap), and go with the sequence.
 class Sequence : public detail::TweenOptions<Sequence> {

@@ -199,6 +199,23 @@ TEST_F(SequenceTest, NestedSequencesAndEasedTimeline) {
   EXPECT_FLOAT_EQ(box.v, 10);
 }
 
+TEST_F(SequenceTest, FromChildrenWriteAtOnceAndRestartReplaysTheTimeline) {
+  box.v = 1;
+  Sequence s = Tweens::NewSequence();
+  s.AppendCallback(Mark("begin")).AppendInterval(0.5f).Append(Linear(10, 1).From(4.f)).SetDelay(1);
+  EXPECT_FLOAT_EQ(box.v, 4) << "the child's from value is written when it is made";
+  Step(2);  // delay, interval, then half the child
+  EXPECT_FLOAT_EQ(box.v, 7);
+  s.Restart();
+  EXPECT_FLOAT_EQ(box.v, 4) << "rewound to the child's start";
+  Step(1.25f);
+  EXPECT_FLOAT_EQ(box.v, 4);
+  EXPECT_EQ(log, (Strings{"begin", "begin"}));
+  s.Goto(1.5f, true);
+  EXPECT_FLOAT_EQ(box.v, 10);
+  EXPECT_FALSE(s.IsActive()) << "a Goto to the end completes it";
+}
+
 TEST_F(SequenceTest, MisuseAsserts) {
   Sequence s = Tweens::NewSequence();
   Tween a = Linear(10, 1);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tween_fixture.h"
@@ -138,6 +139,16 @@ TEST_F(TweenTest, LoopKindsSteppedWithAFixedClock) {
   }
 }
 
+TEST_F(TweenTest, IncrementalRelativeTurnsAddTheChangeEachLoop) {
+  box.v = 30;
+  Tween t = FloatTo(90, 1).SetRelative().SetLoops(3, LoopKind::Incremental).SetEase(Ease::Linear);
+  Step(1.5f);
+  EXPECT_FLOAT_EQ(box.v, 30 + 90 + 45);
+  Step(1.5f);
+  EXPECT_FLOAT_EQ(box.v, 300);
+  EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(TweenTest, YoyoPlaysTheEaseBackwardsInTimeAndEvenCountsEndAtTheStart) {
   Tween t = FloatTo(10, 1).SetLoops(2, LoopKind::Yoyo);
   Step(1.25f);
@@ -235,6 +246,14 @@ TEST_F(TweenTest, HandlesReadDeadAfterKillEvenWhenTheSlotIsReused) {
   EXPECT_TRUE(fresh.IsPlaying());
   EXPECT_FALSE(Tween().IsActive());
   EXPECT_EQ(Tweens::ActiveCount(), 1);
+  // Sequences have the same kind of handle; a sequence handle converts to a tween handle.
+  static_assert(std::is_trivially_copyable_v<Tween> && std::is_trivially_copyable_v<Sequence>);
+  Sequence s = Tweens::NewSequence();
+  Tween asTween = s;
+  EXPECT_TRUE(asTween.IsActive());
+  s.Kill();
+  EXPECT_FALSE(asTween.IsActive());
+  EXPECT_FALSE(s.IsActive());
 }
 
 TEST_F(TweenTest, PausePlayGotoAndRestart) {
