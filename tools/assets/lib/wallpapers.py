@@ -136,9 +136,6 @@ def aurora():
         layer[..., 3] = 1 - (1 - layer[..., 3]) * (1 - a)
     a8 = np.clip(np.round(layer[..., 3] * 255), 0, 255).astype(np.uint8)
     rgb = np.clip(np.round(layer[..., :3] / np.maximum(layer[..., 3:], 1e-6)), 0, 255).astype(np.uint8)
-    # quantise the soft bands a little so the picture compresses well
-    rgb = (rgb // 4) * 4
-    a8 = (a8 // 4) * 4
     img = over(img, Image.fromarray(np.dstack([rgb, a8]), "RGBA"))
     rng = _rand(51)
     m = _m()
