@@ -109,7 +109,7 @@ struct Manager {
   std::vector<std::uint32_t> active;  // top-level tweens in creation order (plus stale entries)
   std::unordered_map<const void*, std::uint32_t> targetHeads;
   std::unordered_map<const void*, std::uint32_t> linkHeads;
-  std::vector<std::vector<TweenId>> scratch;  // one per nesting level of by-target calls
+  std::vector<std::unique_ptr<std::vector<TweenId>>> scratch;  // one per nesting level of by-target calls
   int scratchDepth = 0;
   Rng shakeRng{DefaultShakeSeed};
   bool inStep = false;
@@ -180,8 +180,9 @@ class Scratch {
  public:
   Scratch() {
     Manager& m = M();
-    if (m.scratch.size() <= static_cast<std::size_t>(m.scratchDepth)) m.scratch.emplace_back();
-    list_ = &m.scratch[static_cast<std::size_t>(m.scratchDepth++)];
+    if (m.scratch.size() <= static_cast<std::size_t>(m.scratchDepth))
+      m.scratch.push_back(std::make_unique<std::vector<TweenId>>());
+    list_ = m.scratch[static_cast<std::size_t>(m.scratchDepth++)].get();
     list_->clear();
   }
   ~Scratch() { --M().scratchDepth; }
@@ -482,9 +483,10 @@ bool Drive(std::uint32_t i, double from, double to) {
       Child& c = N(i).children[k];
       if (c.node == None) {
         if (from < c.start && c.start <= to && c.callback && M().quiet == 0) {
-          std::function<void()> fn = c.callback;
+          std::function<void()> fn = std::move(c.callback);  // moved, not copied: no allocation
           fn();
           if (!Alive(i, gen)) return false;
+          N(i).children[k].callback = std::move(fn);
         }
         continue;
       }

@@ -334,6 +334,21 @@ TEST_F(TweenTest, ControlByTarget) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, ByTargetCallsMayNestFromCallbacks) {
+  int keys[4] = {};
+  int kills = 0;
+  // Killing the tweens of key i kills those of key i + 1 from their OnKill, and so on.
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j)
+      FloatTo(1, 1).SetTarget(static_cast<const void*>(&keys[i])).OnKill([&keys, &kills, i] {
+        ++kills;
+        if (i < 3) Tweens::Kill(static_cast<const void*>(&keys[i + 1]));
+      });
+  EXPECT_EQ(Tweens::Kill(static_cast<const void*>(&keys[0])), 3);
+  EXPECT_EQ(kills, 12);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweenTest, ADestroyedTargetIsNeverWrittenAgain) {
   Thing a;
   Tween t = Tweens::To([&a] { return a.v; }, [&a](float x) { a.v = x; }, 10.f, 1).SetTarget(&a);
