@@ -49,7 +49,7 @@ TEST_F(BotonReboteTest, SquashesAndSpringsBackKeepingTheSigns) {
     h.Frames(1);
     h.Advance(BotonRebote::SegundosSoltar);
     ExpectScale(boton->transform().localScale(), c.suelta);
-    platform::Object::Destroy(&boton->object());
+    boton->object().SetActive(false);  // out of the way of the next case
     h.Frames(1);
   }
 }
@@ -93,7 +93,7 @@ TEST_F(BotonReboteTest, HiddenMidSquashComesBackAtRest) {
     ExpectScale(boton->transform().localScale(), inicial);
     ui::Release(ui::ScreenCenter(boton->object()));
     h.Frames(1);
-    platform::Object::Destroy(&boton->object());
+    boton->object().SetActive(false);  // out of the way of the next case
     h.Frames(1);
   }
 }

@@ -138,7 +138,7 @@ TEST_F(RedondoTest, SlicedWithTheMultiplierGivesCornersOfTheWantedRadius) {
     std::set<float> columnas;
     for (const auto& vx : img->mesh().vertices()) columnas.insert(vx.position.x);
     EXPECT_EQ(columnas, (std::set<float>{-150, -150 + c.esquina, 150 - c.esquina, 150})) << c.radio;
-    platform::Object::Destroy(&img->object());
+    img->object().SetActive(false);  // out of the way of the next case
     h.Frames(1);
   }
 }

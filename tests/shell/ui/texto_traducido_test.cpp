@@ -39,8 +39,7 @@ TEST_F(TextoTraducidoTest, ShowsTheDeviceLanguageWhenEnabled) {
     EXPECT_EQ(Mostrado(t), c.esperado) << c.telefono;
     EXPECT_EQ(t->Texto(), c.esperado);
     EXPECT_EQ(t->texto.Get(), t->object().GetComponent<platform::Text>());  // found and remembered
-    Object::Destroy(&t->object());
-    h.Frames(1);
+    t->object().SetActive(false);  // out of the way of the next case
   }
 }
 
