@@ -941,6 +941,13 @@ void TweenOptions<Self>::Restart(bool includeDelay) {
 }
 
 template <typename Self>
+void TweenOptions<Self>::Rewind(bool includeDelay) {
+  if (!LiveTop(id_, "Rewind")) return;
+  RestartTop(id_.index, includeDelay);
+  if (Node* n = Live(id_)) n->playing = false;
+}
+
+template <typename Self>
 void TweenOptions<Self>::Complete() {
   if (LiveTop(id_, "Complete")) CompleteNode(id_.index);
 }
@@ -1117,6 +1124,34 @@ Sequence Tweens::NewSequence() {
   return Sequence({i, N(i).generation});
 }
 
+namespace detail {
+namespace {
+// The value of a virtual tween lives in its accessor.
+class VirtualAccessor final : public Accessor {
+ public:
+  VirtualAccessor(float value, std::function<void(float)> fn) : value_(value), fn_(std::move(fn)) {}
+  void Get(float* out) override { out[0] = value_; }
+  void Set(const float* in) override {
+    value_ = in[0];
+    if (fn_) fn_(value_);
+  }
+
+ private:
+  float value_;
+  std::function<void(float)> fn_;
+};
+}  // namespace
+}  // namespace detail
+
+Tween Tweens::Virtual(float from, float to, float duration, std::function<void(float)> onValue) {
+  detail::Reservation r = detail::ReserveTweener(sizeof(detail::VirtualAccessor), alignof(detail::VirtualAccessor));
+  auto* a = ::new (r.storage) detail::VirtualAccessor(from, std::move(onValue));
+  detail::TweenerSpec spec;
+  spec.duration = duration;
+  spec.end[0] = to;
+  return Tween(detail::FinishTweener(r, a, spec));
+}
+
 Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, TimeKind clock) {
   std::uint32_t i = detail::Allocate(detail::Kind::Tweener);
   detail::Node& n = N(i);
@@ -1180,6 +1215,9 @@ void Tweens::KillLinked(const Object* obj) {
   detail::CollectKey(m.linkHeads, &detail::Node::byLink, obj, s.list());
   detail::CollectKey(m.targetHeads, &detail::Node::byTarget, detail::KeyOf(static_cast<const HandleOwner*>(obj)),
                      s.list());
+  for (const auto& c : obj->components())
+    detail::CollectKey(m.targetHeads, &detail::Node::byTarget, detail::KeyOf(static_cast<const HandleOwner*>(c.get())),
+                       s.list());
   for (detail::TweenId id : s.list())
     if (detail::Live(id)) detail::KillNode(id.index);
 }

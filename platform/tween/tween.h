@@ -235,6 +235,8 @@ class TweenOptions {
   void TogglePause();
   // Back to the start (values rewound), playing; includeDelay: the delay runs again.
   void Restart(bool includeDelay = true);
+  // Back to the start (values rewound), paused.
+  void Rewind(bool includeDelay = true);
   // Jumps to the end and fires OnComplete (and OnKill when auto-killed).
   // NOTE: endless tweens cannot complete; Complete does nothing to them.
   void Complete();
@@ -370,6 +372,8 @@ class Tweens {
   // Calls fn after seconds (on real time unless told): a tween with only OnComplete, so it is
   // killed, completed or tied to an object like any other.
   static Tween DelayedCall(float seconds, std::function<void()> fn, TimeKind clock = TimeKind::Real);
+  // A value of its own from `from` to `to`, handed to onValue at every step (counters, custom drawing).
+  static Tween Virtual(float from, float to, float duration, std::function<void(float)> onValue);
 
   // ---- transform shortcuts (target: the transform's object) ----
   static Tween MoveLocal(Transform& t, Vec3 to, float duration);
@@ -408,8 +412,8 @@ class Tweens {
   [[nodiscard]] static bool IsTweening(const HandleOwner* target);
   [[nodiscard]] static bool IsTweening(const Transform* target);
   static int KillAll(bool complete = false);
-  // Kills the tweens linked to obj and those whose target it is. The engine calls it the
-  // moment obj's destruction is asked for (InstallTweens subscribes it).
+  // Kills the tweens linked to obj and those whose target is obj or one of its components.
+  // The engine calls it the moment obj's destruction is asked for (InstallTweens subscribes it).
   static void KillLinked(const Object* obj);
 
   // Seeds the generator of shakes (tests; Reset reseeds with a fixed seed).

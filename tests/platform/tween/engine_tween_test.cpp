@@ -80,6 +80,8 @@ TEST_F(TweenEngineTest, DestroyingALinkedObjectKillsItsTweensAtOnceInTheSameFram
   Tween linked = ValueTo(10, 1).SetLink(child).OnKill([&] { kills.push_back("linked"); });
   Tween moving = Tweens::MoveLocal(child->transform(), {5, 0, 0}, 1).OnKill([&] { kills.push_back("target"); });
   Tween call = Tweens::DelayedCall(0.1f, [&] { kills.push_back("called"); }).SetLink(parent);
+  Updater* part = child->AddComponent<Updater>([] {});
+  Tween ofPart = ValueTo(10, 1).SetTarget(part).OnKill([&] { kills.push_back("component"); });
   Tween other = ValueTo(10, 1).SetDelay(5);
   FramePhase killedIn = FramePhase::Render;
   Object* killer = Object::Create("killer");
@@ -90,10 +92,11 @@ TEST_F(TweenEngineTest, DestroyingALinkedObjectKillsItsTweensAtOnceInTheSameFram
     EXPECT_FALSE(linked.IsActive());
     EXPECT_FALSE(moving.IsActive());
     EXPECT_FALSE(call.IsActive());
+    EXPECT_FALSE(ofPart.IsActive());
   });
   h.Frames(1);
   EXPECT_EQ(killedIn, FramePhase::Update);
-  EXPECT_EQ(kills, (std::vector<std::string>{"linked", "target"}));
+  EXPECT_EQ(kills, (std::vector<std::string>{"linked", "target", "component"}));
   EXPECT_EQ(value, 0) << "never written after the destroy";
   EXPECT_TRUE(other.IsActive());
   Tweens::KillLinked(nullptr);

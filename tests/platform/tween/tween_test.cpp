@@ -285,6 +285,20 @@ TEST_F(TweenTest, PausePlayGotoAndRestart) {
   EXPECT_FLOAT_EQ(t.ElapsedPercentage(), 0.5f);
 }
 
+TEST_F(TweenTest, VirtualTweensHandTheirValueOnAndRewindPauses) {
+  std::vector<float> seen;
+  Tween t = Tweens::Virtual(10, 20, 1, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);
+  Step(0.25f, 2);
+  EXPECT_EQ(seen, (std::vector<float>{12.5f, 15}));
+  t.Rewind();
+  EXPECT_EQ(seen.back(), 10);
+  Step(0.25f);
+  EXPECT_EQ(seen.size(), 3u) << "paused after a rewind";
+  t.Play();
+  Step(0.75f);
+  EXPECT_EQ(seen.back(), 17.5f);
+}
+
 TEST_F(TweenTest, WithoutAutoKillAFinishedTweenStaysAndReplays) {
   Tween t = FloatTo(10, 1).SetAutoKill(false).SetEase(Ease::Linear);
   int completes = 0;
