@@ -122,7 +122,7 @@ SharedClip Resources::LoadClip(std::string_view path) {
     WarnMissing("clip", path);
     return nullptr;
   }
-  auto clip = LoadAudioClip(info->file);
+  auto clip = LoadAudioClip(info->file, {.stream = info->stream});
   if (!clip) return nullptr;  // the loader logged the path and the reason
   SharedClip shared = Share(std::move(*clip));
   c.clips.emplace(std::string(path), shared);
