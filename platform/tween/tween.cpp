@@ -116,9 +116,11 @@ struct Manager {
   int quiet = 0;  // > 0: callbacks are not fired (rewinds)
 };
 
-// A plain global rather than a function-local static: M() runs for every tween every step.
-Manager gManager;
-inline Manager& M() { return gManager; }
+// A plain global at a fixed address (M() runs for every tween every step), constructed at start-up
+// and never destroyed, so destroy listeners running at exit still find it.
+alignas(Manager) unsigned char gManagerStorage[sizeof(Manager)];
+[[maybe_unused]] Manager* const gManagerMade = ::new (gManagerStorage) Manager;
+inline Manager& M() { return *std::launder(reinterpret_cast<Manager*>(gManagerStorage)); }
 
 Node& N(std::uint32_t i) { return M().chunks[i >> ChunkShift][i & (ChunkSize - 1)]; }
 

@@ -276,7 +276,8 @@ class Tween : public detail::TweenOptions<Tween> {
 // Children must be fresh (not started, in no other sequence) and are added before it starts;
 // set a child's delay and loops before adding it (its length on the timeline is fixed then).
 // They read their start values when the sequence reaches them, update in insertion order
-// (the last writer wins where they overlap), and go with the sequence.
+// (the last writer wins where they overlap), and go with the sequence (a killed sequence fires
+// its children's OnKill, then its own).
 class Sequence : public detail::TweenOptions<Sequence> {
  public:
   Sequence() = default;
