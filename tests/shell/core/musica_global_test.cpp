@@ -116,6 +116,17 @@ TEST_F(MusicaGlobalTest, ApagarTheSameFrameASourceIsDestroyedSkipsIt) {
   h.Frames(1);
 }
 
+TEST_F(MusicaGlobalTest, EngineStartEmptiesTheListAndKeepsTheStoredSwitch) {
+  MusicaGlobal::Registrar(Fuente("a"));
+  MusicaGlobal::Apagar(true);
+  h.Restart();
+  EXPECT_EQ(MusicaGlobal::Registradas(), 0);
+  EXPECT_TRUE(MusicaGlobal::Apagada());
+  AudioSource* b = Fuente("b");
+  MusicaGlobal::Registrar(b);
+  EXPECT_TRUE(b->mute());
+}
+
 TEST_F(MusicaGlobalTest, MuteKeepsThePlayPositionAdvancing) {
   AudioSource* musica = Fuente("musica");
   musica->SetClip(Tono());
