@@ -56,8 +56,14 @@ float CanvasScaler::ComputeScale(Vec2 screen) const {
   return 1;
 }
 
-void CanvasScaler::OnEnable() { detail::MarkCanvas(transform(), detail::ChangeLayout); }
-void CanvasScaler::OnDisable() { detail::MarkCanvas(transform(), detail::ChangeLayout); }
+void CanvasScaler::OnEnable() {
+  if (Canvas* c = GetComponent<Canvas>()) c->scaler_ = this;
+  detail::MarkCanvas(transform(), detail::ChangeLayout);
+}
+void CanvasScaler::OnDisable() {
+  if (Canvas* c = GetComponent<Canvas>(); c && c->scaler_ == this) c->scaler_ = nullptr;
+  detail::MarkCanvas(transform(), detail::ChangeLayout);
+}
 
 // ---- Canvas ----
 
@@ -116,6 +122,9 @@ void Canvas::OnWake() {
 }
 
 void Canvas::OnEnable() {
+  scaler_ = nullptr;
+  for (CanvasScaler* s : object().GetComponents<CanvasScaler>())
+    if (s->isActiveAndEnabled()) scaler_ = s;
   auto& list = Registry().enabled;
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
   RectTransform& rt = rectTransform();
@@ -164,7 +173,10 @@ void Canvas::UpdateNow() {
   RectTransform& rt = rectTransform();
   detail::UiAccess::ApplyScreen(*this);
   for (int pass = 0; pass < 3 && layoutDirty_; ++pass) {
-    detail::RunLayout(rt);
+    if (orderDirty_ || nodesStamp_ != detail::HierarchyStamp() || nodes_.empty()) BuildNodes();
+    detail::MarksSuppressed() = true;
+    detail::RunLayout(layoutControllers_);
+    detail::MarksSuppressed() = false;
     ++layoutRuns_;
     // Changes made by the layout itself are its results; only size listeners can ask for another pass.
     layoutDirty_ = false;
@@ -197,103 +209,146 @@ struct WalkContext {
   int stencil = 0;
 };
 
-class Batcher {
- public:
-  Batcher(DrawList& list, std::vector<Graphic*>& graphics) : list_(list), graphics_(graphics) {}
+void EmitGraphic(DrawList& list, Graphic& g, const Mat4& world, const WalkContext& ctx, const ClipState& clip,
+                 bool always) {
+  const VertexHelper& mesh = g.mesh();
+  if (mesh.indexCount() == 0) return;
+  if (!always && ctx.scissor) {
+    // Cull by the rect's world bounds before touching the vertices.
+    Rect r = g.rectTransform().rect();
+    Vec3 c[4] = {world.MultiplyPoint({r.xMin(), r.yMin(), 0}), world.MultiplyPoint({r.xMin(), r.yMax(), 0}),
+                 world.MultiplyPoint({r.xMax(), r.yMax(), 0}), world.MultiplyPoint({r.xMax(), r.yMin(), 0})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec3& p : c) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    if (x1 < ctx.clip.xMin() || x0 > ctx.clip.xMax() || y1 < ctx.clip.yMin() || y0 > ctx.clip.yMax()) return;
+  }
+  auto base = static_cast<std::uint32_t>(list.vertices.size());
+  for (const Vertex& v : mesh.vertices()) {
+    Vertex w = v;
+    w.position = world.MultiplyPoint(v.position);
+    if (ctx.alpha < 1) w.color.a = static_cast<unsigned char>(std::lround(v.color.a * ctx.alpha));
+    list.vertices.push_back(w);
+  }
+  auto add = [&](const Texture& tex, std::uint32_t firstIndex, std::uint32_t count) {
+    auto first = static_cast<std::uint32_t>(list.indices.size());
+    const auto& idx = mesh.indices();
+    for (std::uint32_t i = 0; i < count; ++i) list.indices.push_back(base + idx[firstIndex + i]);
+    if (!list.commands.empty()) {
+      DrawCommand& last = list.commands.back();
+      const DrawState& st = last.state;
+      if (st.texture == tex && st.material == g.material() && st.pass == g.materialPass() && st.blend == g.blendMode() &&
+          st.clip == clip && last.firstIndex + last.indexCount == first) {
+        last.indexCount += count;
+        return;
+      }
+    }
+    list.commands.push_back({DrawState{tex, g.material(), g.materialPass(), g.blendMode(), clip}, first, count});
+  };
+  Texture mainTex = g.mainTexture();
+  if (mesh.hasSections()) {
+    for (const VertexHelper::Section& s : mesh.Sections()) add(s.ownTexture ? s.texture : mainTex, s.firstIndex, s.indexCount);
+  } else {
+    add(mainTex, 0, static_cast<std::uint32_t>(mesh.indexCount()));
+  }
+}
 
-  void Walk(Object& o, const Mat4& parentWorld, WalkContext ctx) {
+}  // namespace
+
+void Canvas::BuildNodes() {
+  nodes_.clear();
+  layoutControllers_.clear();
+  nodesStamp_ = detail::HierarchyStamp();
+  auto walk = [&](auto& self, Object& o, int parent) -> void {
     if (!o.activeInHierarchy() || o.destroyRequested()) return;
-    Mat4 world = parentWorld * o.transform().LocalMatrix();
+    detail::CanvasNode n;
+    n.object = &o;
+    n.parent = parent;
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
-        ctx.alpha = g->ignoreParentGroups() ? g->alpha() : ctx.alpha * g->alpha();
+      Component* comp = c.get();
+      if (!n.graphic)
+        if (auto* g = dynamic_cast<Graphic*>(comp)) n.graphic = g;
+      if (!n.mask)
+        if (auto* m = dynamic_cast<Mask*>(comp)) n.mask = m;
+      if (!n.rectMask)
+        if (auto* r = dynamic_cast<RectMask2D*>(comp)) n.rectMask = r;
+      if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) n.groups.push_back(cg);
     }
-    if (auto* rm = EnabledComponent<RectMask2D>(o)) {
-      Rect r = rm->WorldClipRect();
+    if (!n.graphic) n.mask = nullptr;  // an image mask needs its graphic
+    detail::CollectLayoutControllers(o, layoutControllers_);
+    int index = static_cast<int>(nodes_.size());
+    nodes_.push_back(std::move(n));
+    for (Object* child : o.children()) self(self, *child, index);
+    nodes_[static_cast<std::size_t>(index)].end = static_cast<int>(nodes_.size());
+  };
+  walk(walk, object(), -1);
+  for (Graphic* g : graphics_) detail::UiAccess::SetDepth(*g, -1);
+  graphics_.clear();
+  for (const auto& n : nodes_)
+    if (n.graphic) {
+      detail::UiAccess::SetDepth(*n.graphic, static_cast<int>(graphics_.size()));
+      graphics_.push_back(n.graphic);
+    }
+}
+
+void Canvas::Rebatch() {
+  ++batchBuilds_;
+  if (orderDirty_ || nodesStamp_ != detail::HierarchyStamp() || nodes_.empty()) BuildNodes();
+  drawList_.vertices.clear();
+  drawList_.indices.clear();
+  drawList_.commands.clear();
+  std::size_t count = nodes_.size();
+  worlds_.resize(count);
+  std::vector<WalkContext> childCtx(count);
+  std::vector<int> openMasks;
+  auto closeMasks = [&](std::size_t upTo) {
+    while (!openMasks.empty() && static_cast<std::size_t>(nodes_[static_cast<std::size_t>(openMasks.back())].end) <= upTo) {
+      auto m = static_cast<std::size_t>(openMasks.back());
+      openMasks.pop_back();
+      const WalkContext& c = childCtx[m];
+      ClipState clip{c.scissor, c.clip, c.stencil, StencilOp::Decrement, false};
+      EmitGraphic(drawList_, *nodes_[m].graphic, worlds_[m], c, clip, true);
+    }
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    closeMasks(i);
+    const detail::CanvasNode& n = nodes_[i];
+    WalkContext ctx = n.parent < 0 ? WalkContext{} : childCtx[static_cast<std::size_t>(n.parent)];
+    Mat4 local = n.object->transform().LocalMatrix();
+    worlds_[i] = n.parent < 0 ? local : worlds_[static_cast<std::size_t>(n.parent)] * local;
+    for (CanvasGroup* g : n.groups) ctx.alpha = g->ignoreParentGroups() ? g->alpha() : ctx.alpha * g->alpha();
+    if (n.rectMask) {
+      Rect r = n.rectMask->WorldClipRect();
       if (ctx.scissor)
         Intersect(ctx.clip, r, ctx.clip);
       else
         ctx.clip = r;
       ctx.scissor = true;
     }
-    Graphic* graphic = EnabledComponent<Graphic>(o);
-    Mask* mask = graphic ? EnabledComponent<Mask>(o) : nullptr;
-    if (graphic) {
-      detail::UiAccess::SetDepth(*graphic, static_cast<int>(graphics_.size()));
-      graphics_.push_back(graphic);
-      detail::UiAccess::RebuildIfNeeded(*graphic);
+    if (n.graphic) {
+      detail::UiAccess::RebuildIfNeeded(*n.graphic);
       ClipState clip{ctx.scissor, ctx.clip, ctx.stencil, StencilOp::Keep, true};
-      if (mask) {
+      if (n.mask) {
         clip.stencilOp = StencilOp::Increment;
-        clip.colorWrite = mask->showMaskGraphic();
-        Emit(*graphic, world, ctx, clip, true);
+        clip.colorWrite = n.mask->showMaskGraphic();
+        EmitGraphic(drawList_, *n.graphic, worlds_[i], ctx, clip, true);
       } else if (ctx.alpha > 0) {
-        Emit(*graphic, world, ctx, clip, false);
+        EmitGraphic(drawList_, *n.graphic, worlds_[i], ctx, clip, false);
       }
     }
-    WalkContext inner = ctx;
-    if (mask) ++inner.stencil;
-    for (Object* child : o.children()) Walk(*child, world, inner);
-    if (mask) {
-      ClipState clip{ctx.scissor, ctx.clip, ctx.stencil + 1, StencilOp::Decrement, false};
-      Emit(*graphic, world, ctx, clip, true);
+    childCtx[i] = ctx;
+    if (n.mask) {
+      openMasks.push_back(static_cast<int>(i));
+      // The decrement pass runs at the mask's own level + 1 with the mask's clip.
+      childCtx[i].stencil = ctx.stencil + 1;
     }
   }
-
- private:
-  void Emit(Graphic& g, const Mat4& world, const WalkContext& ctx, const ClipState& clip, bool always) {
-    const VertexHelper& mesh = g.mesh();
-    if (mesh.indexCount() == 0) return;
-    auto base = static_cast<std::uint32_t>(list_.vertices.size());
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const Vertex& v : mesh.vertices()) {
-      Vertex w = v;
-      w.position = world.MultiplyPoint(v.position);
-      if (ctx.alpha < 1) w.color.a = static_cast<unsigned char>(std::lround(v.color.a * ctx.alpha));
-      x0 = std::min(x0, w.position.x);
-      y0 = std::min(y0, w.position.y);
-      x1 = std::max(x1, w.position.x);
-      y1 = std::max(y1, w.position.y);
-      list_.vertices.push_back(w);
-    }
-    if (!always && ctx.scissor) {
-      Rect bounds = Rect::MinMax(x0, y0, x1, y1);
-      Rect unused;
-      if (!Intersect(bounds, ctx.clip, unused) && !(bounds.width == 0 || bounds.height == 0)) {
-        list_.vertices.resize(base);  // wholly clipped: culled
-        return;
-      }
-    }
-    Texture mainTex = g.mainTexture();
-    for (const VertexHelper::Section& s : mesh.Sections()) {
-      DrawState state{s.ownTexture ? s.texture : mainTex, g.material(), g.materialPass(), g.blendMode(), clip};
-      auto first = static_cast<std::uint32_t>(list_.indices.size());
-      for (std::uint32_t i = 0; i < s.indexCount; ++i) list_.indices.push_back(base + mesh.indices()[s.firstIndex + i]);
-      if (!list_.commands.empty() && list_.commands.back().state == state &&
-          list_.commands.back().firstIndex + list_.commands.back().indexCount == first) {
-        list_.commands.back().indexCount += s.indexCount;
-      } else {
-        list_.commands.push_back({state, first, s.indexCount});
-      }
-    }
-  }
-
-  DrawList& list_;
-  std::vector<Graphic*>& graphics_;
-};
-
-}  // namespace
-
-void Canvas::Rebatch() {
-  ++batchBuilds_;
-  for (Graphic* g : graphics_) detail::UiAccess::SetDepth(*g, -1);
-  graphics_.clear();
-  drawList_.vertices.clear();
-  drawList_.indices.clear();
-  drawList_.commands.clear();
-  Batcher batcher(drawList_, graphics_);
-  batcher.Walk(object(), Mat4::Identity(), {});
+  closeMasks(count);
 }
 
 // ---- CanvasGroup ----
@@ -350,13 +405,34 @@ void UiAccess::Mark(Canvas& c, int changes) {
   c.geometryDirty_ = true;
 }
 
+namespace {
+Canvas* DrivingCanvasAbove(const Transform& t) {
+  for (const Transform* p = &t; p; p = p->parent())
+    if (auto* rt = dynamic_cast<const RectTransform*>(p))
+      if (Canvas* c = UiAccess::DrivingCanvas(*rt)) return c;
+  return nullptr;
+}
+}  // namespace
+
+bool UiAccess::LayoutPending(const Transform& t) {
+  Canvas* c = DrivingCanvasAbove(t);
+  if (c) ApplyScreen(*c);
+  return !c || c->layoutDirty_;
+}
+
+bool UiAccess::GeometryPending(const Transform& t) {
+  Canvas* c = DrivingCanvasAbove(t);
+  if (c) ApplyScreen(*c);
+  return !c || c->layoutDirty_ || c->geometryDirty_;
+}
+
 void UiAccess::ApplyScreen(Canvas& c) {
   if (!c.enabled()) return;
   RectTransform& rt = static_cast<RectTransform&>(c.object().transform());
   if (rt.rootCanvas_ != &c) return;
   Vec2 screen = Device::ScreenSize();
   screen = {std::max(screen.x, 1.0f), std::max(screen.y, 1.0f)};
-  auto* scaler = EnabledComponent<CanvasScaler>(c.object());
+  CanvasScaler* scaler = c.scaler_;
   float scale = scaler ? scaler->ComputeScale(screen) : 1.0f;
   if (!(scale > 0)) scale = 1;
   if (screen == c.appliedScreen_ && scale == c.appliedScale_) return;

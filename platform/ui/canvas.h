@@ -21,6 +21,23 @@
 namespace platform {
 
 class Graphic;
+class Mask;
+class RectMask2D;
+class CanvasGroup;
+class CanvasScaler;
+
+namespace detail {
+// One object of a canvas's subtree in draw order, with its UI parts (rebuilt on hierarchy changes).
+struct CanvasNode {
+  Object* object = nullptr;
+  Graphic* graphic = nullptr;
+  Mask* mask = nullptr;
+  RectMask2D* rectMask = nullptr;
+  std::vector<CanvasGroup*> groups;
+  int parent = -1;
+  int end = 0;  // one past the last node of the subtree
+};
+}  // namespace detail
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // MatchWidthOrHeight blends log2 of the width and height ratios by `match` (0 width, 1 height);
@@ -105,7 +122,9 @@ class Canvas : public Component {
 
  private:
   friend struct detail::UiAccess;
+  friend class CanvasScaler;
   void Rebatch();
+  void BuildNodes();
 
   int sortOrder_ = 0;
   std::uint64_t serial_ = 0;
@@ -114,6 +133,11 @@ class Canvas : public Component {
   bool layoutDirty_ = true, geometryDirty_ = true, orderDirty_ = true;
   std::uint64_t layoutRuns_ = 0, batchBuilds_ = 0;
   mutable std::vector<Graphic*> graphics_;
+  std::vector<detail::CanvasNode> nodes_;
+  std::uint32_t nodesStamp_ = 0;
+  std::vector<Mat4> worlds_;
+  std::vector<Component*> layoutControllers_;
+  CanvasScaler* scaler_ = nullptr;
   DrawList drawList_;
 };
 

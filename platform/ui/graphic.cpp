@@ -58,7 +58,13 @@ void MeshEffect::SetGraphicDirty() {
 
 Graphic::~Graphic() { ++detail::HierarchyStamp(); }
 
-RectTransform& Graphic::rectTransform() const { return EnsureRectTransform(object()); }
+RectTransform& Graphic::rectTransform() const {
+  if (!rect_ || rectStamp_ != detail::HierarchyStamp()) {
+    rect_ = &EnsureRectTransform(object());
+    rectStamp_ = detail::HierarchyStamp();
+  }
+  return *rect_;
+}
 
 Canvas* Graphic::canvas() const {
   if (canvasStamp_ != detail::HierarchyStamp()) {

@@ -50,6 +50,7 @@ class VertexHelper {
   [[nodiscard]] const std::vector<std::uint32_t>& indices() const { return indices_; }
   // Sections covering every index (one implicit section when BeginSection was never called).
   [[nodiscard]] std::vector<Section> Sections() const;
+  [[nodiscard]] bool hasSections() const { return !sections_.empty(); }
 
  private:
   std::vector<Vertex> vertices_;
@@ -140,6 +141,8 @@ class Graphic : public Component, public LayoutInput {
   int depth_ = -1;
   mutable Canvas* canvas_ = nullptr;
   mutable std::uint32_t canvasStamp_ = 0;
+  mutable RectTransform* rect_ = nullptr;
+  mutable std::uint32_t rectStamp_ = 0;
 };
 
 }  // namespace platform

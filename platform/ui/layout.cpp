@@ -54,6 +54,35 @@ float Property(const RectTransform& rect, int axis, Which which, float fallback)
   return best;
 }
 
+// Min, preferred and flexible sizes in one scan of the components (the same rules as Property).
+void Properties(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible) {
+  float best[3] = {0, 0, 0};
+  int maxPriority[3] = {INT_MIN, INT_MIN, INT_MIN};
+  for (const auto& c : rect.object().components()) {
+    auto* e = dynamic_cast<LayoutInput*>(c.get());
+    if (!e || !c->isActiveAndEnabled()) continue;
+    if (axis == 0)
+      e->CalculateLayoutInputHorizontal();
+    else
+      e->CalculateLayoutInputVertical();
+    int priority = e->layoutPriority();
+    float v[3] = {axis == 0 ? e->minWidth() : e->minHeight(), axis == 0 ? e->preferredWidth() : e->preferredHeight(),
+                  axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
+    for (int k = 0; k < 3; ++k) {
+      if (priority < maxPriority[k] || v[k] < 0) continue;
+      if (priority > maxPriority[k]) {
+        best[k] = v[k];
+        maxPriority[k] = priority;
+      } else if (v[k] > best[k]) {
+        best[k] = v[k];
+      }
+    }
+  }
+  min = best[0];
+  preferred = std::max(best[0], best[1]);
+  flexible = best[2];
+}
+
 float Get(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 void Put(Vec2& v, int axis, float f) { (axis == 0 ? v.x : v.y) = f; }
 
@@ -86,18 +115,26 @@ float GetFlexibleSize(const RectTransform& rect, Axis axis) {
 
 namespace detail {
 
+void CollectLayoutControllers(Object& o, std::vector<Component*>& out) {
+  for (const auto& c : o.components())
+    if (c->enabled() && (dynamic_cast<ContentSizeFitter*>(c.get()) || dynamic_cast<AspectRatioFitter*>(c.get())))
+      out.push_back(c.get());
+  for (const auto& c : o.components())
+    if (c->enabled() && dynamic_cast<LayoutGroup*>(c.get())) out.push_back(c.get());
+}
+
 void RunLayout(RectTransform& root) {
   std::vector<Component*> controllers;
   auto collect = [&](auto& self, Object& o) -> void {
     if (!o.activeInHierarchy() || o.destroyRequested()) return;
-    for (const auto& c : o.components())
-      if (c->isActiveAndEnabled() && (dynamic_cast<ContentSizeFitter*>(c.get()) || dynamic_cast<AspectRatioFitter*>(c.get())))
-        controllers.push_back(c.get());
-    for (const auto& c : o.components())
-      if (c->isActiveAndEnabled() && dynamic_cast<LayoutGroup*>(c.get())) controllers.push_back(c.get());
+    CollectLayoutControllers(o, controllers);
     for (Object* child : o.children()) self(self, *child);
   };
   collect(collect, root.object());
+  RunLayout(controllers);
+}
+
+void RunLayout(const std::vector<Component*>& controllers) {
   if (controllers.empty()) return;
   for (int axis = 0; axis < 2; ++axis) {
     ++gPass;
@@ -167,8 +204,8 @@ void LayoutGroup::CollectChildren() {
     RectTransform* rt = RectOf(child);
     if (!rt) continue;
     bool ignore = false;
-    for (LayoutElement* le : child->GetComponents<LayoutElement>())
-      if (le->isActiveAndEnabled() && le->ignoreLayout()) ignore = true;
+    for (const auto& c : child->components())
+      if (auto* le = dynamic_cast<LayoutElement*>(c.get()); le && le->enabled() && le->ignoreLayout()) ignore = true;
     if (!ignore) rectChildren_.push_back(rt);
   }
 }
@@ -269,9 +306,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, 
     preferred = min;
     flexible = 0;
   } else {
-    min = Property(child, axis, Which::Min, 0);
-    preferred = std::max(min, Property(child, axis, Which::Preferred, 0));
-    flexible = Property(child, axis, Which::Flexible, 0);
+    Properties(child, axis, min, preferred, flexible);
   }
   if (forceExpand) flexible = std::max(flexible, 1.0f);
 }
@@ -496,9 +531,15 @@ void ContentSizeFitter::Fit(int axis) {
   rt.SetSizeWithCurrentAnchors(ax, target);
 }
 
-void ContentSizeFitter::OnEnable() { MarkLayout(*this); }
+void ContentSizeFitter::OnEnable() {
+  fitted_ = false;
+  MarkLayout(*this);
+}
 
 void ContentSizeFitter::OnAfterUpdate() {
+  // Nothing it watches can have changed while its canvas has no layout pending.
+  if (fitted_ && !detail::UiAccess::LayoutPending(transform())) return;
+  fitted_ = true;
   Fit(0);
   Fit(1);
 }

@@ -222,6 +222,7 @@ class ContentSizeFitter : public Component {
  private:
   void Fit(int axis);
   FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
+  bool fitted_ = false;
 };
 
 // Keeps its rect at an aspect ratio (width / height).

@@ -16,7 +16,13 @@ std::uint32_t& HierarchyStamp() {
 
 Canvas* UiAccess::DrivingCanvas(const RectTransform& rt) { return rt.rootCanvas_; }
 
+bool& MarksSuppressed() {
+  static bool suppressed = false;
+  return suppressed;
+}
+
 void MarkCanvas(const Transform& t, int changes) {
+  if (MarksSuppressed()) return;
   for (const Transform* p = &t; p; p = p->parent()) {
     auto* rt = dynamic_cast<const RectTransform*>(p);
     if (!rt) continue;
@@ -38,8 +44,13 @@ RectTransform::RectTransform(Object& owner) : Transform(owner) {}
 RectTransform::~RectTransform() { ++detail::HierarchyStamp(); }
 
 RectTransform* RectTransform::parentRect() const {
-  Transform* p = parent();
-  return p ? dynamic_cast<RectTransform*>(p) : nullptr;
+  // Reparenting and transform replacement bump the hierarchy stamp, so the cast is done once.
+  if (parentCacheStamp_ != detail::HierarchyStamp()) {
+    Transform* p = parent();
+    parentCache_ = p ? dynamic_cast<RectTransform*>(p) : nullptr;
+    parentCacheStamp_ = detail::HierarchyStamp();
+  }
+  return const_cast<RectTransform*>(parentCache_);
 }
 
 std::uint32_t RectTransform::Refresh() const {

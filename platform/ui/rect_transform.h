@@ -98,7 +98,8 @@ class RectTransform : public Transform {
   mutable const RectTransform* seenParent_ = nullptr;
   mutable std::uint32_t seenParentVersion_ = 0;
   mutable Vec3 written_;  // local position last written here (a different value was set from outside)
-  mutable bool adopted_ = false;  // the local position given at install time became the anchored position
+  mutable const RectTransform* parentCache_ = nullptr;  // valid while the hierarchy stamp holds
+  mutable std::uint32_t parentCacheStamp_ = 0;
   Vec2 announcedSize_{-1, -1};  // size last announced by onSizeChanged
   Event<> onSizeChanged_;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/time.h"
+#include "platform/ui/detail/ui_internal.h"
 
 namespace platform {
 
@@ -190,6 +191,10 @@ void ScrollRect::OnDisable() {
 void ScrollRect::OnAfterUpdate() {
   RectTransform* c = content();
   if (!c) return;
+  // At rest and nothing under the canvas moved: no bounds can have changed.
+  if (!dragging_ && !held_ && !scrolling_ && velocity_ == Vec2{} && idle_ &&
+      !detail::UiAccess::GeometryPending(transform()))
+    return;
   UpdateBounds();
   float dt = Time::UnscaledDeltaTime();
   Vec2 offset = CalculateOffset({});
@@ -225,6 +230,7 @@ void ScrollRect::OnAfterUpdate() {
     velocity_ = Vec2::LerpUnclamped(velocity_, newVelocity, std::min(1.0f, dt * 10));
   }
   UpdateBounds();
+  idle_ = CalculateOffset({}) == Vec2{} && velocity_ == Vec2{} && !dragging_;
   if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) || !(c->anchoredPosition() == prevPosition_)) {
     onValueChanged_.Raise(normalizedPosition());
     UpdatePrevData();

@@ -88,6 +88,7 @@ class ScrollRect : public Component,
   bool dragging_ = false;
   bool scrolling_ = false;
   bool held_ = false;
+  bool idle_ = false;  // at rest inside its bounds at the end of the last step
   Vec2 pointerStartLocal_, contentStartPosition_;
   mutable Bounds viewBounds_, contentBounds_;
   Bounds prevViewBounds_, prevContentBounds_;
