@@ -294,7 +294,8 @@ constexpr std::uint8_t BitOf(Callback slot) {
 bool Fire(std::uint32_t i, std::uint32_t gen, Callback slot) {
   Node& n = N(i);
   std::uint8_t bit = BitOf(slot);
-  if (!(n.callbacks & bit) || M().quiet > 0) return Alive(i, gen);
+  // The slot is empty while its own callback runs (a re-entrant step of the same tween).
+  if (!(n.callbacks & bit) || M().quiet > 0 || !(n.*slot)) return Alive(i, gen);
   std::function<void()> fn = std::move(n.*slot);
   n.*slot = nullptr;
   fn();

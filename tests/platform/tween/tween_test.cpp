@@ -396,7 +396,12 @@ TEST_F(TweenTest, CallbacksMayKillCreateAndReplaceDuringTheStep) {
     ++updates;
     replacing.OnUpdate([&] { updates += 100; });
   });
+  Tween completing = FloatTo(3, 1);
+  int completes = 0;
+  completing.OnUpdate([&] { completing.Complete(); }).OnComplete([&] { ++completes; });
   Step(0.25f);
+  EXPECT_FALSE(completing.IsActive());
+  EXPECT_EQ(completes, 1);
   EXPECT_FALSE(self.IsActive());
   EXPECT_FALSE(maker.IsActive());
   EXPECT_TRUE(made.IsActive());
