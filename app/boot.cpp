@@ -6,6 +6,7 @@
 #include "platform/io/io.h"
 #include "platform/render/draw_list.h"
 #include "platform/resources/resources.h"
+#include "platform/tween/tween.h"
 
 namespace fenlora_app {
 namespace {
@@ -33,6 +34,7 @@ void InstallFrameRendering() {
 
 void Boot(const BootOptions& options) {
   platform::InstallIo();
+  platform::InstallTweens();
   platform::InstallAudio({.output = options.headless ? platform::AudioOutput::Pulled : platform::AudioOutput::Device});
   InstallFrameRendering();
   platform::Resources::MountDefault();

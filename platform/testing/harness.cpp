@@ -9,8 +9,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
+#include "platform/audio/audio.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/preferences.h"
+#include "platform/tween/tween.h"
 
 namespace platform::testing {
 
@@ -28,6 +30,9 @@ Harness::Harness() {
   Preferences::SetFile((dir / "preferences.json").string());
   DataFolder::SetRoot((dir / "data").string());
   Device::Reset();
+  // The engine modules every test may rely on, as the app installs them (headless: pulled audio).
+  InstallTweens();
+  InstallAudio({});
   Engine::Start();
 }
 
