@@ -21,6 +21,11 @@ namespace {
 
 static_assert(sizeof(Vertex) == 24, "Vertex layout is uploaded as is");
 
+struct Batch {
+  DrawState state;
+  std::uint32_t firstIndex = 0, indexCount = 0;
+};
+
 struct TargetFrame {
   RenderTarget target;  // empty: the screen
   Mat4 projection;
@@ -33,8 +38,8 @@ struct RendererState {
   RenderTarget offscreen;  // the screen, when the backend has no framebuffer of its own
   bool inFrame = false;
   std::vector<TargetFrame> stack;
-  bool hasBatch = false;
-  DrawState batchState;
+  std::vector<Batch> batches;  // queued draws of the current target, sent at the next flush
+  std::uint64_t flushCounter = 0;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -119,91 +124,142 @@ void BindFrame(const TargetFrame& f) {
 
 void ResetBatch() {
   auto& s = S();
-  s.hasBatch = false;
-  s.batchState = {};
+  s.batches.clear();
   s.vertices.clear();
   s.indices.clear();
 }
 
-void DrawBatch() {
-  auto& s = S();
-  if (s.stack.empty() || s.indices.empty()) return;
-  const TargetFrame& f = s.stack.back();
-  const DrawState& st = s.batchState;
-  if (f.target && FramebufferOf(f) == 0) return;
+// GL state already set during one flush, so consecutive batches only change what differs.
+struct AppliedState {
+  ProgramInfo* program = nullptr;
+  GLuint mainTex = 0;
+  const MaterialData* material = nullptr;
+  bool first = true;
+  BlendMode blend = BlendMode::Alpha;
+  ClipState clip;
+  float alphaClip = -2;
+};
 
-  GLint scissor[4] = {0, 0, 0, 0};
-  if (st.clip.scissor && !ScissorPixels(f, st.clip.scissorRect, scissor)) return;  // fully clipped
+const Material& MaterialOf(const DrawState& st) {
+  static const Material fallback = Material::DefaultSprite();
+  return st.material ? st.material : fallback;
+}
 
-  const Material& material = st.material ? st.material : Material::DefaultSprite();
-  auto* shader = const_cast<ShaderData*>(material.shader().data());
+ProgramInfo* ProgramOf(const DrawState& st) {
+  auto* shader = const_cast<ShaderData*>(MaterialOf(st).shader().data());
   ProgramInfo* program = shader ? shader->Program(st.pass) : nullptr;
   if (!program) program = const_cast<ShaderData*>(Shader::DefaultSprite().data())->Program(0);
-  if (!program) return;
+  return program;
+}
 
+void DrawOne(const TargetFrame& f, const Batch& b, AppliedState& applied, std::uint64_t flushId) {
+  auto& s = S();
+  const DrawState& st = b.state;
+  GLint scissor[4] = {0, 0, 0, 0};
+  if (st.clip.scissor && !ScissorPixels(f, st.clip.scissorRect, scissor)) return;  // fully clipped
+  ProgramInfo* program = ProgramOf(st);
+  if (!program) return;
   const Texture& tex = st.texture ? st.texture : Texture::White();
   const GLuint texId = tex.NativeHandle();
   if (texId == 0) return;
-  // Material textures are made ready before binding anything (creation binds textures).
-  std::vector<std::pair<GLint, GLuint>> extraTextures;
-  for (const auto& [name, value] : material.properties())
-    if (const Texture* t = std::get_if<Texture>(&value)) {
-      const GLint loc = program->Location(name);
-      const GLuint id = *t ? t->NativeHandle() : Texture::White().NativeHandle();
-      if (loc >= 0 && id != 0) extraTextures.emplace_back(loc, id);
-    }
+  const Material& material = MaterialOf(st);
 
+  const bool programChanged = program != applied.program;
+  if (programChanged) {
+    glUseProgram(program->program);
+    applied.program = program;
+    if (program->mainTex >= 0) glUniform1i(program->mainTex, 0);
+  }
+  if (program->projection >= 0 && program->projectionVersion != flushId) {
+    glUniformMatrix4fv(program->projection, 1, GL_FALSE, f.projection.data());
+    program->projectionVersion = flushId;
+  }
+  if (texId != applied.mainTex || programChanged) {
+    glBindTexture(GL_TEXTURE_2D, texId);
+    applied.mainTex = texId;
+    if (program->mainTexSize >= 0) {
+      const float w = static_cast<float>(tex.width()), h = static_cast<float>(tex.height());
+      glUniform4f(program->mainTexSize, 1.0f / w, 1.0f / h, w, h);
+    }
+  }
+  const float alphaClip = st.clip.stencilOp == StencilOp::Keep ? -1.0f : 0.001f;
+  if (program->alphaClip >= 0 && (programChanged || alphaClip != applied.alphaClip)) glUniform1f(program->alphaClip, alphaClip);
+  applied.alphaClip = alphaClip;
+  if (programChanged || material.data() != applied.material) {
+    applied.material = material.data();
+    int unit = 1;
+    for (const auto& [name, value] : material.properties()) {
+      const GLint loc = program->Location(name);
+      if (loc < 0) continue;
+      if (const float* v = std::get_if<float>(&value)) {
+        glUniform1f(loc, *v);
+      } else if (const Vec4* v4 = std::get_if<Vec4>(&value)) {
+        glUniform4f(loc, v4->x, v4->y, v4->z, v4->w);
+      } else if (const Texture* t = std::get_if<Texture>(&value)) {
+        const GLuint id = *t && !t->released() ? t->NativeHandle() : Texture::White().NativeHandle();
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, id);
+        glUniform1i(loc, unit);
+        ++unit;
+      }
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
+  if (applied.first || st.blend != applied.blend) ApplyBlend(st.blend);
+  if (applied.first || !(st.clip == applied.clip)) {
+    if (st.clip.scissor) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    ApplyStencil(st.clip);
+    const GLboolean c = st.clip.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(c, c, c, c);
+  }
+  applied.blend = st.blend;
+  applied.clip = st.clip;
+  applied.first = false;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+  ++s.current.drawCalls;
+}
+
+// Sends every queued batch: one upload of the vertices and indices, then one draw per batch.
+void DrawQueued() {
+  auto& s = S();
+  if (s.stack.empty() || s.indices.empty()) return;
+  const TargetFrame& f = s.stack.back();
+  if (f.target && FramebufferOf(f) == 0) return;
+  // Textures and programs made ready before binding anything (creating a texture binds it).
+  for (const Batch& b : s.batches) {
+    (void)ProgramOf(b.state);
+    (void)(b.state.texture ? b.state.texture : Texture::White()).NativeHandle();
+    for (const auto& [name, value] : MaterialOf(b.state).properties())
+      if (const Texture* t = std::get_if<Texture>(&value); t && *t) (void)t->NativeHandle();
+  }
   BindFrame(f);
-  glUseProgram(program->program);
-  if (program->projection >= 0) glUniformMatrix4fv(program->projection, 1, GL_FALSE, f.projection.data());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texId);
-  if (program->mainTex >= 0) glUniform1i(program->mainTex, 0);
-  if (program->mainTexSize >= 0) {
-    const float w = static_cast<float>(tex.width()), h = static_cast<float>(tex.height());
-    glUniform4f(program->mainTexSize, 1.0f / w, 1.0f / h, w, h);
-  }
-  if (program->alphaClip >= 0) glUniform1f(program->alphaClip, st.clip.stencilOp == StencilOp::Keep ? -1.0f : 0.001f);
-  for (const auto& [name, value] : material.properties()) {
-    if (const float* v = std::get_if<float>(&value)) {
-      const GLint loc = program->Location(name);
-      if (loc >= 0) glUniform1f(loc, *v);
-    } else if (const Vec4* v4 = std::get_if<Vec4>(&value)) {
-      const GLint loc = program->Location(name);
-      if (loc >= 0) glUniform4f(loc, v4->x, v4->y, v4->z, v4->w);
-    }
-  }
-  int unit = 1;
-  for (const auto& [loc, id] : extraTextures) {
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, id);
-    glUniform1i(loc, unit);
-    ++unit;
-  }
-  glActiveTexture(GL_TEXTURE0);
-
-  ApplyBlend(st.blend);
-  if (st.clip.scissor) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
-  ApplyStencil(st.clip);
-  const GLboolean c = st.clip.colorWrite ? GL_TRUE : GL_FALSE;
-  glColorMask(c, c, c, c);
-
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vertices.size() * sizeof(Vertex)), s.vertices.data(),
                GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.indices.size() * sizeof(std::uint32_t)),
                s.indices.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.indices.size()), GL_UNSIGNED_INT, nullptr);
+  glActiveTexture(GL_TEXTURE0);
+  AppliedState applied;
+  const std::uint64_t flushId = ++s.flushCounter;
+  for (const Batch& b : s.batches) DrawOne(f, b, applied, flushId);
   glBindVertexArray(0);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xFF);
-  ++s.current.drawCalls;
+}
+
+// The batch a draw of this state joins: the last one when the state is the same.
+Batch& BatchFor(const DrawState& state) {
+  auto& s = S();
+  if (s.batches.empty() || !(s.batches.back().state == state))
+    s.batches.push_back({state, static_cast<std::uint32_t>(s.indices.size()), 0});
+  return s.batches.back();
 }
 
 bool MaterialUsesTexture(const Material& m, const TextureData* t) {
@@ -251,20 +307,19 @@ void KeepPixels(TextureData& t) {
 
 void FlushPending() {
   auto& s = S();
-  if (!s.hasBatch) return;
-  DrawBatch();
+  if (s.batches.empty()) return;
+  DrawQueued();
   ResetBatch();
 }
 
 void FlushIfUsing(const TextureData* texture) {
-  auto& s = S();
-  if (!s.hasBatch) return;
-  if (s.batchState.texture.data() == texture || MaterialUsesTexture(s.batchState.material, texture)) FlushPending();
+  for (const Batch& b : S().batches)
+    if (b.state.texture.data() == texture || MaterialUsesTexture(b.state.material, texture)) return FlushPending();
 }
 
 void FlushIfUsing(const MaterialData* material) {
-  auto& s = S();
-  if (s.hasBatch && s.batchState.material.data() == material) FlushPending();
+  for (const Batch& b : S().batches)
+    if (b.state.material.data() == material) return FlushPending();
 }
 
 PixelBuffer ReadFramebuffer(GLuint framebuffer, int width, int height) {
@@ -471,11 +526,8 @@ void Renderer::Draw(const DrawState& state, std::span<const Vertex> vertices, st
   }
   if (state.texture && state.texture.released()) return;
   if (indices.empty() || vertices.empty()) return;
-  if (s.hasBatch && !(s.batchState == state)) detail::FlushPending();
-  if (!s.hasBatch) {
-    s.batchState = state;
-    s.hasBatch = true;
-  }
+  detail::Batch& batch = detail::BatchFor(state);
+  batch.indexCount += static_cast<std::uint32_t>(indices.size());
   const auto base = static_cast<std::uint32_t>(s.vertices.size());
   s.vertices.insert(s.vertices.end(), vertices.begin(), vertices.end());
   const std::size_t first = s.indices.size();
@@ -496,16 +548,12 @@ void Renderer::Submit(const DrawList& list) {
     ++s.current.commands;
     if (s.stack.empty()) continue;
     if (c.state.texture && c.state.texture.released()) continue;
-    if (s.hasBatch && !(s.batchState == c.state)) detail::FlushPending();
-    if (!s.hasBatch) {
-      s.batchState = c.state;
-      s.hasBatch = true;
-    }
     // Copy the vertex range the command uses, rebased into the batch.
     std::uint32_t lo = UINT32_MAX, hi = 0;
     const std::uint32_t end = std::min<std::uint32_t>(c.firstIndex + c.indexCount, static_cast<std::uint32_t>(list.indices.size()));
     for (std::uint32_t i = c.firstIndex; i < end; ++i) lo = std::min(lo, list.indices[i]), hi = std::max(hi, list.indices[i]);
     if (lo > hi || hi >= list.vertices.size()) continue;
+    detail::BatchFor(c.state).indexCount += end - c.firstIndex;
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), list.vertices.begin() + lo, list.vertices.begin() + hi + 1);
     for (std::uint32_t i = c.firstIndex; i < end; ++i) s.indices.push_back(base + list.indices[i] - lo);

@@ -38,7 +38,8 @@ class HeadlessBackend final : public Backend {
     if (display_ != EGL_NO_DISPLAY) {
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-      eglTerminate(display_);
+      // NOTE: no eglTerminate. The display is process-wide (the next backend gets it again), and
+      // terminating unloads Mesa's driver with a few of its allocations still unfreed.
     }
   }
 
