@@ -142,8 +142,9 @@ void Canvas::OnDisable() {
   std::erase(Registry().enabled, this);
   RectTransform& rt = rectTransform();
   if (rt.rootCanvas_ == this) rt.rootCanvas_ = nullptr;
-  for (Graphic* g : graphics_) detail::UiAccess::SetDepth(*g, -1);
   graphics_.clear();
+  nodes_.clear();
+  layoutControllers_.clear();
   drawList_.Clear();
   ++detail::HierarchyStamp();
 }
@@ -287,7 +288,7 @@ void Canvas::BuildNodes() {
     nodes_[static_cast<std::size_t>(index)].end = static_cast<int>(nodes_.size());
   };
   walk(walk, object(), -1);
-  for (Graphic* g : graphics_) detail::UiAccess::SetDepth(*g, -1);
+  // Graphics that left were set to -1 when disabled; the old list may hold destroyed ones.
   graphics_.clear();
   for (const auto& n : nodes_)
     if (n.graphic) {
@@ -392,8 +393,15 @@ bool CanvasGroup::InteractableOf(const Object& obj) {
   return true;
 }
 
-void CanvasGroup::OnEnable() { detail::MarkCanvas(transform(), detail::ChangeGeometry); }
-void CanvasGroup::OnDisable() { detail::MarkCanvas(transform(), detail::ChangeGeometry); }
+// Groups are listed in the canvas's cached nodes: coming and going changes the order.
+void CanvasGroup::OnEnable() {
+  ++detail::HierarchyStamp();
+  detail::MarkCanvas(transform(), detail::ChangeOrder);
+}
+void CanvasGroup::OnDisable() {
+  ++detail::HierarchyStamp();
+  detail::MarkCanvas(transform(), detail::ChangeOrder);
+}
 
 // ---- internals ----
 

@@ -91,6 +91,12 @@ float ClampMinFirst(float v, float lo, float hi) { return v < lo ? lo : (v > hi 
 
 void MarkLayout(const Component& c) { detail::MarkCanvas(c.object().transform(), detail::ChangeLayout); }
 
+// Layout controllers are listed in the canvas's cached nodes: coming and going changes the order.
+void MarkControllers(const Component& c) {
+  ++detail::HierarchyStamp();
+  detail::MarkCanvas(c.object().transform(), detail::ChangeOrder);
+}
+
 }  // namespace
 
 // ---- LayoutUtility ----
@@ -264,8 +270,8 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
   child.SetAnchoredPosition(ap);
 }
 
-void LayoutGroup::OnEnable() { SetDirty(); }
-void LayoutGroup::OnDisable() { SetDirty(); }
+void LayoutGroup::OnEnable() { MarkControllers(*this); }
+void LayoutGroup::OnDisable() { MarkControllers(*this); }
 
 void LayoutGroup::OnAfterUpdate() {
   // Children switched on or off do not reach the canvas by themselves: watch the laid-out set.
@@ -533,8 +539,9 @@ void ContentSizeFitter::Fit(int axis) {
 
 void ContentSizeFitter::OnEnable() {
   fitted_ = false;
-  MarkLayout(*this);
+  MarkControllers(*this);
 }
+void ContentSizeFitter::OnDisable() { MarkControllers(*this); }
 
 void ContentSizeFitter::OnAfterUpdate() {
   // Nothing it watches can have changed while its canvas has no layout pending.
@@ -584,7 +591,11 @@ void AspectRatioFitter::UpdateRect() {
   seenSize_ = rt.rect().size();
 }
 
-void AspectRatioFitter::OnEnable() { dirty_ = true; }
+void AspectRatioFitter::OnEnable() {
+  dirty_ = true;
+  MarkControllers(*this);
+}
+void AspectRatioFitter::OnDisable() { MarkControllers(*this); }
 
 void AspectRatioFitter::OnAfterUpdate() {
   RectTransform& rt = EnsureRectTransform(object());

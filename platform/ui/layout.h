@@ -217,6 +217,7 @@ class ContentSizeFitter : public Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void OnAfterUpdate() override;
 
  private:
@@ -238,6 +239,7 @@ class AspectRatioFitter : public Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void OnAfterUpdate() override;
 
  private:

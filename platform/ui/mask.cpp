@@ -14,8 +14,14 @@ void Mask::SetShowMaskGraphic(bool on) {
 
 bool Mask::IsRaycastLocationValid(Vec2 sp) const { return RectUtility::ContainsScreenPoint(EnsureRectTransform(object()), sp); }
 
-void Mask::OnEnable() { detail::MarkCanvas(transform(), detail::ChangeOrder); }
-void Mask::OnDisable() { detail::MarkCanvas(transform(), detail::ChangeOrder); }
+void Mask::OnEnable() {
+  ++detail::HierarchyStamp();
+  detail::MarkCanvas(transform(), detail::ChangeOrder);
+}
+void Mask::OnDisable() {
+  ++detail::HierarchyStamp();
+  detail::MarkCanvas(transform(), detail::ChangeOrder);
+}
 
 Rect RectMask2D::WorldClipRect() const {
   auto c = EnsureRectTransform(object()).GetWorldCorners();
@@ -33,7 +39,13 @@ bool RectMask2D::IsRaycastLocationValid(Vec2 sp) const {
   return RectUtility::ContainsScreenPoint(EnsureRectTransform(object()), sp);
 }
 
-void RectMask2D::OnEnable() { detail::MarkCanvas(transform(), detail::ChangeOrder); }
-void RectMask2D::OnDisable() { detail::MarkCanvas(transform(), detail::ChangeOrder); }
+void RectMask2D::OnEnable() {
+  ++detail::HierarchyStamp();
+  detail::MarkCanvas(transform(), detail::ChangeOrder);
+}
+void RectMask2D::OnDisable() {
+  ++detail::HierarchyStamp();
+  detail::MarkCanvas(transform(), detail::ChangeOrder);
+}
 
 }  // namespace platform
