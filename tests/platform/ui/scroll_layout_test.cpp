@@ -203,3 +203,26 @@ TEST_F(UiTest, AspectRatioFitterModes) {
 
 }  // namespace
 }  // namespace platform::uitest
+
+namespace platform::uitest {
+namespace {
+
+TEST_F(ScrollTest, ADragStartedOnAButtonScrollsAndCancelsTheClick) {
+  Object* b = CreateUiObject("button", &content->object());
+  Place(b, {.5f, 1}, {.5f, 1}, {.5f, 1}, {0, -1150}, {200, 200});  // screen y 500..300 at the start
+  b->AddComponent<Image>();
+  int clicks = 0;
+  b->AddComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+  content->SetAnchoredPosition({0, 1000});
+  scroll->inertia = false;
+  h.Frames(1);
+  ASSERT_EQ(EventSystem::RaycastTop({500, 400}), b);
+  UiTesting::DragAlong({{500, 400}, {500, 420}, {500, 460}, {500, 500}});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_NEAR(content->anchoredPosition().y, 1080, 1e-3f);  // the 80 px after the drag began
+  UiTesting::Tap(UiTesting::ScreenCenter(*b));
+  EXPECT_EQ(clicks, 1);  // a plain tap still clicks
+}
+
+}  // namespace
+}  // namespace platform::uitest
