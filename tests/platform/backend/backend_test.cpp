@@ -47,14 +47,23 @@ TEST_F(HeadlessBackendTest, SetsTheScreenFactsAndRunsAFixedClock) {
 }
 
 TEST_F(HeadlessBackendTest, TexturesSurviveTheContextGoingAndComingBack) {
-  auto backend = CreateBackend({.headless = true, .width = 8, .height = 8});
-  if (!backend) GTEST_SKIP() << "No EGL surfaceless context on this machine";
+  // Made before any context: the pixels wait on the CPU and upload at first use.
   const Color32 px[1] = {{10, 20, 30, 255}};
   Texture t = Texture::Create(1, 1, px);
+  EXPECT_EQ(t.NativeHandle(), 0u);
+  EXPECT_EQ(t.ReadPixels().At(0, 0), px[0]);
+  auto backend = CreateBackend({.headless = true, .width = 8, .height = 8});
+  if (!backend) GTEST_SKIP() << "No EGL surfaceless context on this machine";
   ASSERT_NE(t.NativeHandle(), 0u);
+  Renderer::BeginFrame();
+  Renderer::DrawQuad({.texture = t}, {0, 0, 8, 8});
+  Renderer::EndFrame();
+  EXPECT_EQ(Renderer::ReadScreen().At(4, 4), px[0]);
+
+  // The context goes: the pixels are read back and kept; a new context gets them again.
   backend.reset();
   EXPECT_EQ(t.NativeHandle(), 0u);
-  EXPECT_EQ(t.ReadPixels().At(0, 0), px[0]);  // kept on the CPU
+  EXPECT_EQ(t.ReadPixels().At(0, 0), px[0]);
   backend = CreateBackend({.headless = true, .width = 8, .height = 8});
   ASSERT_TRUE(backend);
   EXPECT_NE(t.NativeHandle(), 0u);
