@@ -178,6 +178,7 @@ void Canvas::UpdateNow() {
     detail::MarksSuppressed() = true;
     detail::RunLayout(layoutControllers_);
     detail::MarksSuppressed() = false;
+    ++changeCount_;
     ++layoutRuns_;
     // Changes made by the layout itself are its results; only size listeners can ask for another pass.
     layoutDirty_ = false;
@@ -408,6 +409,7 @@ void CanvasGroup::OnDisable() {
 namespace detail {
 
 void UiAccess::Mark(Canvas& c, int changes) {
+  ++c.changeCount_;
   if (changes & ChangeOrder) c.orderDirty_ = true;
   if (changes & (ChangeOrder | ChangeLayout)) c.layoutDirty_ = true;
   c.geometryDirty_ = true;
@@ -432,6 +434,11 @@ bool UiAccess::GeometryPending(const Transform& t) {
   Canvas* c = DrivingCanvasAbove(t);
   if (c) ApplyScreen(*c);
   return !c || c->layoutDirty_ || c->geometryDirty_;
+}
+
+std::uint64_t UiAccess::ChangeCount(const Transform& t) {
+  Canvas* c = DrivingCanvasAbove(t);
+  return c ? c->changeCount_ : 0;
 }
 
 void UiAccess::ApplyScreen(Canvas& c) {

@@ -131,6 +131,7 @@ class Canvas : public Component {
   Vec2 appliedScreen_{-1, -1};
   float appliedScale_ = -1;
   bool layoutDirty_ = true, geometryDirty_ = true, orderDirty_ = true;
+  std::uint64_t changeCount_ = 1;
   std::uint64_t layoutRuns_ = 0, batchBuilds_ = 0;
   mutable std::vector<Graphic*> graphics_;
   std::vector<detail::CanvasNode> nodes_;

@@ -192,8 +192,8 @@ void ScrollRect::OnAfterUpdate() {
   RectTransform* c = content();
   if (!c) return;
   // At rest and nothing under the canvas moved: no bounds can have changed.
-  if (!dragging_ && !held_ && !scrolling_ && velocity_ == Vec2{} && idle_ &&
-      !detail::UiAccess::GeometryPending(transform()))
+  std::uint64_t changes = detail::UiAccess::ChangeCount(transform());
+  if (!dragging_ && !held_ && !scrolling_ && velocity_ == Vec2{} && idle_ && changes != 0 && changes == seenChanges_)
     return;
   UpdateBounds();
   float dt = Time::UnscaledDeltaTime();
@@ -231,6 +231,7 @@ void ScrollRect::OnAfterUpdate() {
   }
   UpdateBounds();
   idle_ = CalculateOffset({}) == Vec2{} && velocity_ == Vec2{} && !dragging_;
+  seenChanges_ = detail::UiAccess::ChangeCount(transform());
   if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) || !(c->anchoredPosition() == prevPosition_)) {
     onValueChanged_.Raise(normalizedPosition());
     UpdatePrevData();

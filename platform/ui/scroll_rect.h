@@ -89,6 +89,7 @@ class ScrollRect : public Component,
   bool scrolling_ = false;
   bool held_ = false;
   bool idle_ = false;  // at rest inside its bounds at the end of the last step
+  std::uint64_t seenChanges_ = 0;  // the canvas's change count then
   Vec2 pointerStartLocal_, contentStartPosition_;
   mutable Bounds viewBounds_, contentBounds_;
   Bounds prevViewBounds_, prevContentBounds_;

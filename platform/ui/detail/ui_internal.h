@@ -35,6 +35,8 @@ struct UiAccess {
   // True when the canvas above t has a layout (or a re-batch) still to run this frame; true outside canvases.
   static bool LayoutPending(const Transform& t);
   static bool GeometryPending(const Transform& t);
+  // Counts every change flagged on the canvas above t and every layout it ran (0 outside canvases).
+  static std::uint64_t ChangeCount(const Transform& t);
 };
 
 // Runs layout groups and fitters of the subtree (horizontal pass, then vertical). In layout.cpp.

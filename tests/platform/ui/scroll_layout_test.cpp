@@ -226,3 +226,29 @@ TEST_F(ScrollTest, ADragStartedOnAButtonScrollsAndCancelsTheClick) {
 
 }  // namespace
 }  // namespace platform::uitest
+
+namespace platform::uitest {
+namespace {
+
+TEST_F(ScrollTest, ContentShrunkByItsLayoutSpringsBackIntoBounds) {
+  auto* list = content->object().AddComponent<VerticalLayoutGroup>();
+  list->SetChildControlSize(true, false);
+  content->object().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  std::vector<Object*> rows;
+  for (int i = 0; i < 10; ++i) {
+    rows.push_back(CreateUiObject("row", &content->object()));
+    EnsureRectTransform(*rows.back()).SetSizeDelta({0, 1000});
+  }
+  h.Frames(2);
+  ASSERT_NEAR(content->rect().height, 10000, 1e-3f);
+  scroll->SetVerticalNormalizedPosition(0);
+  h.Frames(10);
+  ASSERT_NEAR(content->anchoredPosition().y, 9500, 1e-2f);
+  for (int i = 1; i < 10; ++i) Object::Destroy(rows[static_cast<std::size_t>(i)]);
+  h.Frames(120);
+  EXPECT_NEAR(content->rect().height, 1000, 1e-3f);
+  EXPECT_NEAR(content->anchoredPosition().y, 500, 0.01f);
+}
+
+}  // namespace
+}  // namespace platform::uitest
