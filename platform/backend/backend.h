@@ -29,6 +29,9 @@ struct BackendConfig {
   float dpi = 0;          // headless: the Device dpi (0: unknown); the window reads the display's
   Rect safeArea{};        // headless: the Device safe area (empty: whole screen)
   double fixedDelta = 1.0 / 60.0;  // headless frame clock, seconds per frame
+  // Ask for desktop OpenGL 3.3 core instead of OpenGL ES 3 (the window's fallback for drivers
+  // without ES; the shaders are adapted). The window falls back to ES if that fails.
+  bool desktopGl = false;
 };
 
 class Backend {

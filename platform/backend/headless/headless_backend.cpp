@@ -45,6 +45,7 @@ class HeadlessBackend final : public Backend {
 
   bool Init(const BackendConfig& config) {
     fixedDelta_ = config.fixedDelta > 0 ? config.fixedDelta : 1.0 / 60.0;
+    desktop_ = config.desktopGl;
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (HasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
       display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -59,23 +60,28 @@ class HeadlessBackend final : public Backend {
       display_ = EGL_NO_DISPLAY;
       return false;
     }
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-      LogError("[Backend] EGL has no OpenGL ES API: " + EglErrorText());
+    const bool desktop = config.desktopGl;
+    if (!eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API)) {
+      LogError(std::string("[Backend] EGL has no ") + (desktop ? "desktop OpenGL" : "OpenGL ES") + " API: " + EglErrorText());
       return false;
     }
     // No window surface: any surface type will do (the default asks for windows).
-    const EGLint attribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                              EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    const EGLint attribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, desktop ? EGL_OPENGL_BIT : EGL_OPENGL_ES3_BIT,
+                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
     EGLConfig cfg = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display_, attribs, &cfg, 1, &count) || count == 0) {
       LogError("[Backend] No EGL config for OpenGL ES 3: " + EglErrorText());
       return false;
     }
-    const EGLint ctxAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    const EGLint glAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint* ctxAttribs = desktop ? glAttribs : esAttribs;
     context_ = eglCreateContext(display_, cfg, EGL_NO_CONTEXT, ctxAttribs);
     if (context_ == EGL_NO_CONTEXT) {
-      LogError("[Backend] Cannot create an OpenGL ES 3 context: " + EglErrorText());
+      LogError(std::string("[Backend] Cannot create an ") + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3") +
+               " context: " + EglErrorText());
       return false;
     }
     if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
@@ -87,7 +93,8 @@ class HeadlessBackend final : public Backend {
     Device::SetScreenSize(width_, height_);
     Device::SetDpi(config.dpi);
     Device::SetSafeArea(config.safeArea);
-    if (!Renderer::Attach({.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true})) return false;
+    if (!Renderer::Attach({.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true, .desktopGl = desktop}))
+      return false;
     quitSubscription_ = Device::onQuit().Subscribe([this] { quit_ = true; });
     return true;
   }
@@ -103,7 +110,10 @@ class HeadlessBackend final : public Backend {
     Renderer::ResizeScreen(width_, height_);
   }
   [[nodiscard]] bool QuitRequested() const override { return quit_; }
-  void MakeCurrent() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+  void MakeCurrent() override {
+    eglBindAPI(desktop_ ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+  }
   [[nodiscard]] std::string ContextDescription() const override {
     const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -116,6 +126,7 @@ class HeadlessBackend final : public Backend {
   int width_ = 0, height_ = 0;
   double fixedDelta_ = 1.0 / 60.0;
   bool quit_ = false;
+  bool desktop_ = false;
   Subscription quitSubscription_;
 };
 

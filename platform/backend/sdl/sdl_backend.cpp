@@ -38,11 +38,12 @@ class SdlBackend final : public Backend {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
 
-    bool desktop = false;
-    if (!CreateWindowAndContext(config.title, w, h, flags, /*desktopGl=*/false)) {
-      LogWarning("[Backend] No OpenGL ES 3 context; trying desktop OpenGL 3.3 core");
-      desktop = true;
-      if (!CreateWindowAndContext(config.title, w, h, flags, /*desktopGl=*/true)) return false;
+    bool desktop = config.desktopGl;
+    if (!CreateWindowAndContext(config.title, w, h, flags, desktop)) {
+      LogWarning(desktop ? "[Backend] No desktop OpenGL 3.3 core context; trying OpenGL ES 3"
+                         : "[Backend] No OpenGL ES 3 context; trying desktop OpenGL 3.3 core");
+      desktop = !desktop;
+      if (!CreateWindowAndContext(config.title, w, h, flags, desktop)) return false;
     }
     if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)
       LogWarning(std::string("[Backend] Vsync unavailable: ") + SDL_GetError());

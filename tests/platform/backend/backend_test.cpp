@@ -70,6 +70,28 @@ TEST_F(HeadlessBackendTest, TexturesSurviveTheContextGoingAndComingBack) {
   EXPECT_EQ(t.ReadPixels().At(0, 0), px[0]);
 }
 
+TEST_F(HeadlessBackendTest, DesktopGlContextRunsTheSameShaders) {
+  auto backend = CreateBackend({.headless = true, .width = 16, .height = 16, .desktopGl = true});
+  if (!backend) GTEST_SKIP() << "No desktop OpenGL 3.3 core context through EGL here";
+  EXPECT_EQ(backend->ContextDescription().find("OpenGL ES"), std::string::npos) << backend->ContextDescription();
+  auto tint = Shader::Create("Test/DesktopTint", {{Shader::StandardVertexSource(), R"(
+in vec4 v_color;
+uniform vec4 _Tint;
+out vec4 fragColor;
+void main() { fragColor = v_color * _Tint; }
+)"}});
+  ASSERT_TRUE(tint.has_value());
+  Material m = Material::Create(*tint);
+  m.SetColor("_Tint", Color(0, 1, 0, 1));
+  Renderer::BeginFrame(Color::Black());
+  Renderer::DrawQuad({}, {0, 0, 8, 16}, {0, 0, 1, 1}, Color32{255, 0, 0, 255});  // default sprite shader
+  Renderer::DrawQuad({.material = m}, {8, 0, 8, 16});
+  Renderer::EndFrame();
+  PixelBuffer s = Renderer::ReadScreen();
+  EXPECT_EQ(s.At(2, 2), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(s.At(12, 2), (Color32{0, 255, 0, 255}));
+}
+
 // The window backend on SDL's offscreen driver; events are injected into SDL's queue.
 class SdlBackendTest : public EngineTest {
  protected:
