@@ -13,7 +13,7 @@
 namespace Fenlora {
 
 const std::vector<std::string>& AdmobManager::OurTestDevices() {
-  static const std::vector<std::string> ids = {"8F3B2C1D9E0A4F5B6C7D8E9F0A1B2C3D", "C0FFEE00D15EA5E0B0BA0FE11A5C0DE5",
+  static const std::vector<std::string> ids = {"3E7A90C4B1D25F68E0A4C7B93D1F5A26", "C0FFEE00D15EA5E0B0BA0FE11A5C0DE5",
                                                "5EED5EED0123456789ABCDEF76543210"};
   return ids;
 }
@@ -64,6 +64,18 @@ void AdmobManager::ResetStatics() {
   initializeTime = -1;
 }
 
+namespace {
+
+// NOTE: at the end of a scene build the engine wakes the new roots but not yet the objects built
+// below them; an active ad object that slept through is woken here by switching it off and on.
+void WakeIfAsleep(platform::Component* c) {
+  if (!c || c->woken() || !c->object().activeSelf() || !c->object().activeInHierarchy()) return;
+  c->object().SetActive(false);
+  c->object().SetActive(true);
+}
+
+}  // namespace
+
 void AdmobManager::OnWake() {
   if (AdmobManager* other = admob.Get(); other && other != this) {
     object().SetActive(false);
@@ -76,6 +88,8 @@ void AdmobManager::OnWake() {
 
   if (!BannerAd) BannerAd = object().GetComponentInChildren<Banner>(true);
   if (!InterstitialAd) InterstitialAd = object().GetComponentInChildren<Interstitial>(true);
+  WakeIfAsleep(BannerAd.Get());
+  WakeIfAsleep(InterstitialAd.Get());
 
   for (const std::string& id : OurTestDevices())
     if (std::find(TestDeviceHashedIds.begin(), TestDeviceHashedIds.end(), id) == TestDeviceHashedIds.end())

@@ -47,8 +47,8 @@ TEST_F(AdsTest, RequestConfigurationForChildrenAndConsentTaggedUnderAge) {
   const auto rc = MobileAds::GetRequestConfiguration();
   EXPECT_EQ(rc.tagForChildDirectedTreatment, platform::ChildDirectedTreatment::True);
   EXPECT_EQ(rc.maxAdContentRating, platform::MaxAdContentRating::G);
-  // Two ids of a fresh manager plus the built-in ones it lacked (one of the three is shared).
-  EXPECT_EQ(rc.testDeviceIds.size(), 4u + 1u);
+  // Two ids of a fresh manager plus the three built-in ones.
+  EXPECT_EQ(rc.testDeviceIds.size(), 5u);
   EXPECT_EQ(rc.testDeviceIds, Manager()->TestDeviceHashedIds);
   for (const auto& id : AdmobManager::OurTestDevices())
     EXPECT_NE(std::find(rc.testDeviceIds.begin(), rc.testDeviceIds.end(), id), rc.testDeviceIds.end());
@@ -59,6 +59,17 @@ TEST_F(AdsTest, RequestConfigurationForChildrenAndConsentTaggedUnderAge) {
   EXPECT_EQ(Stats().consentUpdates, 1);
   EXPECT_TRUE(Stats().lastUpdateTaggedUnderAge);
   EXPECT_EQ(Stats().formsShown, 1);
+}
+
+TEST_F(AdsTest, BuiltInTestDevicesAreMergedWithoutDuplicates) {
+  platform::Object* o = platform::Object::Create("AdmobManager");
+  o->SetActive(false);
+  auto* m = o->AddComponent<AdmobManager>();
+  m->TestDeviceHashedIds = {AdmobManager::OurTestDevices()[1], "00000000000000000000000000000000"};
+  o->SetActive(true);
+  EXPECT_EQ(m->TestDeviceHashedIds.size(), 4u);
+  EXPECT_EQ(MobileAds::GetRequestConfiguration().testDeviceIds.size(), 4u);
+  EXPECT_TRUE(h.Logged(LogLevel::Info, "[Ads] Test ads: off (real units), test devices: 4"));
 }
 
 TEST_F(AdsTest, RecordIdsWithBlanksAreTrimmed) {
@@ -220,7 +231,9 @@ TEST_F(AdsTest, FailuresThatStillAllowAdsStartTheSdk) {
     settings.updateError = c.updateError;
     Use(settings);
     StartMain();
-    if (c.warning) EXPECT_TRUE(h.Logged(LogLevel::Warning, c.warning));
+    if (c.warning) {
+      EXPECT_TRUE(h.Logged(LogLevel::Warning, c.warning));
+    }
     EXPECT_TRUE(AdmobManager::IsReady());
     EXPECT_EQ(Stats().startCalls, 1);
     EXPECT_EQ(Stats().formsShown, 0);
@@ -232,7 +245,7 @@ TEST_F(AdsTest, ASecondMainManagerDestroysItselfAndTheFirstKeepsItsAds) {
   AdmobManager* first = Manager();
   const platform::BannerView* view = BannerAd()->bannerView();
   ASSERT_NE(view, nullptr);
-  MontarPaquete(R"({"banner": "ca-app-pub-2/2", "intersticial": "ca-app-pub-2/3"})");
+  BannerAd()->Android = "changed";
   h.LoadScene("Juego");
   h.LoadScene("Main");
   h.Frames(5);
@@ -248,7 +261,7 @@ TEST_F(AdsTest, ASecondMainManagerDestroysItselfAndTheFirstKeepsItsAds) {
   EXPECT_EQ(Stats().interstitialLoads, 1);
   EXPECT_EQ(Stats().consentUpdates, 1);
   EXPECT_EQ(Lines("[Ads] Test ads: off (real units), test devices: 5"), 1);
-  // The record of the run is read once; the copy at each load reaches the first manager's objects.
+  // The copy at each scene load reaches the first manager's objects.
   EXPECT_EQ(BannerAd()->Android, "ca-app-pub-1111/2222");
 }
 

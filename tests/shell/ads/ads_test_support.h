@@ -27,11 +27,15 @@ class AdsTest : public ShellTest {
     h.Restart();
     settings.delivery = platform::Delivery::Lockstep;
     settings.latency = platform::SimulatedAds::Latencies::None();
+    // Also the base: engine restarts inside a test keep these settings.
+    platform::SimulatedAds::SetBaseSettings(settings);
     platform::SimulatedAds::Configure(settings);
     MontarPaquete(RecordWithPaddedIds);
     platform::Scenes::Register("Main", [this] { AdmobManager::Place(setup); });
     platform::Scenes::Register("Juego", [] { platform::Object::Create("Juego"); });
   }
+
+  ~AdsTest() override { platform::SimulatedAds::SetBaseSettings({}); }
 
   void Use(const platform::SimulatedAds::Settings& s) { platform::SimulatedAds::Configure(s); }
 
