@@ -54,7 +54,7 @@ ShaderData::~ShaderData() {
 
 void ShaderData::FreeGl() {
   auto& ctx = Context();
-  if (ctx.attached && generation == ctx.generation)
+  if (CanUseGl() && generation == ctx.generation)
     for (auto& p : programs)
       if (p.program) glDeleteProgram(p.program);
   programs.clear();
@@ -63,7 +63,7 @@ void ShaderData::FreeGl() {
 
 bool ShaderData::Ensure() {
   auto& ctx = Context();
-  if (!ctx.attached) return false;
+  if (!CanUseGl()) return false;
   if (generation == ctx.generation && !programs.empty()) return true;
   if (generation == ctx.generation && failed) return false;
   programs.clear();
@@ -163,7 +163,7 @@ std::optional<Shader> Shader::Create(std::string name, std::vector<ShaderPassSou
   auto d = std::make_shared<detail::ShaderData>();
   d->name = name;
   d->sources = std::move(passes);
-  if (detail::Context().attached && !d->Ensure()) return std::nullopt;
+  if (detail::CanUseGl() && !d->Ensure()) return std::nullopt;
   detail::Registry()[name] = d;
   return Shader(std::move(d));
 }

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -21,6 +23,8 @@ namespace platform::detail {
 // made under an older context are never deleted under a newer one.
 struct GlContext {
   bool attached = false;
+  std::thread::id thread;  // the one thread GL calls are made on
+  std::mutex registryMutex;  // textures may be made (not uploaded) on loader threads
   bool desktopGl = false;
   unsigned generation = 0;
   std::unordered_set<struct TextureData*> textures;
@@ -28,6 +32,8 @@ struct GlContext {
   std::unordered_set<struct ShaderData*> shaders;
 };
 GlContext& Context();
+// True on the context's thread while attached: only then may GL be called.
+bool CanUseGl();
 
 struct TextureData {
   int width = 0, height = 0;

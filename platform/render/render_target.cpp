@@ -12,7 +12,7 @@ RenderTargetData::~RenderTargetData() {
 
 void RenderTargetData::FreeGl() {
   auto& ctx = Context();
-  if (ctx.attached && generation == ctx.generation) {
+  if (CanUseGl() && generation == ctx.generation) {
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (depthStencil) glDeleteRenderbuffers(1, &depthStencil);
   }
@@ -21,7 +21,7 @@ void RenderTargetData::FreeGl() {
 
 GLuint RenderTargetData::Ensure() {
   auto& ctx = Context();
-  if (released || !ctx.attached) return 0;
+  if (released || !CanUseGl()) return 0;
   if (framebuffer != 0 && generation == ctx.generation) return framebuffer;
   framebuffer = depthStencil = 0;
   const GLuint tex = color.NativeHandle();
@@ -77,7 +77,7 @@ RenderTarget RenderTarget::Create(int width, int height, const RenderTargetOptio
     LogError("[Render] Render target '" + options.name + "' needs a positive size");
     return {};
   }
-  if (!detail::Context().attached) {
+  if (!detail::CanUseGl()) {
     LogError("[Render] Render target '" + options.name + "' needs a GL context");
     return {};
   }

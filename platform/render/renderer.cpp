@@ -17,6 +17,11 @@ GlContext& Context() {
   return *context;
 }
 
+bool CanUseGl() {
+  const GlContext& ctx = Context();
+  return ctx.attached && ctx.thread == std::this_thread::get_id();
+}
+
 namespace {
 
 static_assert(sizeof(Vertex) == 24, "Vertex layout is uploaded as is");
@@ -342,6 +347,7 @@ std::uint64_t RenderFrameNumber() { return S().frameNumber; }
 
 void DetachResources() {
   auto& ctx = Context();
+  std::lock_guard lock(ctx.registryMutex);
   for (TextureData* t : ctx.textures) KeepPixels(*t);
   for (RenderTargetData* r : ctx.targets) r->FreeGl();
   for (TextureData* t : ctx.textures) t->FreeGl();
@@ -362,6 +368,7 @@ bool Renderer::Attach(const RendererSetup& setup) {
   s.screenWidth = std::max(1, setup.screenWidth);
   s.screenHeight = std::max(1, setup.screenHeight);
   ctx.attached = true;
+  ctx.thread = std::this_thread::get_id();
   ctx.desktopGl = setup.desktopGl;
   ++ctx.generation;
   while (glGetError() != GL_NO_ERROR) {

@@ -6,16 +6,21 @@
 namespace platform {
 namespace detail {
 
-TextureData::TextureData() { Context().textures.insert(this); }
+TextureData::TextureData() {
+  std::lock_guard lock(Context().registryMutex);
+  Context().textures.insert(this);
+}
 
 TextureData::~TextureData() {
   FreeGl();
+  std::lock_guard lock(Context().registryMutex);
   Context().textures.erase(this);
 }
 
 void TextureData::FreeGl() {
   auto& ctx = Context();
-  if (id != 0 && ctx.attached && generation == ctx.generation) glDeleteTextures(1, &id);
+  // WARNING: a texture dropped on another thread leaks its GL name rather than call GL there.
+  if (id != 0 && CanUseGl() && generation == ctx.generation) glDeleteTextures(1, &id);
   id = 0;
 }
 
@@ -34,7 +39,7 @@ void TextureData::ApplyParameters() {
 
 GLuint TextureData::Ensure() {
   auto& ctx = Context();
-  if (released || !ctx.attached) return 0;
+  if (released || !CanUseGl()) return 0;
   if (id != 0 && generation == ctx.generation) return id;
   id = 0;
   glGenTextures(1, &id);
@@ -91,7 +96,7 @@ Texture Texture::Create(int width, int height, std::span<const Color32> pixels, 
     std::memcpy(d->pending.data(), pixels.data(), std::min(count, pixels.size()) * sizeof(Color32));
   }
   d->hasPending = true;
-  if (detail::Context().attached) d->Ensure();
+  if (detail::CanUseGl()) d->Ensure();
   return Texture(std::move(d));
 }
 

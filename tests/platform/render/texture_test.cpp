@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <thread>
 #include <type_traits>
 
 #include "tests/platform/render/gl_test_support.h"
@@ -127,6 +128,15 @@ TEST_F(TextureTest, ReleasedTextureDrawsNothingForEveryHandle) {
   Renderer::EndFrame();
   EXPECT_TRUE(Near(Renderer::ReadScreen().At(32, 32), Black));
   a.Release();  // idempotent
+}
+
+TEST_F(TextureTest, TextureMadeOnALoaderThreadUploadsOnTheMainThread) {
+  Texture t;
+  std::thread([&t] { t = Solid(Green); }).join();
+  Renderer::BeginFrame(Color::Black());
+  FullScreen(t);
+  Renderer::EndFrame();
+  EXPECT_TRUE(Near(Renderer::ReadScreen().At(32, 32), Green));
 }
 
 TEST(TextureReadBack, ReturnsWhatItWasGivenWithOrWithoutContext) {
