@@ -1,6 +1,10 @@
 // Render targets: an offscreen colour texture (RGBA8) with an 8-bit stencil, drawn into
 // between Renderer::BeginTarget and Renderer::EndTarget. Shared by handle, like Texture; the
 // colour texture outlives the target while something still shows it.
+//
+// NOTE: straight-alpha drawing (BlendMode::Alpha) into a transparent target leaves colours
+// multiplied by their alpha; draw the target's texture with BlendMode::Premultiplied to show
+// soft edges without a dark fringe.
 #pragma once
 #include <memory>
 #include <string>
