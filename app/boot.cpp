@@ -7,6 +7,9 @@
 #include "platform/render/draw_list.h"
 #include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+#include "shell/ui/main_provisional.h"
+#include "shell/ui/servicios_ui.h"
 
 namespace fenlora_app {
 namespace {
@@ -35,12 +38,14 @@ void InstallFrameRendering() {
 void Boot(const BootOptions& options) {
   platform::InstallIo();
   platform::InstallTweens();
+  platform::InstallUi();
   platform::InstallAudio({.output = options.headless ? platform::AudioOutput::Pulled : platform::AudioOutput::Device});
   InstallFrameRendering();
   platform::Resources::MountDefault();
+  Fenlora::UI::InstalarServicios();
 
   // Scenes, in the order the home screen lists them; "Main" is the first scene.
-  platform::Scenes::Register(FirstScene, [] {});
+  platform::Scenes::Register(FirstScene, Fenlora::UI::ConstruirMainProvisional);
 }
 
 }  // namespace fenlora_app

@@ -20,6 +20,11 @@
 #include "platform/core/scene.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/preferences.h"
+#include "platform/text/text.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_testing.h"
 
 namespace fenlora_app {
 namespace {
@@ -90,6 +95,21 @@ nlohmann::json DumpObject(platform::Object& o) {
   nlohmann::json comps = nlohmann::json::array();
   for (const auto& c : o.components()) comps.push_back(TypeName(*c));
   j["components"] = comps;
+  if (dynamic_cast<platform::RectTransform*>(&o.transform())) {
+    platform::UiTesting::CanvasRect r = platform::UiTesting::RectInCanvas(o);
+    nlohmann::json corners = nlohmann::json::array();
+    for (const platform::Vec3& c : r.worldCorners) corners.push_back({c.x, c.y});
+    j["rect"] = {{"center", {r.center.x, r.center.y}}, {"size", {r.size.x, r.size.y}}, {"worldCorners", corners}};
+  }
+  if (auto* text = o.GetComponent<platform::Text>()) j["text"] = text->text();
+  if (auto* image = o.GetComponent<platform::Image>()) {
+    if (image->sprite()) j["sprite"] = image->sprite().name();
+  }
+  if (auto* g = o.GetComponent<platform::Graphic>()) {
+    platform::Color c = g->color();
+    j["color"] = {c.r, c.g, c.b, c.a};
+    j["alpha"] = c.a;
+  }
   nlohmann::json kids = nlohmann::json::array();
   for (platform::Object* c : o.children()) kids.push_back(DumpObject(*c));
   j["children"] = kids;
@@ -236,6 +256,14 @@ Runner::Runner() {
     RunFrames(1);
     platform::Input::Push({platform::RawInputKind::PointerUp, 0, p});
     RunFrames(1);
+    return true;
+  });
+  AddVerb("tap-object", [this](const Args& a, std::string& e) {
+    if (!Need(a, 1, 1, e)) return false;
+    if (!platform::UiTesting::TapObject(a[0], 0, step_)) {
+      e = "no object with a rect at " + a[0];
+      return false;
+    }
     return true;
   });
   AddVerb("dump", [](const Args& a, std::string& e) {

@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A picture like a child's colouring: flat regions with a few strokes, not noise.
-platform::Image Drawing(int width, int height) {
-  platform::Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+platform::PngImage Drawing(int width, int height) {
+  platform::PngImage image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       std::uint8_t* p = &image.rgba[(std::size_t(y) * width + x) * 4];
@@ -105,7 +105,7 @@ void BM_AssetPackMount(benchmark::State& state) {
   std::string index = R"({"version": 1, "textures": {)";
   for (int t = 0; t < sprites / 10; ++t) {
     const std::string file = "textures/t" + std::to_string(t) + ".png";
-    if (!platform::SavePng(platform::Image{4, 4, std::vector<std::uint8_t>(64, 255)}, (dir / file).string())) std::abort();
+    if (!platform::SavePng(platform::PngImage{4, 4, std::vector<std::uint8_t>(64, 255)}, (dir / file).string())) std::abort();
     index += (t ? "," : "") + std::string("\"t") + std::to_string(t) + "\": {\"file\": \"" + file + "\"}";
   }
   index += R"(}, "sprites": {)";
@@ -132,7 +132,7 @@ void BM_SpriteLookup(benchmark::State& state) {
   }
   index += "}}";
   std::ofstream(dir / "index.json") << index;
-  if (!platform::SavePng(platform::Image{4, 4, std::vector<std::uint8_t>(64, 255)}, (dir / "t.png").string())) std::abort();
+  if (!platform::SavePng(platform::PngImage{4, 4, std::vector<std::uint8_t>(64, 255)}, (dir / "t.png").string())) std::abort();
   if (!platform::AssetPack::Mount(dir.string())) std::abort();
   int i = 0;
   const std::string names[3] = {"juego/sprite-17", "juego/sprite-1999", "juego/sprite-1000"};

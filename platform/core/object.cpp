@@ -324,9 +324,11 @@ void detail_lifecycle::Activate(Object* o) {
     if (c->enabled_ && !c->destroyRequested_) EnableComponent(c);
     if (!o->activeInHierarchy_ || o->destroyRequested_) return;
   }
+  // Children already marked active (built while wakes were held) still have hooks to run;
+  // for the others, wake and enable are idempotent.
   for (std::size_t i = 0; i < o->children_.size(); ++i) {
     Object* ch = o->children_[i];
-    if (ch->activeSelf_ && !ch->activeInHierarchy_ && !ch->destroyRequested_) {
+    if (ch->activeSelf_ && !ch->destroyRequested_) {
       ch->activeInHierarchy_ = true;
       Activate(ch);
     }

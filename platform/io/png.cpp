@@ -95,7 +95,7 @@ bool DecodeInto(DecodeState* s) {
 }
 
 struct EncodeState {
-  const Image* image = nullptr;
+  const PngImage* image = nullptr;
   PngMessage message;
   png_structp png = nullptr;
   png_infop info = nullptr;
@@ -138,7 +138,7 @@ bool EncodeInto(EncodeState* s) {
 
 }  // namespace
 
-std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options,
+std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options,
                                std::string_view what) {
   auto warn = [&](const std::string& why) {
     LogWarning("[Png] Cannot decode " + std::string(what) + ": " + why + ".");
@@ -162,14 +162,14 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, const PngDec
     }
     return warn(state.message.text);
   }
-  Image image;
+  PngImage image;
   image.width = static_cast<int>(state.width);
   image.height = static_cast<int>(state.height);
   image.rgba = std::move(state.pixels);
   return image;
 }
 
-std::optional<Image> LoadPng(const std::string& path, const PngDecodeOptions& options) {
+std::optional<PngImage> LoadPng(const std::string& path, const PngDecodeOptions& options) {
   std::string error;
   auto bytes = detail::ReadWholeFile(path, &error);
   if (!bytes) {
@@ -203,7 +203,7 @@ std::optional<PngSize> ReadPngSize(const std::string& path) {
   return ReadPngSize(std::span<const std::uint8_t>(header, n));
 }
 
-std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
+std::optional<std::vector<std::uint8_t>> EncodePng(const PngImage& image) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
     LogError("[Png] Cannot encode a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
@@ -230,7 +230,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image) {
   return std::move(state.output);
 }
 
-bool SavePng(const Image& image, const std::string& path) {
+bool SavePng(const PngImage& image, const std::string& path) {
   auto bytes = EncodePng(image);
   if (!bytes) return false;
   std::string error;
@@ -241,7 +241,7 @@ bool SavePng(const Image& image, const std::string& path) {
   return true;
 }
 
-void FlipRows(Image& image) {
+void FlipRows(PngImage& image) {
   if (image.empty()) return;
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
   if (image.rgba.size() < stride * static_cast<std::size_t>(image.height)) return;

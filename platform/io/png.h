@@ -1,6 +1,6 @@
 // PNG decode and encode of 8-bit RGBA images.
 //
-// Row order: an Image's row 0 is the TOP row of the picture, as stored in the file. Engine
+// Row order: an PngImage's row 0 is the TOP row of the picture, as stored in the file. Engine
 // textures put row 0 at the bottom; call FlipRows when moving between the two.
 #pragma once
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace platform {
 
 // Pixels as R, G, B, A bytes, width * 4 bytes per row, rows top first, no padding.
-struct Image {
+struct PngImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba{};
 
@@ -31,20 +31,20 @@ struct PngSize {
 // Decodes any PNG colour type and bit depth to RGBA8 (grey and palette expanded, transparency
 // chunks become alpha, 16-bit channels keep their high byte). Broken, truncated or over-limit
 // input gives nullopt and a "[Png]" warning. what names the source in that line.
-[[nodiscard]] std::optional<Image> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options = {},
+[[nodiscard]] std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options = {},
                                              std::string_view what = "PNG data");
-[[nodiscard]] std::optional<Image> LoadPng(const std::string& path, const PngDecodeOptions& options = {});
+[[nodiscard]] std::optional<PngImage> LoadPng(const std::string& path, const PngDecodeOptions& options = {});
 
 // Width and height from the header alone (no pixel decoding); nullopt when it is not a PNG.
 [[nodiscard]] std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes);
 [[nodiscard]] std::optional<PngSize> ReadPngSize(const std::string& path);
 
 // Encodes RGBA8 (row 0 at the top) as a PNG; nullopt and an error line when the image is malformed.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> EncodePng(const PngImage& image);
 // Encodes and writes the file atomically (temporary file + rename).
-[[nodiscard]] bool SavePng(const Image& image, const std::string& path);
+[[nodiscard]] bool SavePng(const PngImage& image, const std::string& path);
 
 // Reverses the row order in place (top-first <-> bottom-first).
-void FlipRows(Image& image);
+void FlipRows(PngImage& image);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/io/data_folder.h"
 #include "platform/io/preferences.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 
 namespace platform::testing {
 
@@ -33,6 +34,7 @@ Harness::Harness() {
   // The engine modules every test may rely on, as the app installs them (headless: pulled audio).
   InstallTweens();
   InstallAudio({});
+  InstallUi();
   Engine::Start();
 }
 

@@ -73,3 +73,34 @@ TEST_F(RunnerTest, DumpListsObjectsWithReadableComponentTypes) {
 
 }  // namespace
 }  // namespace fenlora_app
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace fenlora_app {
+namespace {
+
+TEST_F(RunnerTest, TapObjectClicksAButtonFoundByPathAndDumpShowsItsRect) {
+  platform::Device::SetScreenSize(1242, 2688);
+  platform::Canvas* canvas = platform::Canvas::Create({.name = "Lienzo"});
+  platform::Object* boton = platform::CreateUiObject("Boton", &canvas->object());
+  boton->AddComponent<platform::Image>();
+  int clicks = 0;
+  boton->AddComponent<platform::Button>()->onClick().AddListener([&] { ++clicks; });
+  platform::RectOf(boton)->SetSizeDelta({200, 100});
+  platform::RectOf(boton)->SetAnchoredPosition({300, 0});
+  Runner r;
+  std::string error;
+  ASSERT_TRUE(r.RunText("frames 1\ntap-object Lienzo/Boton\n", "s", error)) << error;
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(r.RunText("tap-object Lienzo/Nada\n", "s", error));
+  EXPECT_EQ(error, "s:1: no object with a rect at Lienzo/Nada");
+  std::string dump = DumpTree();
+  EXPECT_NE(dump.find("\"center\": [\n"), std::string::npos);
+  EXPECT_NE(dump.find("921"), std::string::npos) << dump;  // 621 + 300 canvas units from the left
+}
+
+}  // namespace
+}  // namespace fenlora_app

@@ -180,6 +180,25 @@ TEST_F(LifecycleTest, SceneObjectsAllWakeBeforeLoadedEventAndFirstFrames) {
   EXPECT_EQ(Scenes::Current(), "Two");
 }
 
+TEST_F(LifecycleTest, NestedSceneObjectsWakeInSceneOrder) {
+  Scenes::Register("Nested", [] {
+    Object* root = Object::Create("root");
+    root->AddComponent<Probe>("root");
+    Object* child = Object::Create("child", root);
+    child->AddComponent<Probe>("child");
+    Object::Create("grandchild", child)->AddComponent<Probe>("grandchild");
+    Object* off = Object::Create("off", root);
+    off->SetActive(false);
+    off->AddComponent<Probe>("off");
+    Object::Create("second")->AddComponent<Probe>("second");
+  });
+  h.LoadScene("Nested");
+  EXPECT_EQ(log, (V{"root:wake", "root:enable", "child:wake", "child:enable", "grandchild:wake", "grandchild:enable",
+                    "second:wake", "second:enable"}));
+  h.Frames(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "grandchild:first"), 1);
+}
+
 TEST_F(LifecycleTest, KeptObjectsSurviveSceneChangesAndUnknownSceneFails) {
   Scenes::Register("A", [] { Object::KeepAcrossScenes(Object::Create("kept")); Object::Create("gone"); });
   Scenes::Register("B", [] {});

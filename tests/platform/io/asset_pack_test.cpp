@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 void WritePng(const fs::path& path, int width, int height) {
   fs::create_directories(path.parent_path());
-  ASSERT_TRUE(SavePng(Image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 255)}, path));
+  ASSERT_TRUE(SavePng(PngImage{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 255)}, path));
 }
 
 // A pack with a 64 x 32 atlas texture, a 10 x 20 single image, one clip and one data record.

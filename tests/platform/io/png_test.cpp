@@ -87,7 +87,7 @@ std::uint8_t G(int x, int y) { return static_cast<std::uint8_t>(250 - (y * 4 + x
 std::uint8_t B(int x, int y) { return static_cast<std::uint8_t>((y * 4 + x) * 37 % 256); }
 std::uint8_t A(int x, int y) { return static_cast<std::uint8_t>((y * 4 + x) * 21 + 3); }
 
-Rgba PixelAt(const Image& image, int x, int y) {
+Rgba PixelAt(const PngImage& image, int x, int y) {
   const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
   return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
 }
@@ -177,8 +177,8 @@ TEST(Png, DecodesEveryColourTypeToRgba8) {
   }
 }
 
-Image TestImage(int width, int height) {
-  Image image{width, height, {}};
+PngImage TestImage(int width, int height) {
+  PngImage image{width, height, {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
@@ -191,7 +191,7 @@ Image TestImage(int width, int height) {
 TEST(Png, EncodeThenDecodeGivesTheSamePixels) {
   for (auto [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {5, 3}, {3, 5}, {64, 17}}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    const Image original = TestImage(w, h);
+    const PngImage original = TestImage(w, h);
     auto bytes = EncodePng(original);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(ReadPngSize(*bytes).value().width, w);
@@ -207,7 +207,7 @@ TEST(Png, EncodeThenDecodeGivesTheSamePixels) {
 TEST(Png, SaveAndLoadFiles) {
   TempFolder temp;
   const std::string path = (temp / "casa.png").string();
-  const Image original = TestImage(7, 4);
+  const PngImage original = TestImage(7, 4);
   ASSERT_TRUE(SavePng(original, path));
   auto loaded = LoadPng(path);
   ASSERT_TRUE(loaded.has_value());
@@ -232,7 +232,7 @@ TEST(Png, RowZeroIsTheTopRowAndFlipRowsTurnsIt) {
   EXPECT_EQ(PixelAt(*image, 1, 0), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(PixelAt(*image, 1, 2), (Rgba{0, 0, 255, 255}));
 
-  const Image fileOrder = *image;
+  const PngImage fileOrder = *image;
   FlipRows(*image);
   EXPECT_EQ(PixelAt(*image, 0, 0), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(PixelAt(*image, 0, 1), (Rgba{0, 255, 0, 255}));
@@ -240,8 +240,8 @@ TEST(Png, RowZeroIsTheTopRowAndFlipRowsTurnsIt) {
   FlipRows(*image);
   EXPECT_EQ(image->rgba, fileOrder.rgba);
 
-  Image even = TestImage(3, 4);
-  const Image evenBefore = even;
+  PngImage even = TestImage(3, 4);
+  const PngImage evenBefore = even;
   FlipRows(even);
   EXPECT_EQ(PixelAt(even, 2, 0), PixelAt(evenBefore, 2, 3));
   EXPECT_EQ(PixelAt(even, 1, 1), PixelAt(evenBefore, 1, 2));
@@ -265,7 +265,7 @@ TEST(Png, DecodeRefusesImagesOverTheLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " against " +
                  std::to_string(c.options.maxWidth) + " x " + std::to_string(c.options.maxHeight));
-    auto bytes = EncodePng(Image{c.width, c.height, std::vector<std::uint8_t>(std::size_t(c.width) * c.height * 4, 7)});
+    auto bytes = EncodePng(PngImage{c.width, c.height, std::vector<std::uint8_t>(std::size_t(c.width) * c.height * 4, 7)});
     ASSERT_TRUE(bytes.has_value());
     LogCapture log;
     auto image = DecodePng(*bytes, c.options, "test.png");
@@ -277,7 +277,7 @@ TEST(Png, DecodeRefusesImagesOverTheLimit) {
 }
 
 TEST(Png, BrokenInputGivesNothingAndAWarning) {
-  Image noisy{16, 16, {}};
+  PngImage noisy{16, 16, {}};
   for (int i = 0; i < 16 * 16 * 4; ++i) noisy.rgba.push_back(static_cast<std::uint8_t>(i * 7919 % 251));
   const auto good = EncodePng(noisy).value();
   ASSERT_TRUE(DecodePng(good).has_value());
@@ -305,12 +305,12 @@ TEST(Png, BrokenInputGivesNothingAndAWarning) {
 }
 
 TEST(Png, EncodeRefusesMalformedImages) {
-  const std::vector<Image> cases = {
+  const std::vector<PngImage> cases = {
       {0, 0, {}},
       {2, 2, std::vector<std::uint8_t>(15)},
       {-1, 4, {}},
   };
-  for (const Image& image : cases) {
+  for (const PngImage& image : cases) {
     LogCapture log;
     EXPECT_FALSE(EncodePng(image).has_value());
     EXPECT_TRUE(log.Has(LogLevel::Error, {"[Png] Cannot encode"})) << log.All();

@@ -43,7 +43,7 @@ class ResourcesTest : public testing::EngineTest {
   ResourcesTest() {
     dir = fs::temp_directory_path() / ("fenlora-res-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    Image img{8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 255)};
+    PngImage img{8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 255)};
     fs::create_directories(dir / "textures");
     EXPECT_TRUE(SavePng(img, (dir / "textures" / "atlas.png").string()));
     WriteWav(dir / "audio" / "tap.wav", 24000, 2400);
