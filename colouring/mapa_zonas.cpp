@@ -1,0 +1,232 @@
+#include "colouring/mapa_zonas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace Fenlora::Colorear {
+
+namespace {
+
+// One bilinear source tap along an axis, shared by every pixel of a column (or row).
+struct Muestra {
+  int c0 = 0, c1 = 0;
+  float f = 0;
+};
+
+Muestra MuestraEje(int k, int origen, int tamContorno, int tamCuadro) {
+  const float u = (static_cast<float>(k - origen) + 0.5f) * static_cast<float>(tamContorno) /
+                      static_cast<float>(tamCuadro) - 0.5f;
+  Muestra m;
+  m.c0 = std::clamp(static_cast<int>(std::floor(u)), 0, tamContorno - 1);
+  m.c1 = std::min(m.c0 + 1, tamContorno - 1);
+  m.f = std::clamp(u - static_cast<float>(m.c0), 0.0f, 1.0f);
+  return m;
+}
+
+std::uint64_t Palabra(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+RectEntero RecortarAlLienzo(RectEntero r, int ancho, int alto) {
+  const long x0 = std::max<long>(r.xMin, 0), y0 = std::max<long>(r.yMin, 0);
+  const long x1 = std::min<long>(static_cast<long>(r.xMin) + std::max(r.width, 0), ancho);
+  const long y1 = std::min<long>(static_cast<long>(r.yMin) + std::max(r.height, 0), alto);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+MapaZonas::MapaZonas(int ancho_, int alto_)
+    : ancho(std::max(ancho_, 0)),
+      alto(std::max(alto_, 0)),
+      zona(static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto), 0),
+      linea(zona.size(), 0) {}
+
+MapaZonas MapaZonas::Desde(std::span<const platform::Color32> contorno, int anchoContorno, int altoContorno, int ancho,
+                           int alto, RectEntero cuadro) {
+  MapaZonas m(ancho, alto);
+  m.MarcarLinea(contorno, anchoContorno, altoContorno, cuadro);
+  m.Etiquetar();
+  m.LineaALaZonaCercana();
+  return m;
+}
+
+std::vector<int> MapaZonas::PixelesDe(int z) const {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < zona.size(); ++i)
+    if (zona[i] == z) out.push_back(static_cast<int>(i));
+  return out;
+}
+
+void MapaZonas::MarcarLinea(std::span<const platform::Color32> contorno, int anchoContorno, int altoContorno,
+                            RectEntero cuadro) {
+  std::fill(linea.begin(), linea.end(), std::uint8_t{0});
+  if (anchoContorno <= 0 || altoContorno <= 0 ||
+      contorno.size() < static_cast<std::size_t>(anchoContorno) * static_cast<std::size_t>(altoContorno)) {
+    return;
+  }
+  const RectEntero r = RecortarAlLienzo(cuadro, ancho, alto);
+  if (r.width <= 0 || r.height <= 0) return;
+  // The taps depend only on the column (or row), and the clamp and weights use the unclamped
+  // rectangle, so a clamped rectangle shows the same part of the line art as before.
+  const int anchoCuadro = std::max(cuadro.width, 1), altoCuadro = std::max(cuadro.height, 1);
+  std::vector<Muestra> columnas(static_cast<std::size_t>(r.width));
+  for (int j = 0; j < r.width; ++j)
+    columnas[static_cast<std::size_t>(j)] = MuestraEje(r.xMin + j, cuadro.xMin, anchoContorno, anchoCuadro);
+  // Alpha alone, one byte per pixel: the inner loop reads four of them per canvas pixel.
+  std::vector<std::uint8_t> alfa(contorno.size());
+  for (std::size_t i = 0; i < alfa.size(); ++i) alfa[i] = contorno[i].a;
+  const auto umbral = static_cast<std::uint8_t>(Umbral);
+  for (int i = r.yMin; i < r.yMin + r.height; ++i) {
+    const Muestra fila = MuestraEje(i, cuadro.yMin, altoContorno, altoCuadro);
+    const std::uint8_t* a0 = alfa.data() + static_cast<std::size_t>(fila.c0) * static_cast<std::size_t>(anchoContorno);
+    const std::uint8_t* a1 = alfa.data() + static_cast<std::size_t>(fila.c1) * static_cast<std::size_t>(anchoContorno);
+    std::uint8_t* fuera = linea.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ancho) + r.xMin;
+    for (int j = 0; j < r.width; ++j) {
+      const Muestra& c = columnas[static_cast<std::size_t>(j)];
+      const int p00 = a0[c.c0], p01 = a0[c.c1], p10 = a1[c.c0], p11 = a1[c.c1];
+      // A bilinear value lies between its four taps (also in float), so only mixed taps need the sum.
+      const int alto4 = std::max(std::max(p00, p01), std::max(p10, p11));
+      if (alto4 < umbral) continue;
+      const int bajo4 = std::min(std::min(p00, p01), std::min(p10, p11));
+      if (bajo4 >= umbral) {
+        fuera[j] = 1;
+        continue;
+      }
+      const float abajo = static_cast<float>(p00) + c.f * static_cast<float>(p01 - p00);
+      const float arriba = static_cast<float>(p10) + c.f * static_cast<float>(p11 - p10);
+      const float valor = abajo + fila.f * (arriba - abajo);
+      fuera[j] = valor >= Umbral ? 1 : 0;
+    }
+  }
+}
+
+// Labelling by runs: every horizontal run of non-line pixels is a node; runs that overlap a run
+// of the previous row join it. Each set's root is its earliest run, so numbering the roots in
+// run order numbers zones by their first pixel in index order, exactly as a breadth-first
+// flood started from each unnumbered pixel in index order would.
+void MapaZonas::Etiquetar() {
+  const std::size_t w = static_cast<std::size_t>(ancho);
+  std::vector<std::int32_t> inicio, fin, padre;
+  const std::size_t previstos = static_cast<std::size_t>(alto) * 8 + 16;
+  inicio.reserve(previstos);
+  fin.reserve(previstos);
+  padre.reserve(previstos);
+  std::vector<std::int32_t> primeraDeFila(static_cast<std::size_t>(alto) + 1, 0);
+  auto raiz = [&](std::int32_t a) {
+    while (padre[static_cast<std::size_t>(a)] != a) {
+      const std::int32_t p = padre[static_cast<std::size_t>(a)];
+      padre[static_cast<std::size_t>(a)] = padre[static_cast<std::size_t>(p)];
+      a = p;
+    }
+    return a;
+  };
+  for (int y = 0; y < alto; ++y) {
+    primeraDeFila[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(inicio.size());
+    const std::uint8_t* l = linea.data() + static_cast<std::size_t>(y) * w;
+    int x = 0;
+    while (x < ancho) {
+      const void* hueco = std::memchr(l + x, 0, static_cast<std::size_t>(ancho - x));
+      if (!hueco) break;
+      const int x0 = static_cast<int>(static_cast<const std::uint8_t*>(hueco) - l);
+      const void* borde = std::memchr(l + x0, 1, static_cast<std::size_t>(ancho - x0));
+      const int x1 = borde ? static_cast<int>(static_cast<const std::uint8_t*>(borde) - l) : ancho;
+      const auto id = static_cast<std::int32_t>(inicio.size());
+      inicio.push_back(x0);
+      fin.push_back(x1);
+      padre.push_back(id);
+      x = x1;
+    }
+  }
+  primeraDeFila[static_cast<std::size_t>(alto)] = static_cast<std::int32_t>(inicio.size());
+  // Join each run with the runs of the row below that share a column (4-connectivity).
+  for (int y = 1; y < alto; ++y) {
+    std::int32_t a = primeraDeFila[static_cast<std::size_t>(y) - 1];
+    const std::int32_t aFin = primeraDeFila[static_cast<std::size_t>(y)];
+    const std::int32_t bFin = primeraDeFila[static_cast<std::size_t>(y) + 1];
+    for (std::int32_t b = aFin; b < bFin; ++b) {
+      const std::size_t ub = static_cast<std::size_t>(b);
+      while (a < aFin && fin[static_cast<std::size_t>(a)] <= inicio[ub]) ++a;
+      for (std::int32_t k = a; k < aFin && inicio[static_cast<std::size_t>(k)] < fin[ub]; ++k) {
+        std::int32_t ra = raiz(k), rb = raiz(b);
+        if (ra == rb) continue;
+        if (ra < rb) std::swap(ra, rb);
+        padre[static_cast<std::size_t>(ra)] = rb;  // the earlier run stays the root
+      }
+    }
+  }
+  std::vector<std::int32_t> numero(inicio.size(), -1);
+  std::int32_t siguiente = 0;
+  for (std::size_t k = 0; k < inicio.size(); ++k) {
+    const std::int32_t r = raiz(static_cast<std::int32_t>(k));
+    if (numero[static_cast<std::size_t>(r)] < 0) numero[static_cast<std::size_t>(r)] = siguiente++;
+    numero[k] = numero[static_cast<std::size_t>(r)];
+  }
+  for (int y = 0; y < alto; ++y) {
+    std::int32_t* z = zona.data() + static_cast<std::size_t>(y) * w;
+    int x = 0;
+    for (std::int32_t k = primeraDeFila[static_cast<std::size_t>(y)]; k < primeraDeFila[static_cast<std::size_t>(y) + 1];
+         ++k) {
+      const std::size_t uk = static_cast<std::size_t>(k);
+      std::fill(z + x, z + inicio[uk], -1);
+      std::fill(z + inicio[uk], z + fin[uk], numero[uk]);
+      x = fin[uk];
+    }
+    std::fill(z + x, z + ancho, -1);
+  }
+  zonas_ = std::max(siguiente, 1);
+}
+
+void MapaZonas::LineaALaZonaCercana() {
+  const std::size_t n = zona.size();
+  if (n == 0) return;
+  const int w = ancho, h = alto;
+  const std::size_t uw = static_cast<std::size_t>(w);
+  auto lista = std::make_unique_for_overwrite<std::int32_t[]>(n);
+  std::size_t largo = 0;
+  const std::uint8_t* l = linea.data();
+  static const std::uint8_t ceros[8] = {};
+  // Seeds in index order: pixels with a zone and a line pixel among their four neighbours.
+  // Stretches of eight pixels with no line in their own row or the rows beside are skipped whole.
+  for (int y = 0; y < h; ++y) {
+    const std::size_t fila = static_cast<std::size_t>(y) * uw;
+    const std::uint8_t* f = l + fila;
+    const std::uint8_t* debajo = y > 0 ? f - uw : nullptr;
+    const std::uint8_t* encima = y < h - 1 ? f + uw : nullptr;
+    int x = 0;
+    while (x < w) {
+      if (x + 8 <= w) {
+        const std::uint64_t o = Palabra(f + x) | Palabra(debajo ? debajo + x : ceros) | Palabra(encima ? encima + x : ceros);
+        if (o == 0 && (x == 0 || !f[x - 1]) && (x + 8 >= w || !f[x + 8])) {
+          x += 8;
+          continue;
+        }
+      }
+      const int hasta = std::min(x + 8, w);
+      for (; x < hasta; ++x) {
+        if (f[x]) continue;
+        if ((x > 0 && f[x - 1]) || (x < w - 1 && f[x + 1]) || (debajo && debajo[x]) || (encima && encima[x]))
+          lista[largo++] = static_cast<std::int32_t>(fila + static_cast<std::size_t>(x));
+      }
+    }
+  }
+  std::int32_t* z = zona.data();
+  for (std::size_t k = 0; k < largo; ++k) {
+    const std::int32_t i = lista[k];
+    const std::int32_t zi = z[i];
+    const int x = i % w;
+    if (x > 0 && z[i - 1] < 0) { z[i - 1] = zi; lista[largo++] = i - 1; }
+    if (x < w - 1 && z[i + 1] < 0) { z[i + 1] = zi; lista[largo++] = i + 1; }
+    if (i >= w && z[i - w] < 0) { z[i - w] = zi; lista[largo++] = i - w; }
+    if (static_cast<std::size_t>(i) + uw < n && z[i + w] < 0) { z[i + w] = zi; lista[largo++] = i + w; }
+  }
+  // The grid is connected, so an unreached pixel means no pixel had a zone: all lines.
+  if (z[0] < 0) std::fill(zona.begin(), zona.end(), 0);
+}
+
+}  // namespace Fenlora::Colorear

@@ -1,0 +1,63 @@
+// The zone map of a colouring picture: for every canvas pixel, the region of the line art it
+// belongs to. Strokes paint only the zone they began in and the bucket fills one zone, so every
+// pixel (lines and margin included) ends up in exactly one zone.
+//
+// Arrays are row-major with row 0 at the BOTTOM (index x + y * ancho), like the canvas pixels.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace Fenlora::Colorear {
+
+// An integer rectangle in canvas pixels: lower-left corner and size.
+struct RectEntero {
+  int xMin = 0, yMin = 0, width = 0, height = 0;
+  constexpr bool operator==(const RectEntero&) const = default;
+};
+
+class MapaZonas {
+ public:
+  // Alpha at or above this (0..255 scale, inclusive) marks a line pixel.
+  static constexpr float Umbral = 110.0f;
+
+  // A map of ancho x alto with every zone 0 and no line pixel.
+  MapaZonas(int ancho, int alto);
+
+  // Builds the map of a line art (only alpha is read; row 0 at the bottom) stretched bilinearly
+  // over cuadro, which is clamped to the canvas. An empty or short line art counts as no lines.
+  [[nodiscard]] static MapaZonas Desde(std::span<const platform::Color32> contorno, int anchoContorno, int altoContorno,
+                                       int ancho, int alto, RectEntero cuadro);
+
+  // The zone of pixel (x, y); -1 outside the canvas.
+  [[nodiscard]] int ZonaEn(int x, int y) const {
+    if (x < 0 || y < 0 || x >= ancho || y >= alto) return -1;
+    return zona[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho)];
+  }
+  // x + y * ancho, unchecked.
+  [[nodiscard]] int Indice(int x, int y) const { return x + y * ancho; }
+  // Indices of every pixel of zone z, ascending.
+  [[nodiscard]] std::vector<int> PixelesDe(int z) const;
+  // Zones found by the labelling; never less than 1.
+  [[nodiscard]] int Zonas() const { return zonas_; }
+
+  int ancho = 0;
+  int alto = 0;
+  std::vector<std::int32_t> zona;  // after a build, every entry is 0 or more
+  std::vector<std::uint8_t> linea;  // 1 where the line art covers the pixel
+
+  // The build steps, in the order Desde runs them (public for the benchmarks).
+  void MarcarLinea(std::span<const platform::Color32> contorno, int anchoContorno, int altoContorno, RectEntero cuadro);
+  void Etiquetar();
+  void LineaALaZonaCercana();
+
+ private:
+  int zonas_ = 1;
+};
+
+// The rectangle cut to the canvas 0..ancho x 0..alto (empty when they do not meet).
+[[nodiscard]] RectEntero RecortarAlLienzo(RectEntero r, int ancho, int alto);
+
+}  // namespace Fenlora::Colorear

@@ -1,0 +1,548 @@
+#include "colouring/pintura.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/png.h"
+
+namespace Fenlora::Colorear {
+
+using platform::PixelBuffer;
+using platform::Vec2;
+
+namespace {
+
+constexpr std::uint32_t PrimoX = 374761393u, PrimoY = 668265263u, SemillaSombra = 1061223594u;
+
+std::string MensajeSistema(int error) { return std::strerror(error); }
+
+// Whole-file read with the system's message on failure.
+std::optional<std::vector<std::uint8_t>> LeerTodo(const std::string& ruta, std::string* error) {
+  std::FILE* f = std::fopen(ruta.c_str(), "rb");
+  if (!f) {
+    *error = MensajeSistema(errno);
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> datos;
+  std::uint8_t bloque[65536];
+  std::size_t n;
+  while ((n = std::fread(bloque, 1, sizeof bloque, f)) > 0) datos.insert(datos.end(), bloque, bloque + n);
+  const bool fallo = std::ferror(f) != 0;
+  const int e = errno;
+  std::fclose(f);
+  if (fallo) {
+    *error = MensajeSistema(e);
+    return std::nullopt;
+  }
+  return datos;
+}
+
+bool EscribirTodo(const std::string& ruta, std::span<const std::uint8_t> datos, std::string* error) {
+  std::FILE* f = std::fopen(ruta.c_str(), "wb");
+  if (!f) {
+    *error = MensajeSistema(errno);
+    return false;
+  }
+  const bool escrito = std::fwrite(datos.data(), 1, datos.size(), f) == datos.size() && std::fflush(f) == 0;
+  const int e = errno;
+  if (std::fclose(f) != 0 || !escrito) {
+    *error = MensajeSistema(escrito ? errno : e);
+    std::remove(ruta.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Bottom-first pixels as a top-first PNG.
+std::optional<std::vector<std::uint8_t>> CodificarPng(std::span<const Pixel> px, int ancho, int alto) {
+  platform::PngImage img;
+  img.width = ancho;
+  img.height = alto;
+  img.rgba.resize(static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto) * 4);
+  const std::size_t fila = static_cast<std::size_t>(ancho) * 4;
+  for (int y = 0; y < alto; ++y)
+    std::memcpy(img.rgba.data() + static_cast<std::size_t>(alto - 1 - y) * fila,
+                px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho), fila);
+  return platform::EncodePng(img);
+}
+
+// Reads a PNG of exactly ancho x alto into bottom-first pixels. The header is checked before any
+// decoding, so a file of another size costs no decode and gives no message.
+std::optional<std::vector<Pixel>> LeerPngDeTamano(const std::string& nombre, int ancho, int alto,
+                                                  const std::string& aviso) {
+  if (!platform::DataFolder::IsValidName(nombre) || !platform::DataFolder::Exists(nombre)) return std::nullopt;
+  const std::string ruta = platform::DataFolder::FullPath(nombre).value_or(nombre);
+  std::string error;
+  auto datos = LeerTodo(ruta, &error);
+  if (!datos) {
+    platform::LogWarning(aviso + ruta + ": " + error);
+    return std::nullopt;
+  }
+  const auto tam = platform::ReadPngSize(*datos);
+  if (!tam || tam->width != ancho || tam->height != alto) return std::nullopt;
+  auto img = platform::DecodePng(*datos, {.maxWidth = ancho, .maxHeight = alto}, ruta);
+  if (!img || img->width != ancho || img->height != alto) return std::nullopt;
+  std::vector<Pixel> px(static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto));
+  const std::size_t fila = static_cast<std::size_t>(ancho) * 4;
+  for (int y = 0; y < alto; ++y)
+    std::memcpy(px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho),
+                img->rgba.data() + static_cast<std::size_t>(alto - 1 - y) * fila, fila);
+  return px;
+}
+
+}  // namespace
+
+float RadioDe(Herramienta h) {
+  switch (h) {
+    case Herramienta::Plumon: return 15;
+    case Herramienta::Brillantina: return 18;
+    case Herramienta::Rodillo: return 34;
+    case Herramienta::Pincel: return 30;
+    case Herramienta::Cubeta: return 15;
+    case Herramienta::Crayon: return 16;
+    case Herramienta::Borrador: return 26;
+  }
+  return 15;
+}
+
+Pintura::Pintura() {
+  puntaDura = PuntaCirculo(ladoPunta);
+  puntaSuave = puntaDura;
+  puntaCrayon = puntaDura;
+}
+
+// ---- pixel rules ----
+
+float Pintura::Ruido(std::uint32_t h) {
+  const std::uint32_t u = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((u & 65535u) ^ (u >> 16)) / 65535.0f;
+}
+
+Pixel Pintura::Mezclar(Pixel a, Pixel b, float w) {
+  if (w >= 1.0f) return b;
+  auto canal = [w](unsigned char x, unsigned char y) {
+    return static_cast<unsigned char>(static_cast<float>(x) + static_cast<float>(y - x) * w);
+  };
+  return {canal(a.r, b.r), canal(a.g, b.g), canal(a.b, b.b), 255};
+}
+
+Pixel Pintura::Oscurecer(Pixel c, float f) {
+  auto canal = [f](unsigned char x) { return static_cast<unsigned char>(static_cast<float>(x) * f); };
+  return {canal(c.r), canal(c.g), canal(c.b), 255};
+}
+
+Pixel Pintura::Arcoiris(float t) {
+  const float h = t - std::floor(t);
+  constexpr float s = 0.85f, v = 1.0f;
+  const float h6 = h * 6.0f;
+  const int sector = std::min(static_cast<int>(std::floor(h6)), 5);
+  const float f = h6 - static_cast<float>(sector);
+  const float p = v * (1 - s), q = v * (1 - s * f), u = v * (1 - s * (1 - f));
+  float r = v, g = u, b = p;
+  switch (sector) {
+    case 0: r = v; g = u; b = p; break;
+    case 1: r = q; g = v; b = p; break;
+    case 2: r = p; g = v; b = u; break;
+    case 3: r = p; g = q; b = v; break;
+    case 4: r = u; g = p; b = v; break;
+    default: r = v; g = p; b = q; break;
+  }
+  auto canal = [](float c) { return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
+  return {canal(r), canal(g), canal(b), 255};
+}
+
+std::vector<float> Pintura::PuntaCirculo(int n) {
+  std::vector<float> w(static_cast<std::size_t>(std::max(n, 0)) * static_cast<std::size_t>(std::max(n, 0)));
+  const float c = static_cast<float>(n) / 2;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const float dx = static_cast<float>(j) + 0.5f - c, dy = static_cast<float>(i) + 0.5f - c;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      w[static_cast<std::size_t>(i * n + j)] = std::clamp((c - d) / 1.5f, 0.0f, 1.0f);
+    }
+  return w;
+}
+
+std::vector<float> Pintura::LeerPunta(const PixelBuffer& img, int n) {
+  std::vector<float> w(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+  const int iw = img.width, ih = img.height;
+  for (int i = 0; i < n; ++i) {
+    const int fila = std::min(ih - 1, static_cast<int>((static_cast<float>(i) + 0.5f) * static_cast<float>(ih) / static_cast<float>(n)));
+    for (int j = 0; j < n; ++j) {
+      const int col = std::min(iw - 1, static_cast<int>((static_cast<float>(j) + 0.5f) * static_cast<float>(iw) / static_cast<float>(n)));
+      w[static_cast<std::size_t>(i * n + j)] =
+          static_cast<float>(img.pixels[static_cast<std::size_t>(fila) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(col)].a) / 255.0f;
+    }
+  }
+  return w;
+}
+
+Pixel Pintura::ColorPatron(int x, int y) const {
+  const float e = Escala();
+  const int col = static_cast<int>(static_cast<float>(x) / e) % relleno.patronAncho;
+  const int fila = static_cast<int>(static_cast<float>(y) / e) % relleno.patronAlto;
+  Pixel c = relleno.patron[static_cast<std::size_t>(fila) * static_cast<std::size_t>(relleno.patronAncho) +
+                           static_cast<std::size_t>(col)];
+  if (c.a == 255) return c;
+  // Patterns are drawn opaque: a see-through pattern pixel shows as if laid over the paper.
+  return Mezclar(Blanco, Pixel{c.r, c.g, c.b, 255}, static_cast<float>(c.a) / 255.0f);
+}
+
+// ---- tips and opening ----
+
+void Pintura::Puntas(const PixelBuffer* suave, const PixelBuffer* crayon, int lado) {
+  ladoPunta = std::max(lado, 1);
+  puntaDura = PuntaCirculo(ladoPunta);
+  puntaSuave = suave && !suave->empty() ? LeerPunta(*suave, ladoPunta) : puntaDura;
+  puntaCrayon = crayon && !crayon->empty() ? LeerPunta(*crayon, ladoPunta) : puntaDura;
+}
+
+void Pintura::Abrir(const PixelBuffer& dibujo, std::string claveDibujo, int ancho, int alto, RectEntero dondeDibujo) {
+  if (!ClaveValida(claveDibujo) && !claveDibujo.empty())
+    platform::LogWarning("[Pintar] Clave de dibujo no válida, no se guardará: " + claveDibujo);
+  cuadro = dondeDibujo;
+  clave = std::move(claveDibujo);
+  ancho_ = std::max(ancho, 0);
+  alto_ = std::max(alto, 0);
+  const bool contornoCompleto =
+      !dibujo.empty() && dibujo.pixels.size() >= static_cast<std::size_t>(dibujo.width) * static_cast<std::size_t>(dibujo.height);
+  contorno = contornoCompleto ? dibujo.pixels : std::vector<Pixel>{};
+  contornoAncho = contornoCompleto ? dibujo.width : 0;
+  contornoAlto = contornoCompleto ? dibujo.height : 0;
+  mapa = MapaZonas::Desde(contorno, contornoAncho, contornoAlto, ancho_, alto_, cuadro);
+  if (puntaDura.empty()) Puntas(nullptr, nullptr, LadoPuntaPorDefecto);
+  pixeles.assign(static_cast<std::size_t>(ancho_) * static_cast<std::size_t>(alto_), Blanco);
+  huboCambios_ = false;
+  auto pendiente = sinGuardar_.find(clave);
+  if (pendiente != sinGuardar_.end() && pendiente->second.ancho == ancho_ && pendiente->second.alto == alto_) {
+    // A failed save of this visit: the unsaved painting comes back, still to be saved.
+    pixeles = pendiente->second.pixeles;
+    huboCambios_ = true;
+  } else {
+    CargarGuardado();
+  }
+  for (auto& b : deshacer) Liberar(std::move(b));
+  deshacer.clear();
+  sucio = true;
+  filaSuciaMin = 0;
+  filaSuciaMax = std::numeric_limits<int>::max();
+  dedo = NingunDedo;
+  zonaTrazo = -1;
+  alCambiarDeshacer.Raise();
+}
+
+bool Pintura::CargarGuardado() {
+  if (!ClaveValida(clave)) return false;
+  auto px = LeerPngDeTamano(RutaPintura(clave), ancho_, alto_, "[Pintar] No se pudo leer ");
+  if (!px) return false;
+  pixeles = std::move(*px);
+  return true;
+}
+
+// ---- strokes ----
+
+bool Pintura::Presionar(Vec2 p, std::int32_t idDedo, Vec2 pantalla) {
+  if (!mapa || dedo != NingunDedo) return false;
+  const int z = mapa->ZonaEn(static_cast<int>(p.x), static_cast<int>(p.y));
+  if (z < 0) return false;
+  if (herramienta == Herramienta::Cubeta) {
+    Rellenar(z);
+    alRellenar.Raise(pantalla);
+    return true;
+  }
+  GuardarParaDeshacer();
+  recorrido = 0;
+  dedo = idDedo;
+  zonaTrazo = z;
+  ultimo = p;
+  Estampar(p.x, p.y);
+  alTrazar.Raise(true);
+  return true;
+}
+
+void Pintura::Arrastrar(Vec2 p, std::int32_t idDedo) {
+  if (dedo == NingunDedo || idDedo != dedo) return;
+  Linea(p);
+}
+
+void Pintura::Soltar(std::int32_t idDedo) {
+  if (dedo == NingunDedo || idDedo != dedo) return;
+  TerminarTrazo();
+}
+
+void Pintura::TerminarTrazo() {
+  if (dedo == NingunDedo) return;
+  dedo = NingunDedo;
+  zonaTrazo = -1;
+  alTrazar.Raise(false);
+}
+
+void Pintura::Linea(Vec2 p) {
+  const float r = RadioActual();
+  const float s = std::max(1.0f, r * (herramienta == Herramienta::Pincel ? 0.18f : 0.28f));
+  const Vec2 delta = p - ultimo;
+  const float d = delta.Length();
+  // Too short: the last point stays, so slow drags still paint once they add up to half a step.
+  if (d < s / 2) return;
+  const int n = static_cast<int>(std::ceil(d / s));
+  for (int k = 1; k <= n; ++k) {
+    recorrido += d / static_cast<float>(n);
+    const Vec2 q = ultimo + delta * (static_cast<float>(k) / static_cast<float>(n));
+    Estampar(q.x, q.y);
+  }
+  ultimo = p;
+}
+
+void Pintura::Estampar(float cx, float cy) {
+  if (!mapa || pixeles.empty()) return;
+  const float r = RadioActual();
+  if (!(r > 0)) return;
+  const bool pincel = herramienta == Herramienta::Pincel;
+  const std::vector<float>& punta =
+      pincel ? puntaSuave : (herramienta == Herramienta::Crayon ? puntaCrayon : puntaDura);
+  const float factor = pincel ? 0.16f : 1.0f;
+  const bool borrador = herramienta == Herramienta::Borrador;
+  const bool brillo = herramienta == Herramienta::Brillantina;
+  const bool patron = relleno.EsPatron() && !borrador;
+  const Pixel colorTrazo = relleno.arcoiris ? Arcoiris(recorrido / (Escala() * 260.0f)) : relleno.color;
+  const int y0 = std::max(0, static_cast<int>(std::floor(cy - r)));
+  const int y1 = std::min(alto_ - 1, static_cast<int>(std::ceil(cy + r)));
+  const int x0 = std::max(0, static_cast<int>(std::floor(cx - r)));
+  const int x1 = std::min(ancho_ - 1, static_cast<int>(std::ceil(cx + r)));
+  if (x1 < x0 || y1 < y0) return;
+  const int lado = ladoPunta;
+  const float ladoF = static_cast<float>(lado);
+  const auto columnas = static_cast<std::size_t>(x1 - x0 + 1);
+  dx2_.resize(columnas);
+  columnaPunta_.resize(columnas);
+  if (patron) columnaPatron_.resize(columnas);
+  const float e = Escala();
+  for (int x = x0; x <= x1; ++x) {
+    const float dx = (static_cast<float>(x) + 0.5f - cx) / r;
+    const std::size_t k = static_cast<std::size_t>(x - x0);
+    dx2_[k] = dx * dx;
+    columnaPunta_[k] = std::clamp(static_cast<int>((dx * 0.5f + 0.5f) * ladoF), 0, lado - 1);
+    if (patron) columnaPatron_[k] = static_cast<int>(static_cast<float>(x) / e) % relleno.patronAncho;
+  }
+  const std::int32_t* zona = mapa->zona.data();
+  const std::int32_t z = zonaTrazo;
+  for (int y = y0; y <= y1; ++y) {
+    const float dy = (static_cast<float>(y) + 0.5f - cy) / r;
+    const float dy2 = dy * dy;
+    const int filaPunta = std::clamp(static_cast<int>((dy * 0.5f + 0.5f) * ladoF), 0, lado - 1);
+    const float* pesos = punta.data() + static_cast<std::size_t>(filaPunta) * static_cast<std::size_t>(lado);
+    const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho_);
+    const Pixel* filaPatron = nullptr;
+    if (patron) {
+      const int fp = static_cast<int>(static_cast<float>(y) / e) % relleno.patronAlto;
+      filaPatron = relleno.patron.data() + static_cast<std::size_t>(fp) * static_cast<std::size_t>(relleno.patronAncho);
+    }
+    for (int x = x0; x <= x1; ++x) {
+      const std::size_t i = base + static_cast<std::size_t>(x);
+      if (zona[i] != z) continue;
+      const std::size_t k = static_cast<std::size_t>(x - x0);
+      if (dx2_[k] + dy2 > 1.0f) continue;
+      const float w = factor * pesos[columnaPunta_[k]];
+      if (w <= 0.004f) continue;
+      Pixel c = colorTrazo;
+      if (borrador) {
+        c = Blanco;
+      } else if (patron) {
+        c = filaPatron[columnaPatron_[k]];
+        if (c.a != 255) c = Mezclar(Blanco, Pixel{c.r, c.g, c.b, 255}, static_cast<float>(c.a) / 255.0f);
+      }
+      if (brillo) {
+        const std::uint32_t h = static_cast<std::uint32_t>(x) * PrimoX + static_cast<std::uint32_t>(y) * PrimoY;
+        c = Ruido(h) > 0.93f ? Blanco : Oscurecer(c, 0.78f + 0.22f * Ruido(h + SemillaSombra));
+      }
+      pixeles[i] = Mezclar(pixeles[i], c, w);
+    }
+  }
+  MarcarCambio(y0, y1);
+}
+
+void Pintura::Rellenar(int z) {
+  if (!mapa) return;
+  GuardarParaDeshacer();
+  const std::int32_t* zona = mapa->zona.data();
+  const bool patron = relleno.EsPatron();
+  const float e = Escala();
+  if (patron) {
+    columnaPatron_.resize(static_cast<std::size_t>(ancho_));
+    for (int x = 0; x < ancho_; ++x)
+      columnaPatron_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<float>(x) / e) % relleno.patronAncho;
+  }
+  for (int y = 0; y < alto_; ++y) {
+    const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho_);
+    const std::int32_t* zf = zona + base;
+    Pixel* pf = pixeles.data() + base;
+    if (patron) {
+      const int fp = static_cast<int>(static_cast<float>(y) / e) % relleno.patronAlto;
+      const Pixel* filaPatron = relleno.patron.data() + static_cast<std::size_t>(fp) * static_cast<std::size_t>(relleno.patronAncho);
+      for (int x = 0; x < ancho_; ++x) {
+        if (zf[x] != z) continue;
+        Pixel c = filaPatron[columnaPatron_[static_cast<std::size_t>(x)]];
+        if (c.a != 255) c = Mezclar(Blanco, Pixel{c.r, c.g, c.b, 255}, static_cast<float>(c.a) / 255.0f);
+        pf[x] = c;
+      }
+      continue;
+    }
+    const Pixel c = relleno.arcoiris ? Arcoiris(static_cast<float>(y) / static_cast<float>(alto_) * 1.5f) : relleno.color;
+    for (int x = 0; x < ancho_; ++x)
+      if (zf[x] == z) pf[x] = c;
+  }
+  MarcarCambio();
+}
+
+// ---- undo and clear ----
+
+std::vector<Pixel> Pintura::BufferLibre() {
+  if (libres_.empty()) return {};
+  std::vector<Pixel> b = std::move(libres_.back());
+  libres_.pop_back();
+  return b;
+}
+
+void Pintura::Liberar(std::vector<Pixel>&& b) {
+  if (libres_.size() < 2 && b.capacity() > 0) libres_.push_back(std::move(b));
+}
+
+void Pintura::GuardarParaDeshacer() {
+  while (deshacer.size() >= static_cast<std::size_t>(MaxDeshacer)) {
+    Liberar(std::move(deshacer.front()));
+    deshacer.erase(deshacer.begin());
+  }
+  std::vector<Pixel> copia = BufferLibre();
+  copia.assign(pixeles.begin(), pixeles.end());
+  deshacer.push_back(std::move(copia));
+  if (deshacer.size() == 1) alCambiarDeshacer.Raise();
+}
+
+void Pintura::Deshacer() {
+  if (deshacer.empty()) return;
+  std::swap(pixeles, deshacer.back());
+  Liberar(std::move(deshacer.back()));
+  deshacer.pop_back();
+  MarcarCambio();
+  alCambiarDeshacer.Raise();
+}
+
+void Pintura::Borrar() {
+  GuardarParaDeshacer();
+  std::fill(pixeles.begin(), pixeles.end(), Blanco);
+  MarcarCambio();
+  alCambiarDeshacer.Raise();
+}
+
+// ---- files ----
+
+std::string Pintura::RutaPintura(std::string_view c) { return Carpeta() + "/" + std::string(c) + ".png"; }
+std::string Pintura::RutaMini(std::string_view c) { return Carpeta() + "/" + std::string(c) + "-mini.png"; }
+
+bool Pintura::ClaveValida(std::string_view c) {
+  if (c.empty() || c == ".") return false;
+  if (c.find_first_of(std::string_view("/\\\0:", 4)) != std::string_view::npos) return false;
+  return c.find("..") == std::string_view::npos;
+}
+
+PixelBuffer Pintura::Miniatura(int anchoMini, int altoMini) const {
+  PixelBuffer mini;
+  mini.width = std::max(anchoMini, 0);
+  mini.height = std::max(altoMini, 0);
+  mini.pixels.resize(static_cast<std::size_t>(mini.width) * static_cast<std::size_t>(mini.height));
+  if (mini.empty() || pixeles.empty()) return mini;
+  const bool hayContorno = contornoAncho > 0 && contornoAlto > 0;
+  std::vector<int> colLienzo(static_cast<std::size_t>(mini.width)), colContorno(static_cast<std::size_t>(mini.width));
+  for (int x = 0; x < mini.width; ++x) {
+    const float fx = static_cast<float>(x) + 0.5f;
+    colContorno[static_cast<std::size_t>(x)] =
+        std::min(contornoAncho - 1, static_cast<int>(fx * static_cast<float>(contornoAncho) / static_cast<float>(anchoMini)));
+    colLienzo[static_cast<std::size_t>(x)] = std::clamp(
+        cuadro.xMin + static_cast<int>(fx * static_cast<float>(cuadro.width) / static_cast<float>(anchoMini)), 0, ancho_ - 1);
+  }
+  for (int y = 0; y < mini.height; ++y) {
+    const float fy = static_cast<float>(y) + 0.5f;
+    const int filaContorno =
+        std::min(contornoAlto - 1, static_cast<int>(fy * static_cast<float>(contornoAlto) / static_cast<float>(altoMini)));
+    const int filaLienzo = std::clamp(
+        cuadro.yMin + static_cast<int>(fy * static_cast<float>(cuadro.height) / static_cast<float>(altoMini)), 0, alto_ - 1);
+    for (int x = 0; x < mini.width; ++x) {
+      const Pixel lienzo = pixeles[static_cast<std::size_t>(filaLienzo) * static_cast<std::size_t>(ancho_) +
+                                   static_cast<std::size_t>(colLienzo[static_cast<std::size_t>(x)])];
+      Pixel linea = lienzo;
+      float k = 0;
+      if (hayContorno) {
+        linea = contorno[static_cast<std::size_t>(filaContorno) * static_cast<std::size_t>(contornoAncho) +
+                         static_cast<std::size_t>(colContorno[static_cast<std::size_t>(x)])];
+        k = static_cast<float>(linea.a) / 255.0f;
+      }
+      auto canal = [k](unsigned char c, unsigned char l) {
+        return static_cast<unsigned char>(static_cast<float>(c) + (static_cast<float>(l) - static_cast<float>(c)) * k);
+      };
+      mini.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mini.width) + static_cast<std::size_t>(x)] = {
+          canal(lienzo.r, linea.r), canal(lienzo.g, linea.g), canal(lienzo.b, linea.b), 255};
+    }
+  }
+  return mini;
+}
+
+bool Pintura::Guardar() {
+  if (!huboCambios_ || clave.empty()) return false;
+  std::string error;
+  auto fallar = [&](const std::string& mensaje) {
+    platform::LogWarning("[Pintar] No se pudo guardar " + clave + ": " + mensaje);
+    sinGuardar_[clave] = SinGuardar{ancho_, alto_, pixeles};
+    return false;
+  };
+  if (!ClaveValida(clave)) return fallar("la clave no sirve como nombre de archivo");
+  const std::string nombrePintura = RutaPintura(clave), nombreMini = RutaMini(clave);
+  const auto rutaCarpeta = platform::DataFolder::FullPath(Carpeta());
+  const auto rutaPintura = platform::DataFolder::FullPath(nombrePintura);
+  const auto rutaMini = platform::DataFolder::FullPath(nombreMini);
+  if (!rutaCarpeta || !rutaPintura || !rutaMini) return fallar("ruta fuera de la carpeta de datos");
+  std::error_code ec;
+  std::filesystem::create_directories(*rutaCarpeta, ec);
+  if (ec) return fallar(ec.message());
+  auto png = CodificarPng(pixeles, ancho_, alto_);
+  if (!png) return fallar("no se pudo codificar la pintura");
+  const PixelBuffer mini = Miniatura(AnchoMini, AltoMini);
+  auto pngMini = CodificarPng(mini.pixels, mini.width, mini.height);
+  if (!pngMini) return fallar("no se pudo codificar la miniatura");
+  // Both files are written beside their final names first and then renamed one right after the
+  // other, so a kill never leaves a truncated file and the pair stays in step.
+  const std::string tmpPintura = *rutaPintura + ".nuevo", tmpMini = *rutaMini + ".nuevo";
+  if (!EscribirTodo(tmpPintura, *png, &error)) return fallar(error);
+  if (!EscribirTodo(tmpMini, *pngMini, &error)) {
+    std::filesystem::remove(tmpPintura, ec);
+    return fallar(error);
+  }
+  std::filesystem::rename(tmpPintura, *rutaPintura, ec);
+  if (ec) {
+    std::filesystem::remove(tmpPintura, ec);
+    std::filesystem::remove(tmpMini, ec);
+    return fallar(ec.message());
+  }
+  std::filesystem::rename(tmpMini, *rutaMini, ec);
+  if (ec) {
+    std::filesystem::remove(tmpMini, ec);
+    return fallar(ec.message());
+  }
+  huboCambios_ = false;
+  sinGuardar_.erase(clave);
+  return true;
+}
+
+std::optional<PixelBuffer> Pintura::LeerMiniatura(std::string_view claveDibujo) {
+  if (!ClaveValida(claveDibujo)) return std::nullopt;
+  auto px = LeerPngDeTamano(RutaMini(claveDibujo), AnchoMini, AltoMini, "[Pintar] No se pudo leer la miniatura ");
+  if (!px) return std::nullopt;
+  return PixelBuffer{AnchoMini, AltoMini, std::move(*px)};
+}
+
+}  // namespace Fenlora::Colorear

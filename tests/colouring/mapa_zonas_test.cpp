@@ -1,0 +1,249 @@
+#include "colouring/mapa_zonas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <queue>
+
+#include "tests/colouring/fixtures.h"
+
+#ifdef FENLORA_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace Fenlora::Colorear {
+namespace {
+
+using prueba::Arte;
+
+MapaZonas MapaDe(const platform::PixelBuffer& arte) {
+  return MapaZonas::Desde(arte.pixels, arte.width, arte.height, arte.width, arte.height,
+                          {0, 0, arte.width, arte.height});
+}
+
+// Zones row by row, bottom row first, as digits.
+std::vector<std::string> Filas(const MapaZonas& m) {
+  std::vector<std::string> out;
+  for (int y = 0; y < m.alto; ++y) {
+    std::string f;
+    for (int x = 0; x < m.ancho; ++x) f += static_cast<char>('0' + m.ZonaEn(x, y));
+    out.push_back(f);
+  }
+  return out;
+}
+
+TEST(MapaZonas, FaintLineArtIsOneZoneMarginIncluded) {
+  auto arte = prueba::ArteAlfa(2, 2, {109, 0, 50, 109});
+  MapaZonas m = MapaZonas::Desde(arte.pixels, 2, 2, 6, 5, {1, 1, 3, 3});
+  EXPECT_EQ(m.Zonas(), 1);
+  EXPECT_EQ(std::count(m.linea.begin(), m.linea.end(), 1), 0);
+  EXPECT_EQ(std::count(m.zona.begin(), m.zona.end(), 0), 30);
+}
+
+struct CasoMapa {
+  const char* nombre;
+  std::vector<std::string> arte;  // bottom row first
+  int zonas;
+  std::vector<std::string> esperado;  // bottom row first
+};
+
+class MapaCasos : public ::testing::TestWithParam<CasoMapa> {};
+
+TEST_P(MapaCasos, ZonesAndLinePixels) {
+  const CasoMapa& c = GetParam();
+  MapaZonas m = MapaDe(Arte(c.arte));
+  EXPECT_EQ(m.Zonas(), c.zonas);
+  EXPECT_EQ(Filas(m), c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MapaCasos,
+    ::testing::Values(
+        // The line goes to the zone on its left: the left pixel comes first in index order.
+        CasoMapa{"DosZonasPorUnaLinea", {"..#..", "..#..", "..#.."}, 2, {"00011", "00011", "00011"}},
+        // Corners do not connect; each line pixel takes the earliest bordering pixel's zone:
+        // (1, 1) borders (1, 0) below and (0, 1) on its left, and the pixel below comes first.
+        CasoMapa{"DiagonalSeparada", {"#.", ".#"}, 2, {"00", "10"}},
+        // A three-wide line: each side takes its half, the middle column goes to the left zone.
+        CasoMapa{"LineaAnchaPartidaEnMedio", {"..###..", "..###..", "..###.."}, 2,
+                 {"0000111", "0000111", "0000111"}},
+        // A closed frame: outside and inside are separate zones; the frame splits between them,
+        // each frame pixel going to the earliest seed beside it ((4, 2) to the inside pixel (3, 2)
+        // before the outside pixel (5, 2); (4, 4) to (5, 4) of the first wave).
+        CasoMapa{"MarcoCerrado", {"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"}, 2,
+                 {"000000", "000000", "001110", "001110", "001100", "000000"}},
+        // A gap in the frame joins inside and outside.
+        CasoMapa{"MarcoAbierto", {"......", ".####.", ".#..#.", ".#....", ".####.", "......"}, 1,
+                 {"000000", "000000", "000000", "000000", "000000", "000000"}},
+        // Nothing but lines: no zone starts, all is zone 0.
+        CasoMapa{"TodoLinea", {"###", "###"}, 1, {"000", "000"}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(MapaZonas, ThresholdIs110Inclusive) {
+  // One to one: the value is the alpha itself.
+  MapaZonas uno = MapaDe(prueba::ArteAlfa(4, 1, {109, 110, 111, 255}));
+  EXPECT_EQ(uno.linea, (std::vector<std::uint8_t>{0, 1, 1, 1}));
+  // Stretched: alphas 100 and 120 over 3 columns sample exactly 110 in the middle column.
+  auto dos = prueba::ArteAlfa(2, 1, {100, 120});
+  MapaZonas m = MapaZonas::Desde(dos.pixels, 2, 1, 3, 1, {0, 0, 3, 1});
+  EXPECT_EQ(m.linea, (std::vector<std::uint8_t>{0, 1, 1}));
+  // 100 and 119: the middle samples 109.5, not a line.
+  auto tres = prueba::ArteAlfa(2, 1, {100, 119});
+  MapaZonas n = MapaZonas::Desde(tres.pixels, 2, 1, 3, 1, {0, 0, 3, 1});
+  EXPECT_EQ(n.linea, (std::vector<std::uint8_t>{0, 0, 1}));
+  // Stretched over 4 columns: weights clamp at the edges (100, 105, 115, 120).
+  MapaZonas q = MapaZonas::Desde(dos.pixels, 2, 1, 4, 1, {0, 0, 4, 1});
+  EXPECT_EQ(q.linea, (std::vector<std::uint8_t>{0, 0, 1, 1}));
+}
+
+TEST(MapaZonas, OutsideTheCanvasIsMinusOne) {
+  MapaZonas m(3, 2);
+  EXPECT_EQ(m.ZonaEn(-1, 0), -1);
+  EXPECT_EQ(m.ZonaEn(3, 0), -1);
+  EXPECT_EQ(m.ZonaEn(0, 2), -1);
+  EXPECT_EQ(m.ZonaEn(0, -1), -1);
+  EXPECT_EQ(m.ZonaEn(2, 1), 0);
+  EXPECT_EQ(m.Indice(2, 1), 5);
+}
+
+TEST(MapaZonas, PixelsOfAZoneAscending) {
+  MapaZonas m = MapaDe(Arte({"..#..", "..#.."}));
+  EXPECT_EQ(m.PixelesDe(1), (std::vector<int>{3, 4, 8, 9}));
+  EXPECT_EQ(m.PixelesDe(0), (std::vector<int>{0, 1, 2, 5, 6, 7}));
+  EXPECT_TRUE(m.PixelesDe(2).empty());
+}
+
+TEST(MapaZonas, RectangleClampedAndEmptyArtSafe) {
+  auto arte = Arte({"#.#", "###"});
+  // A rectangle reaching past every edge: only the canvas part is marked, nothing crashes.
+  MapaZonas m = MapaZonas::Desde(arte.pixels, 3, 2, 4, 4, {-2, -1, 9, 9});
+  EXPECT_EQ(m.zona.size(), 16u);
+  EXPECT_GE(m.Zonas(), 1);
+  for (int z : m.zona) EXPECT_GE(z, 0);
+  // Empty or short line art: no lines, one zone.
+  MapaZonas vacio = MapaZonas::Desde({}, 0, 0, 5, 4, {0, 0, 5, 4});
+  EXPECT_EQ(vacio.Zonas(), 1);
+  EXPECT_EQ(std::count(vacio.zona.begin(), vacio.zona.end(), 0), 20);
+  MapaZonas corto = MapaZonas::Desde(std::span(arte.pixels).first(2), 3, 2, 5, 4, {0, 0, 5, 4});
+  EXPECT_EQ(corto.Zonas(), 1);
+  // No pixels at all.
+  MapaZonas nada = MapaZonas::Desde(arte.pixels, 3, 2, 0, 0, {0, 0, 0, 0});
+  EXPECT_EQ(nada.Zonas(), 1);
+  EXPECT_TRUE(nada.zona.empty());
+}
+
+TEST(MapaZonas, RebuildIsIdentical) {
+  auto arte = prueba::ArteAnillos(61, 83);
+  MapaZonas a = MapaZonas::Desde(arte.pixels, 61, 83, 90, 150, {7, 20, 76, 119});
+  MapaZonas b = MapaZonas::Desde(arte.pixels, 61, 83, 90, 150, {7, 20, 76, 119});
+  EXPECT_EQ(a.zona, b.zona);
+  EXPECT_EQ(a.linea, b.linea);
+  EXPECT_GT(a.Zonas(), 3);
+}
+
+// The breadth-first labelling, pixel by pixel, as the zone numbering is defined.
+std::vector<int> EtiquetasPorInundacion(const MapaZonas& m, int* zonas) {
+  std::vector<int> z(m.zona.size(), -1);
+  std::queue<int> q;
+  int n = 0;
+  for (int i = 0; i < static_cast<int>(z.size()); ++i) {
+    if (m.linea[i] || z[i] >= 0) continue;
+    z[i] = n;
+    q.push(i);
+    while (!q.empty()) {
+      int p = q.front();
+      q.pop();
+      int x = p % m.ancho, y = p / m.ancho;
+      auto visitar = [&](int v) {
+        if (!m.linea[v] && z[v] < 0) { z[v] = n; q.push(v); }
+      };
+      if (x > 0) visitar(p - 1);
+      if (x < m.ancho - 1) visitar(p + 1);
+      if (y > 0) visitar(p - m.ancho);
+      if (y < m.alto - 1) visitar(p + m.ancho);
+    }
+    ++n;
+  }
+  *zonas = n;
+  return z;
+}
+
+TEST(MapaZonas, NumberingMatchesAFloodInIndexOrder) {
+  // A maze-like art where runs merge late (spirals, combs) stresses the run joining.
+  auto arte = prueba::ArteAnillos(97, 131);
+  MapaZonas m(150, 230);
+  m.MarcarLinea(arte.pixels, 97, 131, {11, 17, 120, 190});
+  // Add combs open at the bottom so many runs join only at the top.
+  for (int y = 30; y < 60; ++y)
+    for (int x = 0; x < 150; x += 3) m.linea[m.Indice(x, y)] = 1;
+  for (int x = 0; x < 150; ++x) m.linea[m.Indice(x, 60)] = (x % 7 == 0) ? 0 : 1;
+  m.Etiquetar();
+  int zonas = 0;
+  auto esperado = EtiquetasPorInundacion(m, &zonas);
+  EXPECT_EQ(m.zona, esperado);
+  EXPECT_EQ(m.Zonas(), zonas);
+}
+
+#ifdef FENLORA_HAVE_OPENCV
+// OpenCV as an independent reference: the same partition after relabelling by first appearance,
+// and every line pixel given a zone at the least L1 distance.
+TEST(MapaZonas, AgreesWithOpenCv) {
+  const int W = 160, H = 250;
+  auto arte = prueba::ArteAnillos(101, 157);
+  const RectEntero cuadro{5, 30, 150, 200};
+  MapaZonas m = MapaZonas::Desde(arte.pixels, 101, 157, W, H, cuadro);
+
+  // Line mask: float bilinear resize of the alpha plane, threshold 110 (ties can round apart).
+  cv::Mat alfa(157, 101, CV_32F);
+  for (int i = 0; i < 157 * 101; ++i) alfa.at<float>(i / 101, i % 101) = arte.pixels[i].a;
+  cv::Mat grande;
+  cv::resize(alfa, grande, cv::Size(cuadro.width, cuadro.height), 0, 0, cv::INTER_LINEAR);
+  int distintos = 0;
+  for (int y = 0; y < cuadro.height; ++y)
+    for (int x = 0; x < cuadro.width; ++x) {
+      float v = grande.at<float>(y, x);
+      bool suya = m.linea[m.Indice(x + cuadro.xMin, y + cuadro.yMin)] != 0;
+      if (suya != (v >= 110.0f) && std::fabs(v - 110.0f) > 1e-2f) ++distintos;
+    }
+  EXPECT_EQ(distintos, 0);
+
+  // Labels of the non-line pixels.
+  cv::Mat libre(H, W, CV_8U), etiquetas;
+  for (int i = 0; i < W * H; ++i) libre.at<unsigned char>(i / W, i % W) = m.linea[i] ? 0 : 255;
+  const int n = cv::connectedComponents(libre, etiquetas, 4, CV_32S);
+  std::vector<int> renumero(n, -1);
+  int siguiente = 0;
+  MapaZonas solo(W, H);
+  solo.linea = m.linea;
+  solo.Etiquetar();
+  for (int i = 0; i < W * H; ++i) {
+    if (m.linea[i]) continue;
+    int e = etiquetas.at<int>(i / W, i % W);
+    if (renumero[e] < 0) renumero[e] = siguiente++;
+    ASSERT_EQ(solo.zona[i], renumero[e]) << "pixel " << i;
+  }
+  EXPECT_EQ(m.Zonas(), siguiente);
+
+  // Nearest zone: a line pixel's zone is the zone of a neighbour one step nearer the zones.
+  cv::Mat distancia, cercano;
+  cv::distanceTransform(libre == 0, distancia, cercano, cv::DIST_L1, 3, cv::DIST_LABEL_PIXEL);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      if (!m.linea[m.Indice(x, y)]) continue;
+      const float d = distancia.at<float>(y, x);
+      bool apoyado = false;
+      const int dx[] = {-1, 1, 0, 0}, dy[] = {0, 0, -1, 1};
+      for (int k = 0; k < 4; ++k) {
+        int nx = x + dx[k], ny = y + dy[k];
+        if (nx < 0 || ny < 0 || nx >= W || ny >= H) continue;
+        if (std::fabs(distancia.at<float>(ny, nx) - (d - 1)) < 1e-3f && m.ZonaEn(nx, ny) == m.ZonaEn(x, y))
+          apoyado = true;
+      }
+      ASSERT_TRUE(apoyado) << x << "," << y;
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace Fenlora::Colorear
