@@ -41,7 +41,7 @@ class FondoPantalla : public platform::Component {
       "MAINSCENE-fondo-4-copos-lila",   "MAINSCENE-fondo-5-aurora",  "MAINSCENE-fondo-6-castillo"};
 
   // The settings window's view of the wallpaper service.
-  class FondosParaConfiguracion final : public Config::IFondosPantalla {
+  class FondosParaConfiguracion : public Config::IFondosPantalla {
    public:
     [[nodiscard]] int Actual() const override { return FondoPantalla::Actual(); }
     [[nodiscard]] std::optional<std::vector<platform::Sprite>> CargarMiniaturas() override {
