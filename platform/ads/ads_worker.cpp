@@ -29,10 +29,11 @@ class Worker {
  public:
   Worker() : thread_([this] { Run(); }) {}
   ~Worker() {
+    std::vector<Item> dropped;
     {
       std::lock_guard lock(m_);
       stop_ = true;
-      items_.clear();
+      dropped.swap(items_);
     }
     wake_.notify_all();
     thread_.join();
@@ -162,10 +163,11 @@ class Worker {
 };
 
 Worker& W() {
-  // NOTE: callbacks log. Touching the log first makes its state outlive this static, so the
-  // worker is joined before the log goes away at exit.
-  static Worker& w = [] () -> Worker& {
+  // NOTE: callbacks log and read the SDK's state. Touching both first makes them outlive this
+  // static, so the worker is joined before they go away at exit.
+  static Worker& w = []() -> Worker& {
     RemoveLogSink(AddLogSink([](LogLevel, std::string_view) {}));
+    (void)Ads();
     static Worker worker;
     return worker;
   }();

@@ -64,18 +64,6 @@ void AdmobManager::ResetStatics() {
   initializeTime = -1;
 }
 
-namespace {
-
-// NOTE: at the end of a scene build the engine wakes the new roots but not yet the objects built
-// below them; an active ad object that slept through is woken here by switching it off and on.
-void WakeIfAsleep(platform::Component* c) {
-  if (!c || c->woken() || !c->object().activeSelf() || !c->object().activeInHierarchy()) return;
-  c->object().SetActive(false);
-  c->object().SetActive(true);
-}
-
-}  // namespace
-
 void AdmobManager::OnWake() {
   if (AdmobManager* other = admob.Get(); other && other != this) {
     object().SetActive(false);
@@ -88,8 +76,6 @@ void AdmobManager::OnWake() {
 
   if (!BannerAd) BannerAd = object().GetComponentInChildren<Banner>(true);
   if (!InterstitialAd) InterstitialAd = object().GetComponentInChildren<Interstitial>(true);
-  WakeIfAsleep(BannerAd.Get());
-  WakeIfAsleep(InterstitialAd.Get());
 
   for (const std::string& id : OurTestDevices())
     if (std::find(TestDeviceHashedIds.begin(), TestDeviceHashedIds.end(), id) == TestDeviceHashedIds.end())
