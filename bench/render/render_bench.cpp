@@ -110,7 +110,8 @@ void BM_SpritesImmediate(benchmark::State& state) { SpritesFrame(state, false); 
 void BM_SpritesDrawList(benchmark::State& state) { SpritesFrame(state, true); }
 
 // Arg: sprites per run of one texture (500 = sorted by texture; 1 = a texture change at every sprite).
-BENCHMARK(BM_SpritesBatchingOnly)->Arg(500)->Arg(50)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Fixed iterations: the untimed GL part dominates the wall time.
+BENCHMARK(BM_SpritesBatchingOnly)->Arg(500)->Arg(50)->Arg(1)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpritesImmediate)->Arg(500)->Arg(50)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpritesDrawList)->Arg(500)->Arg(50)->Arg(1)->Unit(benchmark::kMicrosecond);
 
