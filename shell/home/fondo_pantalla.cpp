@@ -139,7 +139,11 @@ void FondoPantalla::OnEnable() {
   suscripcion_ = alCambiar.Subscribe([this](int numero) { AlCambiar(numero); });
 }
 
-void FondoPantalla::OnDisable() { suscripcion_.Reset(); }
+void FondoPantalla::OnDisable() {
+  suscripcion_.Reset();
+  // A hidden background does not keep a fade running: it ends on the incoming picture.
+  Terminar();
+}
 
 void FondoPantalla::AlCambiar(int numero) {
   platform::Sprite dibujo = Cargar(numero);

@@ -88,7 +88,7 @@ class FondoPantalla : public platform::Component {
   platform::Sprite puesto;               // the sprite shown
   platform::Sprite entrando;             // the sprite fading in, or none
 
-  // Ends a running cross-fade at once: the background takes the incoming sprite, "FondoNuevo" goes
+  // Ends a running cross-fade at once (also when the component is disabled): the background takes the incoming sprite, "FondoNuevo" goes
   // and the replaced sprite is released. Nothing without a cross-fade.
   void Terminar();
 

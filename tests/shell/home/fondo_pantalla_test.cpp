@@ -284,5 +284,19 @@ TEST_F(FondoTest, DestroyReleasesItsWallpaperButNotWhatTheSceneStillShows) {
   EXPECT_EQ(lienzo->object().FindChild("FondoNuevo"), nullptr);  // went with the fade
 }
 
+TEST_F(FondoTest, DisablingMidFadeEndsOnTheNewPictureAndStopsListening) {
+  Montar();
+  FondoPantalla* fondo = Fondo();
+  FondoPantalla::Cambiar(4);
+  h.Advance(0.1);
+  fondo->SetEnabled(false);
+  EXPECT_EQ(Nuevos(), 0);
+  EXPECT_EQ(fondo->imagen->sprite().texture(), TexturaDe(4));
+  EXPECT_FLOAT_EQ(fondo->imagen->color().a, 1);
+  FondoPantalla::Cambiar(5);
+  EXPECT_EQ(Nuevos(), 0);
+  EXPECT_EQ(fondo->imagen->sprite().texture(), TexturaDe(4));
+}
+
 }  // namespace
 }  // namespace Fenlora::Main
