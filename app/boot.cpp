@@ -8,6 +8,7 @@
 #include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
+#include "shell/home/fondo_pantalla.h"
 #include "shell/ui/main_provisional.h"
 #include "shell/ui/servicios_ui.h"
 
@@ -43,6 +44,7 @@ void Boot(const BootOptions& options) {
   InstallFrameRendering();
   platform::Resources::MountDefault();
   Fenlora::UI::InstalarServicios();
+  Fenlora::Main::InstalarFondos();
 
   // Scenes, in the order the home screen lists them; "Main" is the first scene.
   platform::Scenes::Register(FirstScene, Fenlora::UI::ConstruirMainProvisional);

@@ -1,9 +1,8 @@
-// PixelBuffer and its PNG files (libpng's simplified API; rows flipped by a negative stride).
-#include <png.h>
-
+// PixelBuffer and its PNG files.
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/io/png.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -27,26 +26,20 @@ PixelBuffer PixelBuffer::FlippedRows() const {
   return out;
 }
 
+// PNG files go through the I/O module's codec (size limit, atomic writes); only the row order
+// differs: files are top row first, pixel buffers bottom row first.
 std::optional<PixelBuffer> PixelBuffer::LoadPng(const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    LogError("[Render] Cannot read PNG " + path + ": " + image.message);
+  auto image = platform::LoadPng(path);
+  if (!image) {
+    LogError("[Render] Cannot read PNG " + path);
     return std::nullopt;
   }
-  image.format = PNG_FORMAT_RGBA;
-  PixelBuffer out;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-  // A negative stride writes the file's top row last, so row 0 of the buffer is the bottom.
-  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), stride, nullptr)) {
-    LogError("[Render] Cannot decode PNG " + path + ": " + image.message);
-    png_image_free(&image);
-    return std::nullopt;
-  }
+  PixelBuffer out{image->width, image->height,
+                  std::vector<Color32>(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height))};
+  const std::size_t row = static_cast<std::size_t>(image->width) * 4;
+  for (int y = 0; y < image->height; ++y)
+    std::memcpy(&out.pixels[static_cast<std::size_t>(image->height - 1 - y) * static_cast<std::size_t>(image->width)],
+                &image->rgba[static_cast<std::size_t>(y) * row], row);
   return out;
 }
 
@@ -55,16 +48,13 @@ bool PixelBuffer::SavePng(const std::string& path) const {
     LogError("[Render] Cannot write PNG " + path + ": the image is empty");
     return false;
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), stride, nullptr)) {
-    LogError("[Render] Cannot write PNG " + path + ": " + image.message);
-    png_image_free(&image);
+  PngImage image{width, height, std::vector<std::uint8_t>(pixels.size() * 4)};
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&image.rgba[static_cast<std::size_t>(height - 1 - y) * row],
+                &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)], row);
+  if (!platform::SavePng(image, path)) {
+    LogError("[Render] Cannot write PNG " + path);
     return false;
   }
   return true;
