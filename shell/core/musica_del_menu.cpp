@@ -64,7 +64,6 @@ void MusicaDelMenu::OnFirstFrame() {
   f->Play();
   fuente = f;
   propia = f;
-  sonaba = true;
 }
 
 void MusicaDelMenu::OnUpdate() {
@@ -81,7 +80,7 @@ void MusicaDelMenu::OnUpdate() {
 void MusicaDelMenu::OnDisable() { Anotar(); }
 
 void MusicaDelMenu::OnDestroy() {
-  if (sonaba) SiguioEn(static_cast<float>(posicion));
+  if (Propia()) SiguioEn(static_cast<float>(posicion));
 }
 
 void MusicaDelMenu::Anotar() {

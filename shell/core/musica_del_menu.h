@@ -56,8 +56,8 @@ class MusicaDelMenu : public platform::Component {
 
   // The source's position as last read while it played; handed to SiguioEn on destroy.
   double posicion = 0;
-  bool sonaba = false;  // a source with a clip was made
-  // The same source as fuente, for the destroy batch, where every Ref to it already reads null.
+  // The same source as fuente, for the destroy batch, where every Ref to it already reads null;
+  // handed back on destroy only while it is still on this object.
   platform::AudioSource* propia = nullptr;
 
   inline static platform::SharedClip cancionDelMenu;

@@ -213,5 +213,21 @@ TEST_F(MusicaDelMenuTest, SilentWithoutARememberedSong) {
   EXPECT_EQ(MusicaDelMenu::TiempoDelMenu(), 7);  // nothing played, nothing handed back
 }
 
+TEST_F(MusicaDelMenuTest, SourceRemovedBeforeTheComponentHandsNothingBack) {
+  MusicaDelMenu::Recordar(Tono(4), 1);
+  MusicaDelMenu::SiguioEn(1);
+  MusicaDelMenu* m = MusicaDelMenu::Poner(Object::Create("Juego"));
+  h.Frames(30);
+  Object::Destroy(m->fuente.Get());
+  h.Frames(1);
+  EXPECT_FALSE(m->fuente);
+  m->Pausar();
+  m->Volumen(0, 0);
+  h.Frames(1);
+  Object::Destroy(&m->object());
+  h.Frames(1);
+  EXPECT_EQ(MusicaDelMenu::TiempoDelMenu(), 1);
+}
+
 }  // namespace
 }  // namespace Fenlora
