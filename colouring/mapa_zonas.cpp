@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace Fenlora::Colorear {
@@ -75,33 +76,76 @@ void MapaZonas::MarcarLinea(std::span<const platform::Color32> contorno, int anc
   // The taps depend only on the column (or row), and the clamp and weights use the unclamped
   // rectangle, so a clamped rectangle shows the same part of the line art as before.
   const int anchoCuadro = std::max(cuadro.width, 1), altoCuadro = std::max(cuadro.height, 1);
+  const auto uw = static_cast<std::size_t>(anchoContorno);
   std::vector<Muestra> columnas(static_cast<std::size_t>(r.width));
-  for (int j = 0; j < r.width; ++j)
-    columnas[static_cast<std::size_t>(j)] = MuestraEje(r.xMin + j, cuadro.xMin, anchoContorno, anchoCuadro);
-  // Alpha alone, one byte per pixel: the inner loop reads four of them per canvas pixel.
-  std::vector<std::uint8_t> alfa(contorno.size());
-  for (std::size_t i = 0; i < alfa.size(); ++i) alfa[i] = contorno[i].a;
-  const auto umbral = static_cast<std::uint8_t>(Umbral);
+  // For each source column, the canvas columns (relative to r) whose taps read it.
+  std::vector<int> primeraJ(uw, std::numeric_limits<int>::max()), ultimaJ(uw, -1);
+  for (int j = 0; j < r.width; ++j) {
+    const Muestra m = MuestraEje(r.xMin + j, cuadro.xMin, anchoContorno, anchoCuadro);
+    columnas[static_cast<std::size_t>(j)] = m;
+    for (int c : {m.c0, m.c1}) {
+      primeraJ[static_cast<std::size_t>(c)] = std::min(primeraJ[static_cast<std::size_t>(c)], j);
+      ultimaJ[static_cast<std::size_t>(c)] = std::max(ultimaJ[static_cast<std::size_t>(c)], j);
+    }
+  }
+  // Source columns no canvas column reads get their neighbours' ranges (a harmless superset), so
+  // a run of source columns maps to the canvas columns from its first entry's to its last's.
+  for (std::size_t c = 1; c < uw; ++c)
+    if (ultimaJ[c] < 0) ultimaJ[c] = ultimaJ[c - 1];
+  for (std::size_t c = uw - 1; c-- > 0;)
+    if (primeraJ[c] == std::numeric_limits<int>::max()) primeraJ[c] = primeraJ[c + 1];
+  const auto umbral = static_cast<std::uint32_t>(Umbral);
+  std::vector<std::uint8_t> caliente(uw + 8, 0);
+  int filasCache0 = -1, filasCache1 = -1;
   for (int i = r.yMin; i < r.yMin + r.height; ++i) {
     const Muestra fila = MuestraEje(i, cuadro.yMin, altoContorno, altoCuadro);
-    const std::uint8_t* a0 = alfa.data() + static_cast<std::size_t>(fila.c0) * static_cast<std::size_t>(anchoContorno);
-    const std::uint8_t* a1 = alfa.data() + static_cast<std::size_t>(fila.c1) * static_cast<std::size_t>(anchoContorno);
+    const platform::Color32* a0 = contorno.data() + static_cast<std::size_t>(fila.c0) * uw;
+    const platform::Color32* a1 = contorno.data() + static_cast<std::size_t>(fila.c1) * uw;
+    // Source columns where either source row reaches the threshold: only canvas pixels that
+    // read one of them can be line pixels (a bilinear value never exceeds its largest tap).
+    if (fila.c0 != filasCache0 || fila.c1 != filasCache1) {
+      using V4 = std::uint32_t __attribute__((vector_size(16)));
+      using V4b = std::uint8_t __attribute__((vector_size(4)));
+      std::size_t c = 0;
+      for (; c + 4 <= uw; c += 4) {
+        V4 p0, p1;
+        std::memcpy(&p0, static_cast<const void*>(a0 + c), 16);
+        std::memcpy(&p1, static_cast<const void*>(a1 + c), 16);
+        const V4 m = ((p0 >> 24) >= umbral) | ((p1 >> 24) >= umbral);
+        const V4b b = __builtin_convertvector(m & 1u, V4b);
+        std::memcpy(caliente.data() + c, &b, 4);
+      }
+      for (; c < uw; ++c) caliente[c] = (std::max(a0[c].a, a1[c].a) >= umbral) ? 1 : 0;
+      filasCache0 = fila.c0;
+      filasCache1 = fila.c1;
+    }
     std::uint8_t* fuera = linea.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ancho) + r.xMin;
-    for (int j = 0; j < r.width; ++j) {
-      const Muestra& c = columnas[static_cast<std::size_t>(j)];
-      const int p00 = a0[c.c0], p01 = a0[c.c1], p10 = a1[c.c0], p11 = a1[c.c1];
-      // A bilinear value lies between its four taps (also in float), so only mixed taps need the sum.
-      const int alto4 = std::max(std::max(p00, p01), std::max(p10, p11));
-      if (alto4 < umbral) continue;
-      const int bajo4 = std::min(std::min(p00, p01), std::min(p10, p11));
-      if (bajo4 >= umbral) {
-        fuera[j] = 1;
+    int hecho = 0;  // canvas columns below this are done for the row
+    std::size_t c = 0;
+    while (c < uw) {
+      if (c + 8 <= uw && Palabra(caliente.data() + c) == 0) {
+        c += 8;
         continue;
       }
-      const float abajo = static_cast<float>(p00) + c.f * static_cast<float>(p01 - p00);
-      const float arriba = static_cast<float>(p10) + c.f * static_cast<float>(p11 - p10);
-      const float valor = abajo + fila.f * (arriba - abajo);
-      fuera[j] = valor >= Umbral ? 1 : 0;
+      if (!caliente[c]) {
+        ++c;
+        continue;
+      }
+      std::size_t fin = c + 1;
+      while (fin + 8 <= uw && Palabra(caliente.data() + fin) == 0x0101010101010101ull) fin += 8;
+      while (fin < uw && caliente[fin]) ++fin;
+      const int jA = primeraJ[c], jB = std::min(ultimaJ[fin - 1], r.width - 1);
+      c = fin;
+      for (int j = std::max(jA, hecho); j <= jB; ++j) {
+        const Muestra& m = columnas[static_cast<std::size_t>(j)];
+        const int p00 = a0[m.c0].a, p01 = a0[m.c1].a, p10 = a1[m.c0].a, p11 = a1[m.c1].a;
+        // Branch-free: dense line art makes the shortcut tests unpredictable.
+        const float abajo = static_cast<float>(p00) + m.f * static_cast<float>(p01 - p00);
+        const float arriba = static_cast<float>(p10) + m.f * static_cast<float>(p11 - p10);
+        const float valor = abajo + fila.f * (arriba - abajo);
+        fuera[j] = static_cast<std::uint8_t>(valor >= Umbral);
+      }
+      hecho = std::max(hecho, jB + 1);
     }
   }
 }

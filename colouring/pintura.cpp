@@ -394,7 +394,22 @@ void Pintura::Rellenar(int z) {
       continue;
     }
     const Pixel c = relleno.arcoiris ? Arcoiris(static_cast<float>(y) / static_cast<float>(alto_) * 1.5f) : relleno.color;
-    for (int x = 0; x < ancho_; ++x)
+    // Four pixels at a time: a compare and a masked blend, no branch per pixel.
+    using V4 = std::int32_t __attribute__((vector_size(16)));
+    std::int32_t c32;
+    std::memcpy(&c32, &c, 4);
+    const V4 vc = {c32, c32, c32, c32}, vz = {z, z, z, z};
+    int x = 0;
+    for (; x + 4 <= ancho_; x += 4) {
+      V4 zonas, px;
+      std::memcpy(&zonas, zf + x, 16);
+      const V4 m = zonas == vz;
+      if (!(m[0] | m[1] | m[2] | m[3])) continue;
+      std::memcpy(&px, static_cast<const void*>(pf + x), 16);
+      px = (px & ~m) | (vc & m);
+      std::memcpy(static_cast<void*>(pf + x), &px, 16);
+    }
+    for (; x < ancho_; ++x)
       if (zf[x] == z) pf[x] = c;
   }
   MarcarCambio();
