@@ -8,7 +8,6 @@
 // built in code. It is kept across the scene change and catches every touch while it exists.
 // Every wait and tween runs on real time.
 #pragma once
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
-#include "platform/core/scene.h"
 #include "platform/render/sprite.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"

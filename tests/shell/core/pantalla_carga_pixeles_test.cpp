@@ -96,5 +96,28 @@ TEST_F(PantallaCargaPixelesTest, DiscHalfGrownFromTheCornerThenTheDrawingOnWhite
   EXPECT_GT(Cuantos(px, H / 2 - 30, H / 2 + 70, Color32{255, 200, 69, 255}, 40), 30);
 }
 
+TEST_F(PantallaCargaPixelesTest, WavingDollOnAShortLandscapeScreen) {
+  backend->SetScreenSize(H, W);
+  platform::Device::SetScreenSize(H, W);  // 2688 x 1242 units: the short doll layout
+  InstalarCarga({.muneco = true});
+  h.LoadScene("Main");
+  PantallaCarga::Cambiar("Juego");
+  ASSERT_EQ(FramesHasta(Cubierto), 28);
+  h.Frames(20);
+  platform::PixelBuffer px = Dibujar("carga-muneco");
+  // The doll, 0.85 of 575 x 789 units, centred on 57 % of the height: about 163 x 224 px.
+  const int cx = H / 2, cy = static_cast<int>(W * 0.57f);
+  int coloreados = 0;
+  for (int y = cy - 100; y <= cy + 100; ++y)
+    for (int x = cx - 70; x <= cx + 70; ++x)
+      if (!platform::testing::Near(px.At(x, y), Blanco, 12)) ++coloreados;
+  EXPECT_GT(coloreados, 5000);
+  EXPECT_TRUE(platform::testing::Near(px.At(cx + 150, cy), Blanco));
+  // The caption stands on 11 % of the height, 96 units (32 px) high.
+  const int base = static_cast<int>(W * 0.11f);
+  EXPECT_GT(Cuantos(px, base, base + 40, Tinta, 40), 150);
+  EXPECT_TRUE(platform::testing::Near(px.At(5, W - 5), Blanco));
+}
+
 }  // namespace
 }  // namespace Fenlora
