@@ -8,6 +8,9 @@
 #include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
+#include "platform/ads/simulated_ads.h"
+#include "shell/ads/admob_manager.h"
+#include "shell/ads/anuncios.h"
 #include "shell/home/fondo_pantalla.h"
 #include "shell/ui/main_provisional.h"
 #include "shell/ui/servicios_ui.h"
@@ -44,10 +47,21 @@ void Boot(const BootOptions& options) {
   InstallFrameRendering();
   platform::Resources::MountDefault();
   Fenlora::UI::InstalarServicios();
+  Fenlora::InstalarAnuncios();
+  if (options.headless) {
+    // Headless runs hand the simulated SDK's callbacks over at frame starts, so a script sees
+    // the same ad states at the same frames whatever the machine's load.
+    auto ads = platform::SimulatedAds::Current();
+    ads.delivery = platform::Delivery::Lockstep;
+    platform::SimulatedAds::SetBaseSettings(ads);
+  }
   Fenlora::Main::InstalarFondos();
 
   // Scenes, in the order the home screen lists them; "Main" is the first scene.
-  platform::Scenes::Register(FirstScene, Fenlora::UI::ConstruirMainProvisional);
+  platform::Scenes::Register(FirstScene, [] {
+    Fenlora::UI::ConstruirMainProvisional();
+    Fenlora::AdmobManager::Place();
+  });
 }
 
 }  // namespace fenlora_app

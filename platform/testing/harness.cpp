@@ -19,7 +19,10 @@ namespace platform::testing {
 
 Harness::Harness() {
   SetLogToStderr(false);
-  sink_ = AddLogSink([this](LogLevel level, std::string_view line) { log_.push_back({level, std::string(line)}); });
+  sink_ = AddLogSink([this](LogLevel level, std::string_view line) {
+    std::lock_guard lock(logMutex_);
+    log_.push_back({level, std::string(line)});
+  });
   static std::atomic<int> counter{0};
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() /
@@ -68,12 +71,14 @@ void Harness::PressBack() {
 void Harness::Restart() { Engine::Start(); }
 
 bool Harness::Logged(std::string_view text) const {
+  std::lock_guard lock(logMutex_);
   for (const auto& l : log_)
     if (l.text == text) return true;
   return false;
 }
 
 bool Harness::Logged(LogLevel level, std::string_view text) const {
+  std::lock_guard lock(logMutex_);
   for (const auto& l : log_)
     if (l.level == level && l.text == text) return true;
   return false;

@@ -1,6 +1,7 @@
 // The headless harness used by tests and the headless runner: a fixed frame clock, a captured
 // log, and the engine restarted (engine-start hooks run again) for every test.
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,16 +42,24 @@ class Harness {
   // A fresh folder per harness holding the preferences file and the data folder.
   [[nodiscard]] const std::string& TempFolder() const { return temp_; }
 
-  [[nodiscard]] const std::vector<LogLine>& Log() const { return log_; }
+  // A copy: worker threads may add lines meanwhile.
+  [[nodiscard]] std::vector<LogLine> Log() const {
+    std::lock_guard lock(logMutex_);
+    return log_;
+  }
   [[nodiscard]] bool Logged(std::string_view text) const;
   [[nodiscard]] bool Logged(LogLevel level, std::string_view text) const;
-  void ClearLog() { log_.clear(); }
+  void ClearLog() {
+    std::lock_guard lock(logMutex_);
+    log_.clear();
+  }
 
  private:
   double step_ = DefaultStep;
   std::string temp_;
   int sink_ = 0;
   std::vector<LogLine> log_;
+  mutable std::mutex logMutex_;  // SDK worker threads may log
 };
 
 // A gtest fixture owning a Harness.
