@@ -11,6 +11,7 @@
 #include "platform/ads/simulated_ads.h"
 #include "shell/ads/admob_manager.h"
 #include "shell/ads/anuncios.h"
+#include "shell/core/servicios_carga.h"
 #include "shell/home/fondo_pantalla.h"
 #include "shell/ui/main_provisional.h"
 #include "shell/ui/servicios_ui.h"
@@ -48,6 +49,7 @@ void Boot(const BootOptions& options) {
   platform::Resources::MountDefault();
   Fenlora::UI::InstalarServicios();
   Fenlora::InstalarAnuncios();
+  Fenlora::InstalarCarga();
   if (options.headless) {
     // Headless runs hand the simulated SDK's callbacks over at frame starts, so a script sees
     // the same ad states at the same frames whatever the machine's load.
