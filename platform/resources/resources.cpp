@@ -74,9 +74,7 @@ bool Resources::MountDefault() {
     }
   }
   candidates.push_back(fs::current_path(ec) / "assets" / "pack");
-#ifdef FENLORA_SOURCE_PACK
   candidates.emplace_back(FENLORA_SOURCE_PACK);  // the committed pack of the tree this was built from
-#endif
   for (const fs::path& p : candidates)
     if (fs::exists(p / "index.json", ec)) return AssetPack::Mount(p.string());
   LogWarning("[Recursos] No asset pack found (set FENLORA_ASSETS); art and sounds fall back to plain shapes and silence");
