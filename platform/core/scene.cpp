@@ -35,7 +35,7 @@ bool Scenes::Load(std::string_view name) {
     return false;
   }
   SceneState& s = S();
-  if (s.pendingAsync) s.pendingAsync->progress = 0;
+  if (s.pendingAsync) s.pendingAsync->failed = true;
   s.pendingAsync.reset();
   s.pending = true;
   s.pendingName = std::string(name);
@@ -49,6 +49,7 @@ std::shared_ptr<SceneLoad> Scenes::LoadAsync(std::string_view name) {
     return nullptr;
   }
   SceneState& s = S();
+  if (s.pendingAsync) s.pendingAsync->failed = true;
   auto op = std::make_shared<SceneLoad>();
   op->name = std::string(name);
   s.pending = true;

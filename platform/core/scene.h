@@ -13,10 +13,12 @@ namespace platform {
 
 using SceneBuilder = std::function<void()>;
 
-// An asynchronous load: done turns true on the frame the new scene was built.
+// An asynchronous load: done turns true on the frame the new scene was built; failed turns true
+// when another load replaced it before that (it then never finishes).
 struct SceneLoad {
   std::string name;
   bool done = false;
+  bool failed = false;
   float progress = 0;
 };
 

@@ -222,6 +222,15 @@ TEST_F(LifecycleTest, AsyncLoadBuildsOverFollowingFrames) {
   EXPECT_TRUE(op->done);
   EXPECT_EQ(Scenes::Current(), "A");
   EXPECT_EQ(Scenes::LoadAsync("Nope"), nullptr);
+
+  Scenes::Register("B", [] {});
+  auto first = Scenes::LoadAsync("A");
+  auto second = Scenes::LoadAsync("B");
+  h.Frames(2);
+  EXPECT_TRUE(first->failed);
+  EXPECT_FALSE(first->done);
+  EXPECT_TRUE(second->done);
+  EXPECT_FALSE(second->failed);
 }
 
 TEST_F(LifecycleTest, DestroyRequestedEventFiresAtOnceForTheSubtree) {
