@@ -67,6 +67,11 @@ void LienzoPintura::Subir() {
 
 void LienzoPintura::OnAfterUpdate() { Subir(); }
 
+bool LienzoPintura::Guardar() {
+  Subir();
+  return Pintura::Guardar();
+}
+
 std::optional<Texture> LienzoPintura::CargarMiniatura(std::string_view claveDibujo) {
   auto px = LeerMiniatura(claveDibujo);
   if (!px) return std::nullopt;

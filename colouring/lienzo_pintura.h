@@ -30,6 +30,9 @@ class LienzoPintura : public platform::Component,
   // Opens a picture from its line-art texture (readable pixels) and shows the canvas texture.
   void Abrir(const platform::Texture& dibujo, std::string claveDibujo, int ancho, int alto, RectEntero dondeDibujo);
 
+  // Uploads the pixels, then saves the painting and its thumbnail (see Pintura::Guardar).
+  bool Guardar();
+
   // The saved thumbnail of a picture as a new texture owned by the caller, or nullopt.
   [[nodiscard]] static std::optional<platform::Texture> CargarMiniatura(std::string_view claveDibujo);
 
