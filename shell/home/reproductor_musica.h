@@ -7,6 +7,7 @@
 // The choice of song and shuffle lives in the preferences "musica-cancion" and
 // "musica-aleatorio" for the run: the first wake in each run sets both to 0 and music on.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
