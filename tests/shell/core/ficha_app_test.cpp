@@ -16,7 +16,8 @@ constexpr const char* ErrorSinFicha =
     "[Ficha] No está ficha-de-la-app: se usan los valores de la base. Ábrela con Fenlora › Ficha de la app.";
 
 int Lineas(const platform::testing::Harness& h, std::string_view texto) {
-  return static_cast<int>(std::count_if(h.Log().begin(), h.Log().end(), [&](const auto& l) { return l.text == texto; }));
+  const auto log = h.Log();
+  return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& l) { return l.text == texto; }));
 }
 
 class FichaAppTest : public ShellTest {};
