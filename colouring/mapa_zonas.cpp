@@ -6,6 +6,10 @@
 #include <limits>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Fenlora::Colorear {
 
 namespace {
@@ -30,6 +34,43 @@ std::uint64_t Palabra(const std::uint8_t* p) {
   std::uint64_t v;
   std::memcpy(&v, p, sizeof v);
   return v;
+}
+
+// Flags (1 or 0) of the pixels whose alpha reaches the threshold; returns how many it did (the
+// caller finishes the tail one by one).
+#if defined(__SSE2__)
+std::size_t MarcarAlfas(const platform::Color32* a, std::size_t n, std::uint8_t* out) {
+  const __m128i umbral = _mm_set1_epi8(static_cast<char>(MapaZonas::Umbral)), uno = _mm_set1_epi8(1);
+  std::size_t c = 0;
+  for (; c + 16 <= n; c += 16) {
+    const auto* p = reinterpret_cast<const __m128i*>(a + c);
+    const __m128i a0 = _mm_srli_epi32(_mm_loadu_si128(p), 24), a1 = _mm_srli_epi32(_mm_loadu_si128(p + 1), 24);
+    const __m128i a2 = _mm_srli_epi32(_mm_loadu_si128(p + 2), 24), a3 = _mm_srli_epi32(_mm_loadu_si128(p + 3), 24);
+    const __m128i alfas = _mm_packus_epi16(_mm_packs_epi32(a0, a1), _mm_packs_epi32(a2, a3));
+    const __m128i alcanza = _mm_cmpeq_epi8(_mm_max_epu8(alfas, umbral), alfas);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_and_si128(alcanza, uno));
+  }
+  return c;
+}
+#else
+std::size_t MarcarAlfas(const platform::Color32*, std::size_t, std::uint8_t*) { return 0; }
+#endif
+
+// The bilinear value of canvas columns j0..j1 of one row against the threshold, in the order of
+// operations the line rule fixes (across first, then up), so every float is the same as the
+// one-pixel formula's.
+void EvaluarUno(const platform::Color32* a0, const platform::Color32* a1, const Muestra& m, float fy, std::uint8_t* fuera) {
+  const int p00 = a0[m.c0].a, p01 = a0[m.c1].a, p10 = a1[m.c0].a, p11 = a1[m.c1].a;
+  const float abajo = static_cast<float>(p00) + m.f * static_cast<float>(p01 - p00);
+  const float arriba = static_cast<float>(p10) + m.f * static_cast<float>(p11 - p10);
+  const float valor = abajo + fy * (arriba - abajo);
+  *fuera = static_cast<std::uint8_t>(valor >= MapaZonas::Umbral);
+}
+
+void EvaluarTramo(const platform::Color32* a0, const platform::Color32* a1, const Muestra* cols, float fy, int j0,
+                  int j1, std::uint8_t* fuera) {
+  // Branch-free: dense line art makes shortcut tests unpredictable.
+  for (int j = j0; j <= j1; ++j) EvaluarUno(a0, a1, cols[j], fy, fuera + j);
 }
 
 }  // namespace
@@ -95,7 +136,23 @@ void MapaZonas::MarcarLinea(std::span<const platform::Color32> contorno, int anc
   for (std::size_t c = uw - 1; c-- > 0;)
     if (primeraJ[c] == std::numeric_limits<int>::max()) primeraJ[c] = primeraJ[c + 1];
   const auto umbral = static_cast<std::uint32_t>(Umbral);
-  std::vector<std::uint8_t> caliente(uw + 8, 0);
+  // Per source row, which columns reach the threshold. Canvas rows read source rows in rising
+  // order, so two cached rows serve every canvas row.
+  const std::size_t paso = (uw + 7) / 8 * 8;
+  std::vector<std::uint8_t> cache[2] = {std::vector<std::uint8_t>(paso, 0), std::vector<std::uint8_t>(paso, 0)};
+  int cacheFila[2] = {-1, -1};
+  auto filaCaliente = [&](int fuente, int otra) -> const std::uint8_t* {
+    for (int k = 0; k < 2; ++k)
+      if (cacheFila[k] == fuente) return cache[k].data();
+    const int k = cacheFila[0] == otra ? 1 : 0;
+    cacheFila[k] = fuente;
+    std::uint8_t* out = cache[k].data();
+    const platform::Color32* a = contorno.data() + static_cast<std::size_t>(fuente) * uw;
+    std::size_t c = MarcarAlfas(a, uw, out);
+    for (; c < uw; ++c) out[c] = a[c].a >= umbral ? 1 : 0;
+    return out;
+  };
+  std::vector<std::uint8_t> caliente(paso + 8, 0);
   int filasCache0 = -1, filasCache1 = -1;
   for (int i = r.yMin; i < r.yMin + r.height; ++i) {
     const Muestra fila = MuestraEje(i, cuadro.yMin, altoContorno, altoCuadro);
@@ -104,22 +161,25 @@ void MapaZonas::MarcarLinea(std::span<const platform::Color32> contorno, int anc
     // Source columns where either source row reaches the threshold: only canvas pixels that
     // read one of them can be line pixels (a bilinear value never exceeds its largest tap).
     if (fila.c0 != filasCache0 || fila.c1 != filasCache1) {
-      using V4 = std::uint32_t __attribute__((vector_size(16)));
-      using V4b = std::uint8_t __attribute__((vector_size(4)));
-      std::size_t c = 0;
-      for (; c + 4 <= uw; c += 4) {
-        V4 p0, p1;
-        std::memcpy(&p0, static_cast<const void*>(a0 + c), 16);
-        std::memcpy(&p1, static_cast<const void*>(a1 + c), 16);
-        const V4 m = ((p0 >> 24) >= umbral) | ((p1 >> 24) >= umbral);
-        const V4b b = __builtin_convertvector(m & 1u, V4b);
-        std::memcpy(caliente.data() + c, &b, 4);
+      const std::uint8_t* h0 = filaCaliente(fila.c0, fila.c1);
+      const std::uint8_t* h1 = filaCaliente(fila.c1, fila.c0);
+      for (std::size_t c = 0; c < paso; c += 8) {
+        const std::uint64_t w = Palabra(h0 + c) | Palabra(h1 + c);
+        std::memcpy(caliente.data() + c, &w, 8);
       }
-      for (; c < uw; ++c) caliente[c] = (std::max(a0[c].a, a1[c].a) >= umbral) ? 1 : 0;
+      std::fill(caliente.begin() + static_cast<std::ptrdiff_t>(uw), caliente.end(), std::uint8_t{0});
       filasCache0 = fila.c0;
       filasCache1 = fila.c1;
     }
     std::uint8_t* fuera = linea.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ancho) + r.xMin;
+    // A row crowded with line columns is cheaper evaluated whole than run by run.
+    std::size_t calientes = 0;
+    for (std::size_t k = 0; k < paso; k += 8)
+      calientes += static_cast<std::size_t>((Palabra(caliente.data() + k) * 0x0101010101010101ull) >> 56);  // 0/1 bytes
+    if (calientes * 4 > uw) {
+      EvaluarTramo(a0, a1, columnas.data(), fila.f, 0, r.width - 1, fuera);
+      continue;
+    }
     int hecho = 0;  // canvas columns below this are done for the row
     std::size_t c = 0;
     while (c < uw) {
@@ -136,15 +196,7 @@ void MapaZonas::MarcarLinea(std::span<const platform::Color32> contorno, int anc
       while (fin < uw && caliente[fin]) ++fin;
       const int jA = primeraJ[c], jB = std::min(ultimaJ[fin - 1], r.width - 1);
       c = fin;
-      for (int j = std::max(jA, hecho); j <= jB; ++j) {
-        const Muestra& m = columnas[static_cast<std::size_t>(j)];
-        const int p00 = a0[m.c0].a, p01 = a0[m.c1].a, p10 = a1[m.c0].a, p11 = a1[m.c1].a;
-        // Branch-free: dense line art makes the shortcut tests unpredictable.
-        const float abajo = static_cast<float>(p00) + m.f * static_cast<float>(p01 - p00);
-        const float arriba = static_cast<float>(p10) + m.f * static_cast<float>(p11 - p10);
-        const float valor = abajo + fila.f * (arriba - abajo);
-        fuera[j] = static_cast<std::uint8_t>(valor >= Umbral);
-      }
+      EvaluarTramo(a0, a1, columnas.data(), fila.f, std::max(jA, hecho), jB, fuera);
       hecho = std::max(hecho, jB + 1);
     }
   }
