@@ -440,6 +440,9 @@ bool Mixer::MixSpan(Voice& v, float* out, int count, float gain, float gainStep)
     pos += step;
     ++i;
   }
+  // A pass that ends on the span's last sample wraps now, so the next pass is a whole one even
+  // when the loop is switched off before it starts.
+  if (v.loop && pos >= end) pos %= end;
   v.position = pos;
   return v.loop || pos < end;
 }
@@ -472,6 +475,9 @@ bool Mixer::MixStreamSpan(Voice& v, float* out, int count, float gain, float gai
     }
     i += c;
   }
+  // A pass that ends on the span's last sample wraps now, so the next pass is a whole one even
+  // when the loop is switched off before it starts.
+  if (v.loop && pos >= end) pos %= end;
   v.position = pos;
   return v.loop || pos < end;
 }

@@ -287,6 +287,17 @@ TEST_F(AudioSourceTest, LoopSwitchedOffEndsAfterThePass) {
   EXPECT_EQ(LastNonZero(Left()), 47999);
 }
 
+TEST_F(AudioSourceTest, PassEndingOnAFrameBoundaryStillPlaysTheNextPassWhole) {
+  auto* s = NewSource(Constant(800));  // one 1/60 s frame at 48 kHz
+  s->SetLoop(true);
+  s->Play();
+  h.Frames(1);
+  s->SetLoop(false);
+  h.Frames(3);
+  EXPECT_EQ(LastNonZero(Left()), 1599);
+  EXPECT_FALSE(s->isPlaying());
+}
+
 TEST_F(AudioSourceTest, VoicesAreStolenByPriority) {
   InstallAudio({.maxVoices = 2});
   Audio::SetCapture(true);
