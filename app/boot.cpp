@@ -13,6 +13,7 @@
 #include "shell/ads/anuncios.h"
 #include "shell/core/servicios_carga.h"
 #include "shell/home/fondo_pantalla.h"
+#include "shell/home/reproductor_musica.h"
 #include "shell/ui/main_provisional.h"
 #include "shell/ui/servicios_ui.h"
 
@@ -58,6 +59,7 @@ void Boot(const BootOptions& options) {
     platform::SimulatedAds::SetBaseSettings(ads);
   }
   Fenlora::Main::InstalarFondos();
+  Fenlora::Main::InstalarReproductor();
 
   // Scenes, in the order the home screen lists them; "Main" is the first scene.
   platform::Scenes::Register(FirstScene, [] {
