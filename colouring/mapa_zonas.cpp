@@ -87,7 +87,9 @@ MapaZonas::MapaZonas(int ancho_, int alto_)
     : ancho(std::max(ancho_, 0)),
       alto(std::max(alto_, 0)),
       zona(static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto), 0),
-      linea(zona.size(), 0) {}
+      linea(zona.size(), 0),
+      filaMin_{0},
+      filaMax_{alto - 1} {}
 
 MapaZonas MapaZonas::Desde(std::span<const platform::Color32> contorno, int anchoContorno, int altoContorno, int ancho,
                            int alto, RectEntero cuadro) {
@@ -276,6 +278,15 @@ void MapaZonas::Etiquetar() {
     std::fill(z + x, z + ancho, -1);
   }
   zonas_ = std::max(siguiente, 1);
+  filaMin_.assign(static_cast<std::size_t>(zonas_), alto);
+  filaMax_.assign(static_cast<std::size_t>(zonas_), -1);
+  for (int y = 0; y < alto; ++y)
+    for (std::int32_t k = primeraDeFila[static_cast<std::size_t>(y)]; k < primeraDeFila[static_cast<std::size_t>(y) + 1];
+         ++k) {
+      const auto z = static_cast<std::size_t>(numero[static_cast<std::size_t>(k)]);
+      filaMin_[z] = std::min(filaMin_[z], y);
+      filaMax_[z] = std::max(filaMax_[z], y);
+    }
 }
 
 void MapaZonas::LineaALaZonaCercana() {
@@ -312,17 +323,31 @@ void MapaZonas::LineaALaZonaCercana() {
     }
   }
   std::int32_t* z = zona.data();
+  filaMin_.resize(static_cast<std::size_t>(zonas_), alto);
+  filaMax_.resize(static_cast<std::size_t>(zonas_), -1);
+  const std::size_t sembrados = largo;
   for (std::size_t k = 0; k < largo; ++k) {
     const std::int32_t i = lista[k];
     const std::int32_t zi = z[i];
-    const int x = i % w;
+    const int y = i / w;
+    const int x = i - y * w;
+    if (k >= sembrados) {  // a line pixel that just joined zi: widen the zone's rows
+      auto& lo = filaMin_[static_cast<std::size_t>(zi)];
+      auto& hi = filaMax_[static_cast<std::size_t>(zi)];
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+    }
     if (x > 0 && z[i - 1] < 0) { z[i - 1] = zi; lista[largo++] = i - 1; }
     if (x < w - 1 && z[i + 1] < 0) { z[i + 1] = zi; lista[largo++] = i + 1; }
     if (i >= w && z[i - w] < 0) { z[i - w] = zi; lista[largo++] = i - w; }
     if (static_cast<std::size_t>(i) + uw < n && z[i + w] < 0) { z[i + w] = zi; lista[largo++] = i + w; }
   }
   // The grid is connected, so an unreached pixel means no pixel had a zone: all lines.
-  if (z[0] < 0) std::fill(zona.begin(), zona.end(), 0);
+  if (z[0] < 0) {
+    std::fill(zona.begin(), zona.end(), 0);
+    filaMin_[0] = 0;
+    filaMax_[0] = alto - 1;
+  }
 }
 
 }  // namespace Fenlora::Colorear

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -42,6 +43,12 @@ class MapaZonas {
   [[nodiscard]] std::vector<int> PixelesDe(int z) const;
   // Zones found by the labelling; never less than 1.
   [[nodiscard]] int Zonas() const { return zonas_; }
+  // The lowest and highest row holding a pixel of zone z ({0, -1} for none), so a fill of a
+  // small zone scans only its rows.
+  [[nodiscard]] std::pair<int, int> FilasDe(int z) const {
+    if (z < 0 || static_cast<std::size_t>(z) >= filaMin_.size()) return {0, -1};
+    return {filaMin_[static_cast<std::size_t>(z)], filaMax_[static_cast<std::size_t>(z)]};
+  }
 
   int ancho = 0;
   int alto = 0;
@@ -55,6 +62,7 @@ class MapaZonas {
 
  private:
   int zonas_ = 1;
+  std::vector<int> filaMin_, filaMax_;
 };
 
 // The rectangle cut to the canvas 0..ancho x 0..alto (empty when they do not meet).

@@ -378,7 +378,9 @@ void Pintura::Rellenar(int z) {
     for (int x = 0; x < ancho_; ++x)
       columnaPatron_[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<float>(x) / e) % relleno.patronAncho;
   }
-  for (int y = 0; y < alto_; ++y) {
+  // Only the zone's own rows can change; the scan order within them is the index order.
+  const auto [desde, hasta] = mapa->FilasDe(z);
+  for (int y = std::max(desde, 0); y <= std::min(hasta, alto_ - 1); ++y) {
     const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho_);
     const std::int32_t* zf = zona + base;
     Pixel* pf = pixeles.data() + base;
@@ -404,7 +406,9 @@ void Pintura::Rellenar(int z) {
       V4 zonas, px;
       std::memcpy(&zonas, zf + x, 16);
       const V4 m = zonas == vz;
-      if (!(m[0] | m[1] | m[2] | m[3])) continue;
+      std::uint64_t alguno[2];
+      std::memcpy(alguno, &m, 16);
+      if (!(alguno[0] | alguno[1])) continue;
       std::memcpy(&px, static_cast<const void*>(pf + x), 16);
       px = (px & ~m) | (vc & m);
       std::memcpy(static_cast<void*>(pf + x), &px, 16);
@@ -412,7 +416,7 @@ void Pintura::Rellenar(int z) {
     for (; x < ancho_; ++x)
       if (zf[x] == z) pf[x] = c;
   }
-  MarcarCambio();
+  MarcarCambio(std::max(desde, 0), std::min(hasta, alto_ - 1));
 }
 
 // ---- undo and clear ----

@@ -140,6 +140,15 @@ TEST(MapaZonas, RebuildIsIdentical) {
   EXPECT_EQ(a.zona, b.zona);
   EXPECT_EQ(a.linea, b.linea);
   EXPECT_GT(a.Zonas(), 3);
+  // Each zone's row range is exactly the rows its pixels lie in.
+  std::vector<std::pair<int, int>> filas(static_cast<std::size_t>(a.Zonas()), {a.alto, -1});
+  for (int i = 0; i < static_cast<int>(a.zona.size()); ++i) {
+    auto& f = filas[static_cast<std::size_t>(a.zona[i])];
+    f = {std::min(f.first, i / a.ancho), std::max(f.second, i / a.ancho)};
+  }
+  for (int z = 0; z < a.Zonas(); ++z) EXPECT_EQ(a.FilasDe(z), filas[static_cast<std::size_t>(z)]) << z;
+  EXPECT_EQ(a.FilasDe(-1), (std::pair{0, -1}));
+  EXPECT_EQ(MapaZonas(4, 3).FilasDe(0), (std::pair{0, 2}));
 }
 
 // The breadth-first labelling, pixel by pixel, as the zone numbering is defined.
