@@ -160,6 +160,10 @@ TEST_F(MaquetaTest, ArtAndSoundNamesIgnoreCaseWhileLoopNamesDoNot) {
   EXPECT_EQ(j.Arte("SOL"), j.Arte("Sol"));
   EXPECT_EQ(j.TamArte("sOl", {1, 1}), (platform::Vec2{200, 100}));
   EXPECT_EQ(j.TamArte("Luna", {7, 8}), (platform::Vec2{7, 8}));
+  // Of two entries with one name (whatever the case) the later wins.
+  EXPECT_EQ(j.TamArte("doble", {0, 0}), (platform::Vec2{20, 30}));
+  ASSERT_NE(j.Clip("eco"), nullptr);
+  EXPECT_EQ(j.Clip("eco")->name(), "eco-2");
   EXPECT_NE(j.Clip("pop"), nullptr);
   EXPECT_EQ(j.Clip("POP"), j.Clip("Pop"));
   // A name without a clip, and a name past the shorter list, are not indexed.
