@@ -164,7 +164,8 @@ TEST_F(ConstructoresTest, CheckMarkAndNavigationButtons) {
     bool late;
   };
   platform::Button* casita = g.Casita();
-  platform::Button* regresar = g.Regresar(nullptr);
+  int atras = 0;
+  platform::Button* regresar = g.Regresar([&] { ++atras; });
   platform::Button* siguiente = g.Siguiente(nullptr);
   platform::Button* quieto = g.Siguiente(nullptr, false);
   const Caso casos[] = {{"Casita", {0, 1}, {210, -420}, {232, 232}, false},
@@ -184,6 +185,9 @@ TEST_F(ConstructoresTest, CheckMarkAndNavigationButtons) {
     EXPECT_EQ(r->sizeDelta(), c.tam);
     EXPECT_EQ(Late(o), c.late);
   }
+  h.Frames(1);
+  ASSERT_TRUE(platform::UiTesting::TapObject(regresar->object()));
+  EXPECT_EQ(atras, 1);
   // Without a scene controller the home button only sounds (the back button sits on it: hide that).
   regresar->object().SetActive(false);
   propia->Stop();
