@@ -73,6 +73,38 @@ void EvaluarTramo(const platform::Color32* a0, const platform::Color32* a1, cons
   for (int j = j0; j <= j1; ++j) EvaluarUno(a0, a1, cols[j], fy, fuera + j);
 }
 
+// One source row interpolated across for every canvas column: the rule's "lower" (or "upper")
+// value, which depends only on the source row, so neighbouring canvas rows share it.
+void Horizontal(const platform::Color32* a, const Muestra* cols, int n, float* fuera) {
+  for (int j = 0; j < n; ++j) {
+    const Muestra& m = cols[j];
+    const int p0 = a[m.c0].a, p1 = a[m.c1].a;
+    fuera[j] = static_cast<float>(p0) + m.f * static_cast<float>(p1 - p0);
+  }
+}
+
+// value = lower + fy * (upper - lower) against the threshold, for n columns.
+#if defined(__SSE2__)
+void Vertical(const float* abajo, const float* arriba, float fy, int n, std::uint8_t* fuera) {
+  const __m128 vfy = _mm_set1_ps(fy), umbral = _mm_set1_ps(MapaZonas::Umbral);
+  const __m128i uno = _mm_set1_epi8(1);
+  int j = 0;
+  auto cuatro = [&](int k) {
+    const __m128 lo = _mm_loadu_ps(abajo + k), hi = _mm_loadu_ps(arriba + k);
+    return _mm_castps_si128(_mm_cmpge_ps(_mm_add_ps(lo, _mm_mul_ps(vfy, _mm_sub_ps(hi, lo))), umbral));
+  };
+  for (; j + 16 <= n; j += 16) {
+    const __m128i m01 = _mm_packs_epi32(cuatro(j), cuatro(j + 4)), m23 = _mm_packs_epi32(cuatro(j + 8), cuatro(j + 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(fuera + j), _mm_and_si128(_mm_packs_epi16(m01, m23), uno));
+  }
+  for (; j < n; ++j) fuera[j] = static_cast<std::uint8_t>(abajo[j] + fy * (arriba[j] - abajo[j]) >= MapaZonas::Umbral);
+}
+#else
+void Vertical(const float* abajo, const float* arriba, float fy, int n, std::uint8_t* fuera) {
+  for (int j = 0; j < n; ++j) fuera[j] = static_cast<std::uint8_t>(abajo[j] + fy * (arriba[j] - abajo[j]) >= MapaZonas::Umbral);
+}
+#endif
+
 }  // namespace
 
 RectEntero RecortarAlLienzo(RectEntero r, int ancho, int alto) {
@@ -154,6 +186,18 @@ void MapaZonas::MarcarLinea(std::span<const platform::Color32> contorno, int anc
     for (; c < uw; ++c) out[c] = a[c].a >= umbral ? 1 : 0;
     return out;
   };
+  // The same for the rows interpolated across (used by crowded rows, computed on demand).
+  std::vector<float> horizontal[2] = {std::vector<float>(static_cast<std::size_t>(r.width)),
+                                      std::vector<float>(static_cast<std::size_t>(r.width))};
+  int horizontalFila[2] = {-1, -1};
+  auto interpolada = [&](int fuente, int otra) -> const float* {
+    for (int k = 0; k < 2; ++k)
+      if (horizontalFila[k] == fuente) return horizontal[k].data();
+    const int k = horizontalFila[0] == otra ? 1 : 0;
+    horizontalFila[k] = fuente;
+    Horizontal(contorno.data() + static_cast<std::size_t>(fuente) * uw, columnas.data(), r.width, horizontal[k].data());
+    return horizontal[k].data();
+  };
   std::vector<std::uint8_t> caliente(paso + 8, 0);
   int filasCache0 = -1, filasCache1 = -1;
   for (int i = r.yMin; i < r.yMin + r.height; ++i) {
@@ -174,12 +218,13 @@ void MapaZonas::MarcarLinea(std::span<const platform::Color32> contorno, int anc
       filasCache1 = fila.c1;
     }
     std::uint8_t* fuera = linea.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(ancho) + r.xMin;
-    // A row crowded with line columns is cheaper evaluated whole than run by run.
+    // A row crowded with line columns (over an eighth) is cheaper evaluated whole, from the two
+    // source rows interpolated across, than run by run.
     std::size_t calientes = 0;
     for (std::size_t k = 0; k < paso; k += 8)
       calientes += static_cast<std::size_t>((Palabra(caliente.data() + k) * 0x0101010101010101ull) >> 56);  // 0/1 bytes
-    if (calientes * 4 > uw) {
-      EvaluarTramo(a0, a1, columnas.data(), fila.f, 0, r.width - 1, fuera);
+    if (calientes * 8 > uw) {
+      Vertical(interpolada(fila.c0, fila.c1), interpolada(fila.c1, fila.c0), fila.f, r.width, fuera);
       continue;
     }
     int hecho = 0;  // canvas columns below this are done for the row
