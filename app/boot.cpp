@@ -14,7 +14,7 @@
 #include "shell/core/servicios_carga.h"
 #include "shell/home/fondo_pantalla.h"
 #include "shell/home/reproductor_musica.h"
-#include "shell/ui/main_provisional.h"
+#include "shell/home/escena_main.h"
 #include "shell/ui/servicios_ui.h"
 
 namespace fenlora_app {
@@ -60,10 +60,12 @@ void Boot(const BootOptions& options) {
   }
   Fenlora::Main::InstalarFondos();
   Fenlora::Main::InstalarReproductor();
+  Fenlora::Main::InstalarMain();
 
   // Scenes, in the order the home screen lists them; "Main" is the first scene.
   platform::Scenes::Register(FirstScene, [] {
-    Fenlora::UI::ConstruirMainProvisional();
+    Fenlora::Main::ConstruirMain();
+    // The ad manager is placed with the first scene and keeps itself across scene changes.
     Fenlora::AdmobManager::Place();
   });
 }

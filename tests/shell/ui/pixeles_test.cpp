@@ -3,7 +3,6 @@
 
 #include "platform/render/render.h"
 #include "shell/ui/formas_una.h"
-#include "shell/ui/main_provisional.h"
 #include "tests/platform/render/gl_test_support.h"
 #include "tests/shell/ui/ui_test_support.h"
 
@@ -51,23 +50,6 @@ TEST_F(PixelesTest, SlicedRoundedPanelHasCornersOfTheWantedRadius) {
                         Caso{37, 57, Blanco},                         // inside it
                         Caso{10, 100, Negro}, Caso{100, 170, Negro}}) // outside the panel
     EXPECT_TRUE(Near(px.At(c.x, c.y), c.color, 8)) << c.x << "," << c.y;
-}
-
-TEST_F(PixelesTest, StandInHomeShowsTheGradientAndTheButton) {
-  backend->SetScreenSize(414, 896);
-  h.Frames(1);
-  lienzo->object().SetActive(false);
-  ConstruirMainProvisional();
-  h.Frames(2);
-  platform::PixelBuffer px = Dibujar();
-  if (const char* ruta = std::getenv("FENLORA_SHELL_SCREENSHOT")) (void)px.SavePng(ruta);
-  EXPECT_TRUE(Near(px.At(5, 890), {0, 176, 255, 255}, 3));  // top: #00B0FF
-  EXPECT_TRUE(Near(px.At(5, 5), {0, 236, 255, 255}, 3));    // bottom: #00ECFF
-  platform::Object* boton = platform::UiTesting::FindByPath("Lienzo/ZonaSegura/Boton");
-  ASSERT_NE(boton, nullptr);
-  platform::Vec2 c = platform::UiTesting::ScreenCenter(*boton);
-  // The button is white away from its label.
-  EXPECT_TRUE(Near(px.At(static_cast<int>(c.x) - 90, static_cast<int>(c.y)), {255, 255, 255, 255}, 3));
 }
 
 }  // namespace
