@@ -97,6 +97,50 @@ TEST(MapaZonas, ThresholdIs110Inclusive) {
   EXPECT_EQ(q.linea, (std::vector<std::uint8_t>{0, 0, 1, 1}));
 }
 
+// The line rule pixel by pixel, as written, for comparison with the optimised marking.
+std::vector<std::uint8_t> LineaDeReferencia(const platform::PixelBuffer& arte, int W, int H, RectEntero q) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(W) * H, 0);
+  for (int i = std::max(q.yMin, 0); i < std::min(q.yMin + q.height, H); ++i)
+    for (int j = std::max(q.xMin, 0); j < std::min(q.xMin + q.width, W); ++j) {
+      float v = (i - q.yMin + 0.5f) * arte.height / q.height - 0.5f;
+      int r0 = std::clamp(static_cast<int>(std::floor(v)), 0, arte.height - 1);
+      int r1 = std::min(r0 + 1, arte.height - 1);
+      float fy = std::clamp(v - r0, 0.0f, 1.0f);
+      float u = (j - q.xMin + 0.5f) * arte.width / q.width - 0.5f;
+      int c0 = std::clamp(static_cast<int>(std::floor(u)), 0, arte.width - 1);
+      int c1 = std::min(c0 + 1, arte.width - 1);
+      float fx = std::clamp(u - c0, 0.0f, 1.0f);
+      auto a = [&](int r, int c) { return static_cast<int>(arte.pixels[static_cast<std::size_t>(r) * arte.width + c].a); };
+      float lower = a(r0, c0) + fx * (a(r0, c1) - a(r0, c0));
+      float upper = a(r1, c0) + fx * (a(r1, c1) - a(r1, c0));
+      float value = lower + fy * (upper - lower);
+      out[static_cast<std::size_t>(i) * W + j] = value >= 110 ? 1 : 0;
+    }
+  return out;
+}
+
+TEST(MapaZonas, LineMarkingEqualsTheRuleExactly) {
+  // Sparse rings, a dense lattice and alphas that hover around the threshold, stretched up,
+  // down, one to one and through a rectangle that leaves the canvas.
+  auto anillos = prueba::ArteAnillos(90, 130);
+  platform::PixelBuffer denso{64, 80, {}};
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 64; ++x)
+      denso.pixels.push_back({0, 0, 0, static_cast<unsigned char>((x % 5 < 2 || y % 7 == 0) ? 255 : 100 + (x * 7 + y * 3) % 21)});
+  struct Caso {
+    const platform::PixelBuffer* arte;
+    int W, H;
+    RectEntero q;
+  };
+  for (const Caso& c : {Caso{&anillos, 120, 170, {5, 9, 101, 157}}, Caso{&anillos, 70, 90, {1, 2, 67, 83}},
+                        Caso{&anillos, 90, 130, {0, 0, 90, 130}}, Caso{&denso, 150, 190, {-7, 12, 171, 200}},
+                        Caso{&denso, 40, 50, {3, 1, 33, 47}}, Caso{&denso, 64, 80, {0, 0, 64, 80}}}) {
+    MapaZonas m(c.W, c.H);
+    m.MarcarLinea(c.arte->pixels, c.arte->width, c.arte->height, c.q);
+    EXPECT_EQ(m.linea, LineaDeReferencia(*c.arte, c.W, c.H, c.q)) << c.W << "x" << c.H;
+  }
+}
+
 TEST(MapaZonas, OutsideTheCanvasIsMinusOne) {
   MapaZonas m(3, 2);
   EXPECT_EQ(m.ZonaEn(-1, 0), -1);
