@@ -122,8 +122,10 @@ TEST_F(JuegoTest, ClosingAChangedPictureSavesItAndTheCardShowsTheThumbnailWithSp
   int estrellas = 0;
   for (Object* c : t.rect->children()) estrellas += c->name() == "Estrellita";
   EXPECT_EQ(estrellas, 14);
-  h.Advance(0.2);
-  EXPECT_TRUE(Sonando(juego->sonidos.magia));
+  EXPECT_TRUE(Sonando(juego->sonidos.magia));  // waiting for its 0.15 s
+  EXPECT_FALSE(juego->efectos->isPlaying());
+  h.Advance(0.17);
+  EXPECT_TRUE(juego->efectos->isPlaying());
   // The sparkles are gone after their two seconds.
   h.Advance(2.2);
   estrellas = 0;
@@ -315,6 +317,7 @@ TEST_F(JuegoTest, VoicePromptsFollowTheLanguageAndFallBackToEnglish) {
 TEST_F(JuegoTest, ScrollHintShowsTheBottomAndComesBack) {
   cartas = 12;
   h.LoadScene(std::string(NombreEscena));
+  h.Frames(1);  // first frame: laid out, the hint waits for the next frame
   platform::RectTransform& contenido = *juego->scrollElegir->content();
   const float inicio = contenido.anchoredPosition().y;
   const float sobra = contenido.rect().height - juego->scrollElegir->viewRect().rect().height;

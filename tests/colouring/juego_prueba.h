@@ -54,7 +54,7 @@ inline platform::Texture Cuadros(Color32 a, Color32 b, std::string nombre) {
                                               .name = std::move(nombre)});
 }
 
-inline platform::SharedClip ClipCorto(std::string nombre, float segundos = 0.05f) {
+inline platform::SharedClip ClipCorto(std::string nombre, float segundos = 0.3f) {
   std::vector<float> s(static_cast<std::size_t>(48000 * segundos), 0.1f);
   return platform::Share(platform::AudioClip::FromSamples(std::move(nombre), s, 1, 48000));
 }
@@ -130,6 +130,8 @@ class JuegoTest : public platform::testing::GlTest {
           &s.panelCerrar, &s.elegirHerramienta, &s.elegirColor, &s.destellos, &s.plumon, &s.rodillo, &s.arcoiris,
           &s.borrador, &s.cubeta, &s.deshacer, &s.basuraAbrir, &s.basuraTapa, &s.papel, &s.barrido, &s.cancelar})
       *c = ClipCorto("clip");
+    for (platform::SharedClip* c : {&s.vozElegirEs, &s.vozElegirEn, &s.vozPintarEs, &s.vozPintarEn, &s.vozPintarPt})
+      *c = ClipCorto("voz", 1);
   }
 
   // The scene: ad manager, controller (inactive until its data is set) and scene controller.
