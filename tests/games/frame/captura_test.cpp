@@ -28,11 +28,7 @@ class CapturaTest : public MaquetaTest {
     if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
   }
   static platform::PixelBuffer Dibujar() {
-    platform::Canvas::ForceUpdateCanvases();
-    platform::Renderer::BeginFrame(platform::Color::Black());
-    platform::Canvas::RenderAll();
-    platform::Renderer::EndFrame();
-    return platform::Renderer::ReadScreen();
+    return platform::testing::DrawCanvases();
   }
 
   // Every builder of the frame on one view.

@@ -11,6 +11,7 @@
 #include "platform/backend/backend.h"
 #include "platform/render/render.h"
 #include "platform/testing/harness.h"
+#include "platform/ui/canvas.h"
 
 namespace platform::testing {
 
@@ -28,6 +29,15 @@ inline Backend* SharedHeadlessBackend() {
     return b;
   }();
   return backend.get();
+}
+
+// Lays out every canvas, draws one frame of them on the screen and reads it back (bottom row first).
+inline PixelBuffer DrawCanvases() {
+  Canvas::ForceUpdateCanvases();
+  Renderer::BeginFrame(Color::Black());
+  Canvas::RenderAll();
+  Renderer::EndFrame();
+  return Renderer::ReadScreen();
 }
 
 class GlTest : public EngineTest {

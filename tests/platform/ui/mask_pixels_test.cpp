@@ -22,11 +22,7 @@ class MaskPixelsTest : public testing::GlTest {
     return o;
   }
   PixelBuffer Draw() {
-    Canvas::ForceUpdateCanvases();
-    Renderer::BeginFrame(Color::Black());
-    Canvas::RenderAll();
-    Renderer::EndFrame();
-    return Renderer::ReadScreen();
+    return platform::testing::DrawCanvases();
   }
   Canvas* canvas = nullptr;
 };

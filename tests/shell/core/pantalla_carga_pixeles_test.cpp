@@ -34,11 +34,7 @@ class PantallaCargaPixelesTest : public testing::CargaTest {
   }
 
   platform::PixelBuffer Dibujar(const char* nombre) {
-    platform::Canvas::ForceUpdateCanvases();
-    platform::Renderer::BeginFrame(platform::Color::Black());
-    platform::Canvas::RenderAll();
-    platform::Renderer::EndFrame();
-    platform::PixelBuffer px = platform::Renderer::ReadScreen();
+    platform::PixelBuffer px = platform::testing::DrawCanvases();
     const char* carpeta = std::getenv("FENLORA_CAPTURAS");
     std::filesystem::path destino = carpeta && *carpeta ? std::filesystem::path(carpeta) : dir;
     std::filesystem::create_directories(destino);

@@ -27,10 +27,7 @@ class CapturasMainTest : public testing::MainTest {
     backend->SetScreenSize(ancho, alto);
     platform::Device::SetScreenSize(ancho, alto);
     Entrar();
-    platform::Canvas::ForceUpdateCanvases();
-    platform::Renderer::BeginFrame(platform::Color::Black());
-    platform::Canvas::RenderAll();
-    platform::Renderer::EndFrame();
+    (void)platform::testing::DrawCanvases();
     const fs::path carpeta = fs::temp_directory_path() / "fenlora-main";
     fs::create_directories(carpeta);
     EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / (nombre + ".png")).string()));

@@ -222,10 +222,7 @@ TEST_F(VentanaReproductorTest, OpenWindowOnHeadlessPixels) {
   EntrarAMain();
   R()->Abrir();
   h.Advance(1.0);
-  platform::Canvas::ForceUpdateCanvases();
-  platform::Renderer::BeginFrame(platform::Color::Black());
-  platform::Canvas::RenderAll();
-  platform::Renderer::EndFrame();
+  (void)platform::testing::DrawCanvases();
   const fs::path carpeta = fs::temp_directory_path() / "fenlora-reproductor";
   fs::create_directories(carpeta);
   EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / "abierto.png").string()));

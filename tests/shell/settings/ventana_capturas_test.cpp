@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/backend/backend.h"
-#include "platform/render/render.h"
 #include "shell/core/idioma.h"
+#include "tests/platform/render/gl_test_support.h"
 #include "tests/shell/settings/settings_test_support.h"
 
 namespace Fenlora::Config {
@@ -14,16 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Color32;
 
-platform::Backend* Headless() {
-  static std::unique_ptr<platform::Backend> backend =
-      platform::CreateBackend({.headless = true, .width = 621, .height = 1344});
-  return backend.get();
-}
+platform::Backend* Headless() { return platform::testing::SharedHeadlessBackend(); }
 
 class CapturasTest : public testing::VentanaTest {
  protected:
   void SetUp() override {
-    if (!Headless()) GTEST_SKIP() << "No headless GL context (EGL surfaceless) on this machine";
+    if (!Headless()) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
   }
 
   // The home background with the wallpaper, then the window, opened and settled.
@@ -40,10 +35,7 @@ class CapturasTest : public testing::VentanaTest {
         platform::AspectRatioFitter::AspectMode::EnvelopeParent);
     VentanaConfiguracion::Abrir();
     h.Advance(0.5);
-    platform::Canvas::ForceUpdateCanvases();
-    platform::Renderer::BeginFrame(platform::Color::Black());
-    platform::Canvas::RenderAll();
-    platform::Renderer::EndFrame();
+    (void)platform::testing::DrawCanvases();
     const fs::path carpeta = fs::temp_directory_path() / "fenlora-configuracion";
     fs::create_directories(carpeta);
     EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / (nombre + ".png")).string()));

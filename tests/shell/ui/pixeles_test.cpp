@@ -22,11 +22,7 @@ class PixelesTest : public testing::UiTest {
     if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
   }
   static platform::PixelBuffer Dibujar() {
-    platform::Canvas::ForceUpdateCanvases();
-    platform::Renderer::BeginFrame(platform::Color::Black());
-    platform::Canvas::RenderAll();
-    platform::Renderer::EndFrame();
-    return platform::Renderer::ReadScreen();
+    return platform::testing::DrawCanvases();
   }
   platform::Backend* backend = nullptr;
 };
