@@ -182,6 +182,9 @@ class ColorearJuego : public platform::Component {
   void EstrellitasEn(platform::Vec2 enRaiz);
   // Fourteen stars sparkle over the card for duracion seconds.
   void EstrellasTarjeta(Tarjeta& tarjeta, float duracion);
+  // Pulses of a sparkle living vida seconds: (vida - 0.45) / 0.18 rounded (halves to even), at
+  // least 1, made odd so that the pulse ends on the small scale.
+  [[nodiscard]] static int PulsosEstrella(float vida);
   // The canvas root's local point (centred coordinates) of a screen point.
   [[nodiscard]] platform::Vec2 PantallaARaiz(platform::Vec2 pantalla) const;
 

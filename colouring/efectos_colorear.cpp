@@ -75,6 +75,10 @@ void ColorearJuego::EstrellitasEn(Vec2 enRaiz) {
   }
 }
 
+int ColorearJuego::PulsosEstrella(float vida) {
+  return std::max(1, static_cast<int>(std::nearbyint((vida - 0.45f) / 0.18f))) | 1;
+}
+
 void ColorearJuego::EstrellasTarjeta(Tarjeta& tarjeta, float duracion) {
   Object* carta = tarjeta.rect.Get();
   if (!carta) return;
@@ -95,9 +99,7 @@ void ColorearJuego::EstrellasTarjeta(Tarjeta& tarjeta, float duracion) {
 
     const float espera = platform::Random::Range(0.0f, duracion * 0.55f);
     const float vida = platform::Random::Range(0.6f, 0.9f) * (duracion - espera);
-    // An odd count of pulses ends on the small scale, which the shrink then starts from.
-    int pulsos = std::max(1, static_cast<int>(std::nearbyint((vida - 0.45f) / 0.18f)));
-    pulsos |= 1;
+    const int pulsos = PulsosEstrella(vida);
     const platform::Transform* t = &r;
     platform::Ref<Object> yo(&img->object());
     platform::Tweens::NewSequence()
