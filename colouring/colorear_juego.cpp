@@ -108,6 +108,10 @@ void ColorearJuego::OnWake() {
   ConstruirVentanas();
   MostrarElegir(true);
 
+  // A change home that did not happen must not leave the cards and the home button dead.
+  subFallo_ = PantallaCarga::alFallar.Subscribe([this](const std::string& escena) {
+    if (saliendo && escena == EscenaMinijuego::Menu) saliendo = false;
+  });
   // Going to the background may be the last chance to keep the open picture.
   subPausa_ = platform::Device::onPause().Subscribe([this](bool pausada) {
     if (pausada && dibujoAbierto >= 0)
@@ -140,6 +144,7 @@ void ColorearJuego::OnDestroy() {
   subRellenar_.Reset();
   subDeshacer_.Reset();
   subPausa_.Reset();
+  subFallo_.Reset();
   for (Tarjeta& t : tarjetas)
     if (t.mini) t.mini->Release();
   if (spriteEstrella) {

@@ -212,7 +212,7 @@ class ColorearJuego : public platform::Component {
   platform::Routine InvitarADeslizar();
   platform::Routine MoverBote();
 
-  platform::Subscription subTrazar_, subRellenar_, subDeshacer_, subPausa_;
+  platform::Subscription subTrazar_, subRellenar_, subDeshacer_, subPausa_, subFallo_;
   std::map<int, platform::PixelBuffer> pixelesPatron_;
   platform::RoutineHandle bote_;
   double boteDesde_ = 0;

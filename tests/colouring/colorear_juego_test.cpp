@@ -290,6 +290,16 @@ TEST_F(JuegoTest, HomeButtonLeavesOnceAndThenCardsAreIgnored) {
   EXPECT_EQ(juego->dibujoAbierto, -1);
 }
 
+TEST_F(JuegoTest, AFailedChangeHomeLetsTheChildPlayAndLeaveAgain) {
+  platform::Scenes::Reset(false);  // no "Main": the change cannot start
+  platform::Scenes::Register(std::string(NombreEscena), [this] { Armar(); });
+  Empezar();
+  ASSERT_TRUE(Tocar("Elegir/ZonaSegura/Casa"));
+  for (int i = 0; i < 300 && PantallaCarga::Pasando(); ++i) h.Frames(1);
+  EXPECT_FALSE(juego->saliendo);
+  Abrir(0);
+}
+
 TEST_F(JuegoTest, VoicePromptsFollowTheLanguageAndFallBackToEnglish) {
   struct Caso {
     const char* idioma;

@@ -46,11 +46,13 @@ inline platform::Texture ArteMarco(int w, int h, std::string nombre, int borde =
   return platform::Texture::Create(w, h, px, {.name = std::move(nombre)});
 }
 
-// A 4 x 4 checker of two colours (row 0 at the bottom).
-inline platform::Texture Cuadros(Color32 a, Color32 b, std::string nombre) {
-  std::vector<Color32> px(16);
-  for (int i = 0; i < 16; ++i) px[static_cast<std::size_t>(i)] = ((i % 4) + (i / 4)) % 2 ? b : a;
-  return platform::Texture::Create(4, 4, px, {.filter = platform::FilterMode::Point, .wrap = platform::WrapMode::Repeat,
+// A checker of 4 x 4 squares of `lado` pixels in two colours (row 0 at the bottom).
+inline platform::Texture Cuadros(Color32 a, Color32 b, std::string nombre, int lado = 1) {
+  const int n = 4 * lado;
+  std::vector<Color32> px(static_cast<std::size_t>(n) * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) px[static_cast<std::size_t>(y) * n + x] = (x / lado + y / lado) % 2 ? b : a;
+  return platform::Texture::Create(n, n, px, {.filter = platform::FilterMode::Point, .wrap = platform::WrapMode::Repeat,
                                               .name = std::move(nombre)});
 }
 
