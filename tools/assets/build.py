@@ -3,6 +3,7 @@
 
 Usage: build.py OUT [--only group,group] [--no-index]
 Groups: ficha carga configuracion toque main fondos miniaturas reproductor canciones borrar
+        colorear colorear-sonidos colorear-voces colorear-musica
 """
 import argparse
 import json
@@ -21,6 +22,7 @@ from PIL import Image, ImageFilter  # noqa: E402
 
 import art  # noqa: E402
 import audio  # noqa: E402
+import colorear  # noqa: E402
 import doll  # noqa: E402
 import wallpapers  # noqa: E402
 from art import Mask, blank, over, paint, rgba, vgrad  # noqa: E402
@@ -41,11 +43,11 @@ class Ctx:
     def emoji(self, code, size):
         return art.emoji(code, size, os.path.join(self.work, "emoji"))
 
-    def sound(self, path, signal, stream=False):
-        """Encodes a mono float signal as the clip `path`."""
+    def sound(self, path, signal, stream=False, loop=False):
+        """Encodes a mono float signal as the clip `path`; a loop keeps its edges as they are."""
         stem = path.replace("/", ".")
         wav = os.path.join(self.work, stem + ".wav")
-        audio.write_wav(wav, audio.fade_edges(signal))
+        audio.write_wav(wav, signal if loop else audio.fade_edges(signal))
         rel = f"audio/{stem}.ogg"
         audio.encode_ogg(wav, os.path.join(self.out, rel), path)
         self.pack.clip(path, rel, stream)
@@ -335,7 +337,7 @@ def frost():
 CHORDS = {
     "C": ("C", "E", "G"), "F": ("F", "A", "C"), "G": ("G", "B", "D"), "G7": ("G", "B", "D", "F"),
     "C7": ("C", "E", "G", "Bb"), "D7": ("D", "F#", "A", "C"), "Bb": ("Bb", "D", "F"), "Am": ("A", "C", "E"),
-    "Dm": ("D", "F", "A"), "Em": ("E", "G", "B"),
+    "Dm": ("D", "F", "A"), "Em": ("E", "G", "B"), "Gm": ("G", "Bb", "D"),
 }
 
 
@@ -612,6 +614,37 @@ def build_borrar(c):
     c.sound("ventana-borrar/barrido", audio.normalise(sweep * audio.env_adsr(len(t), 0.2, 0.1, 0.8, 0.3), 0.7))
 
 
+# ---------------------------------------------------------------------------------------------
+# colouring game
+
+def shared_shapes():
+    return {"circle_button": circle_button, "rounded_panel": rounded_panel, "bin_body": bin_body, "bin_lid": bin_lid,
+            "paper_ball": paper_ball, "glyph_cross": glyph_cross, "glyph_check": glyph_check}
+
+
+def build_colorear_musica(c):
+    song = load_src(os.path.join("colorear", "musica.json"))
+    clip = "colorear/sonidos/musica"
+    stem = clip.replace("/", ".")
+    mid = os.path.join(c.work, stem + ".mid")
+    wav = os.path.join(c.work, stem + ".wav")
+    audio.write_midi(mid, compile_song(song))
+    audio.render_midi(mid, wav)
+    audio.finish_song_wav(wav)
+    rel = f"audio/{stem}.ogg"
+    audio.encode_ogg(wav, os.path.join(c.out, rel), clip)
+    c.pack.clip(clip, rel, stream=True)
+
+
+def build_colorear(c):
+    colorear.build_dibujos(c)
+    colorear.build_patrones(c)
+    colorear.build_puntas(c)
+    colorear.build_piezas(c, shared_shapes())
+    colorear.build_fondo(c)
+    colorear.build_botones(c, shared_shapes())
+
+
 BUILDERS = {
     "ficha": build_ficha,
     "toque": build_toque,
@@ -622,6 +655,10 @@ BUILDERS = {
     "reproductor": build_reproductor,
     "canciones": build_canciones,
     "borrar": build_borrar,
+    "colorear": build_colorear,
+    "colorear-sonidos": colorear.build_sonidos,
+    "colorear-voces": colorear.build_voces,
+    "colorear-musica": build_colorear_musica,
 }
 
 

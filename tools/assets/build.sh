@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 out=${1:-$root/assets/pack}
 
-if [ ! -d "$here/node_modules/@twemoji/svg" ]; then
+if [ ! -d "$here/node_modules/@twemoji/svg" ] || [ ! -d "$here/node_modules/openmoji/black/svg" ]; then
   (cd "$here" && npm ci --no-audit --no-fund)
 fi
 if [ -e "$out" ] && [ ! -f "$out/index.json" ] && [ -n "$(ls -A "$out")" ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the committed pack: validates assets/pack, then rebuilds a sample (the app record, the
-# settings atlas, the loading atlas and its sound, the tap sound) into a temp folder and compares
-# it byte for byte with assets/pack. With --full, rebuilds everything and compares the whole pack.
+# settings atlas, the loading atlas and its sound, the tap sound, the colouring game's pictures,
+# patterns, tips and atlases) into a temp folder and compares it byte for byte with assets/pack. With --full, rebuilds everything and compares the whole pack.
 # Skips the rebuild (exit 0) with a message when the tools are not installed (see setup.sh).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,10 +14,12 @@ missing=()
 command -v rsvg-convert >/dev/null || missing+=("rsvg-convert (librsvg2-bin)")
 command -v oggenc >/dev/null || missing+=("oggenc (vorbis-tools)")
 /usr/bin/python3 -c "import PIL, numpy" 2>/dev/null || missing+=("python3-pil python3-numpy")
-[ -d "$here/node_modules/@twemoji/svg" ] || missing+=("node_modules (npm ci in tools/assets)")
+[ -d "$here/node_modules/@twemoji/svg" ] && [ -d "$here/node_modules/openmoji/black/svg" ] ||
+  missing+=("node_modules (npm ci in tools/assets)")
 if [ "${1:-}" = "--full" ]; then
   command -v fluidsynth >/dev/null || missing+=("fluidsynth")
   [ -f /usr/share/sounds/sf2/FluidR3_GM.sf2 ] || missing+=("fluid-soundfont-gm")
+  command -v espeak-ng >/dev/null || missing+=("espeak-ng")
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "[assets] rebuild check skipped: missing ${missing[*]} (run tools/assets/setup.sh)"
@@ -36,7 +38,7 @@ if [ "${1:-}" = "--full" ]; then
   exit 1
 fi
 
-/usr/bin/python3 "$here/build.py" "$tmp/pack" --only ficha,configuracion,carga,toque >/dev/null || exit 1
+/usr/bin/python3 "$here/build.py" "$tmp/pack" --only ficha,configuracion,carga,toque,colorear >/dev/null || exit 1
 status=0
 count=0
 while IFS= read -r -d '' f; do

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Mock-ups of the shell's screens drawn straight from a pack, to judge the art without the app:
-the home screen in each wallpaper, the settings window, the music player, the loading screen and
-the delete dialog, at 1242 x 2688, using the layout numbers the shell uses.
+the home screen in each wallpaper, the settings window, the music player, the loading screen,
+the delete dialog and the colouring game's picker, painting screen (a page painted zone by zone,
+the tool panel open) and trash window, at 1242 x 2688, using the layout numbers the code uses.
 
 Usage: preview.py OUTDIR [PACK]
 """
@@ -263,6 +264,166 @@ def delete_dialog(p):
     return canvas
 
 
+def colouring_background(p):
+    canvas = Image.new("RGBA", (W, H))
+    d = ImageDraw.Draw(canvas)
+    for y in range(H):
+        a = y / (H - 1)  # 0 at the top, 1 at the bottom, as the sky texture's rows give it
+        c = (159 + 48 * a / 0.6, 212 + 23 * a / 0.6, 255) if a < 0.6 else \
+            (207 + 37 * (a - 0.6) / 0.4, 235 + 16 * (a - 0.6) / 0.4, 255)
+        d.line([(0, y), (W, y)], fill=tuple(int(v) for v in c) + (255,))
+    castle, _ = p.sprite("colorear/fondo/castillo")
+    canvas.alpha_composite(castle, ((W - castle.width) // 2, H - 150 - castle.height))
+    for name, up in (("colorear/fondo/colina-2", 175), ("colorear/fondo/colina-1", 0)):
+        hill, _ = p.sprite(name)
+        hill = hill.resize((W, int(hill.height * W / hill.width)), Image.LANCZOS)
+        canvas.alpha_composite(hill, (0, H - up - hill.height))
+    left, _ = p.sprite("colorear/fondo/escarcha-izq")
+    right, _ = p.sprite("colorear/fondo/escarcha-der")
+    canvas.alpha_composite(left, (0, 0))
+    canvas.alpha_composite(right, (W - right.width, 0))
+    rng = random.Random(3)
+    for i in range(14):
+        flake, _ = p.sprite(f"colorear/fondo/copo-{i % 3 + 1}")
+        r = rng.uniform(0.28, 0.6)
+        put(canvas, tint(flake, (255, 255, 255, 230)), rng.uniform(0, W), rng.uniform(0, H), w=flake.width * r)
+    return canvas
+
+
+def line_art(p, key):
+    tex = p.index["textures"][f"colorear/dibujos/{key}"]
+    return Image.open(os.path.join(p.folder, tex["file"])).convert("RGBA")
+
+
+def painted(p, key, seed):
+    """The page with each zone filled: plain colours, the rainbow and patterns, as a child might."""
+    sys.path.insert(0, os.path.join(HERE, "lib"))
+    import numpy as np
+    import dibujos
+    art_img = line_art(p, key)
+    a = np.asarray(art_img.getchannel("A"))
+    labels, runs = dibujos.zones(a, labels=True)
+    colours = [(237, 28, 36), (255, 127, 39), (255, 216, 0), (34, 177, 76), (30, 111, 224), (255, 79, 160),
+               (255, 179, 209), (155, 220, 255), (217, 184, 255), (168, 230, 161), (255, 243, 160), (139, 90, 43)]
+    pats = []
+    for i in range(1, 11):
+        t = p.index["textures"][f"colorear/patrones/patron-{i}"]
+        pats.append(np.asarray(Image.open(os.path.join(p.folder, t["file"])).convert("RGB")))
+    rng = random.Random(seed)
+    out = np.full(a.shape + (3,), 255, np.uint8)
+    choice = {}
+    sizes = {}
+    for lab, (y, s0, e) in zip(labels, runs):
+        sizes[lab] = sizes.get(lab, 0) + e - s0
+    order = sorted(sizes, key=lambda k: -sizes[k])
+    margin = labels[0]  # the first run starts at the page's corner
+    for lab in order:
+        if lab == margin:
+            choice[lab] = None  # the margin stays white
+        elif rng.random() < 0.25:
+            choice[lab] = pats[rng.randrange(10)]
+        else:
+            choice[lab] = colours[rng.randrange(len(colours))]
+    for lab, (y, s0, e) in zip(labels, runs):
+        c = choice[lab]
+        if c is None:
+            continue
+        if isinstance(c, tuple):
+            out[y, s0:e] = c
+        else:
+            xs = np.arange(s0, e)
+            out[y, s0:e] = c[y % c.shape[0], xs % c.shape[1]]
+    img = Image.fromarray(out, "RGB").convert("RGBA")
+    img.alpha_composite(art_img)
+    return img
+
+
+def colouring_picker(p):
+    canvas = colouring_background(p)
+    card, sp = p.sprite("colorear/piezas/tarjeta-dibujo")
+    keys = p.data("colorear/dibujos")["dibujos"]
+    for i, key in enumerate(keys[:6]):
+        x = 44 + (i % 2) * (555 + 44)
+        y = 595 + (i // 2) * (693 + 44)
+        canvas.alpha_composite(sliced(card, sp["border"], 555, 693), (x, y))
+        pic = painted(p, key, i) if i == 1 else line_art(p, key)
+        if i != 1:
+            white = Image.new("RGBA", pic.size, (255, 255, 255, 0))
+            white.alpha_composite(pic)
+            pic = white
+        pw, ph = int(555 * 0.728), int(693 * 0.9)
+        canvas.alpha_composite(pic.resize((pw, ph), Image.LANCZOS), (x + int(555 * 0.136), y + int(693 * 0.05)))
+    home, _ = p.sprite("colorear/boton-casa")
+    canvas.alpha_composite(home.resize((232, 232), Image.LANCZOS), (94, 304))
+    return canvas
+
+
+def colouring_paint(p, key="castillo"):
+    canvas = colouring_background(p)
+    card, sp = p.sprite("colorear/piezas/tarjeta-dibujo")
+    ax, ay, aw, ah = 46, 595, 1150, 2093
+    canvas.alpha_composite(sliced(card, sp["border"], aw + 52, ah + 52), (ax - 26, ay - 26))
+    paper = Image.new("RGBA", (aw, ah), (255, 255, 255, 255))
+    canvas.alpha_composite(paper, (ax, ay))
+    pic = painted(p, key, 7).resize((1140, 1780), Image.LANCZOS)
+    canvas.alpha_composite(pic, (ax + 5, ay))
+    back, _ = p.sprite("colorear/boton-regresar")
+    canvas.alpha_composite(back.resize((290, 290), Image.LANCZOS), (65, 275))
+    cream = (255, 246, 230, 255)
+    for name, x, tinted in (("boton-deshacer", 40, True), ("boton-basura", 320, False),
+                            ("boton-herramienta", W - 320 - 252, True), ("boton-color", W - 40 - 252, True)):
+        b, _ = p.sprite(f"colorear/piezas/{name}")
+        b = b.resize((252, 252), Image.LANCZOS)
+        canvas.alpha_composite(tint(b, cream) if tinted else b, (x, H - 40 - 252))
+    red = (237, 28, 36, 255)
+    sw, _ = p.sprite("colorear/piezas/muestra-color")
+    put(canvas, tint(sw, red), W - 40 - 126, H - 40 - 126 - 5, w=120)
+    icon, _ = p.sprite("colorear/piezas/herramienta-plumon")
+    layer, _ = p.sprite("colorear/piezas/herramienta-plumon-color")
+    iw = int(icon.width * 192 / icon.height)
+    put(canvas, icon, W - 320 - 126, H - 40 - 126, w=iw, h=192)
+    put(canvas, tint(layer, red), W - 320 - 126, H - 40 - 126, w=iw, h=192)
+    # the tool panel, open
+    pan, psp = p.sprite("colorear/piezas/panel-herramientas")
+    px, py = (W - 1160) // 2, H - 322 - 380
+    canvas.alpha_composite(tint(sliced(pan, psp["border"], 1160, 380), cream), (px, py))
+    tools = ("plumon", "brillantina", "rodillo", "pincel", "cubeta", "crayon", "borrador")
+    widths = []
+    for t in tools:
+        im, _ = p.sprite(f"colorear/piezas/herramienta-{t}")
+        widths.append(im.width * 270 / im.height)
+    gap = (1080 - sum(widths)) / 6
+    x = -540
+    for t, wdt in zip(tools, widths):
+        im, _ = p.sprite(f"colorear/piezas/herramienta-{t}")
+        scale, up = (1.08, 70) if t == "plumon" else (1.0, 40)
+        cx = W / 2 + x + wdt / 2
+        cy = py + 380 - up - 135 * scale
+        put(canvas, im, cx, cy, w=wdt * scale, h=270 * scale)
+        if f"colorear/piezas/herramienta-{t}-color" in p.index["sprites"]:
+            lay, _ = p.sprite(f"colorear/piezas/herramienta-{t}-color")
+            put(canvas, tint(lay, red), cx, cy, w=wdt * scale, h=270 * scale)
+        x += wdt + gap
+    return canvas
+
+
+def colouring_trash(p):
+    canvas = colouring_paint(p)
+    canvas.alpha_composite(Image.new("RGBA", (W, H), (0, 0, 0, 140)))
+    win, sp = p.sprite("colorear/piezas/ventana-basura")
+    cw, ch = 1066, 832
+    ox, oy = (W - cw) // 2, (H - ch) // 2
+    canvas.alpha_composite(sliced(win, sp["border"], cw, ch), (ox, oy))
+    cx, cy = ox + cw / 2, oy + ch / 2
+    put(canvas, p.sprite("colorear/piezas/bote-basura")[0], cx, cy - 78)
+    for i, x in enumerate((-78, 0, 78), start=1):
+        put(canvas, p.sprite(f"colorear/piezas/bolita-papel-{i}")[0], cx + x, cy - 247)
+    put(canvas, p.sprite("colorear/piezas/bote-basura-tapa")[0], cx + 109.2 - 260 * 0.42, cy - 250.9 - 148 * 0.3)
+    for x, name in ((-200, "cancelar"), (200, "aceptar")):
+        put(canvas, p.sprite(f"colorear/piezas/boton-{name}")[0], cx + x, oy + ch - 50 - 115)
+    return canvas
+
+
 def main():
     out = sys.argv[1]
     pack = Pack(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "assets", "pack"))
@@ -275,6 +436,10 @@ def main():
     a.convert("RGB").save(os.path.join(out, "loading-doll.png"))
     b.convert("RGB").save(os.path.join(out, "loading-drawing.png"))
     delete_dialog(pack).convert("RGB").save(os.path.join(out, "delete.png"))
+    if "colorear/dibujos" in pack.index["data"]:
+        colouring_picker(pack).convert("RGB").save(os.path.join(out, "colorear-elegir.png"))
+        colouring_paint(pack).convert("RGB").save(os.path.join(out, "colorear-pintar.png"))
+        colouring_trash(pack).convert("RGB").save(os.path.join(out, "colorear-basura.png"))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Checks a runtime pack: index shape, files, PNG sizes, rects, borders, atlases, clips, data
-records, every name in assets/src/nombres.json, and the pack's total size. Standard library only.
+records, every name in assets/src/nombres.json and in the colouring game's list
+assets/src/colorear-nombres.md, and the pack's total size. Standard library only.
 
 Usage: validate.py [PACK]   (default: assets/pack of this checkout). Exit 1 on any problem.
 """
 import json
 import os
+import re
 import struct
 import sys
 
@@ -25,7 +27,57 @@ EXACT_SIZES = {
     "fondos-pantalla/MAINSCENE-fondo-6-castillo": (1242, 2688),
 }
 SLICED = ("MAINSCENE-dock", "Configuracion/redondo", "Configuracion/boton-blanco", "reproductor/panel",
-          "reproductor/riel", "reproductor/relleno", "ventana-borrar/ventana")
+          "reproductor/riel", "reproductor/relleno", "ventana-borrar/ventana", "colorear/piezas/tarjeta-dibujo",
+          "colorear/piezas/panel-herramientas", "colorear/piezas/ventana-basura")
+SECTION_KINDS = {"data record": "data", "textures": "textures", "sprites": "sprites", "background sprites": "sprites",
+                 "buttons": "sprites", "clips": "clips"}
+
+
+def colorear_names(path):
+    """The names of the colouring game's list, by index section: {"data": set, "textures": ...}.
+
+    The list is prose: `name` tokens under '## ' headings; a heading's `prefix/<name>` gives bare
+    names their folder; `<key>` stands for each picture key, `x-1` ... `x-N` for a numbered run and
+    `herramienta-<same names>-color` for the colour layer of each tool named on its line. Tokens that
+    are not names (JSON, file names, wildcards) are skipped; any other token is reported."""
+    names = {k: set() for k in ("textures", "sprites", "atlases", "clips", "data")}
+    unread = []
+    kind, prefix, keys, own = None, "", [], []
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    for n, line in enumerate(lines):
+        if line.startswith("Default keys"):
+            keys = [k.strip() for k in " ".join(lines[n + 1:n + 3]).split(",") if k.strip()]
+    for line in lines:
+        if line.startswith("## "):
+            title = line[3:].split("(")[0].strip().lower()
+            kind = next((v for k, v in SECTION_KINDS.items() if title.startswith(k)), None)
+            m = re.search(r"`([^`]*)/<name>`", line)
+            prefix = m.group(1) + "/" if m else ""
+            own = []
+            continue
+        if kind is None:
+            continue
+        tokens = re.findall(r"`([^`]+)`", line)
+        own += [t for t in tokens if t.startswith("herramienta-") and "<" not in t and not t.endswith("-color")]
+        run = re.search(r"`([^`]*?)-1`\s*…\s*`([^`]*?)-(\d+)`", line)
+        if run:
+            tokens = [t for t in tokens if t not in (run.group(1) + "-1", f"{run.group(2)}-{run.group(3)}")]
+            tokens += [f"{run.group(1)}-{i}" for i in range(1, int(run.group(3)) + 1)]
+        for t in tokens:
+            if '"' in t or "*" in t or t.endswith(".png"):
+                continue
+            if t == "herramienta-<same names>-color":
+                # optional per tool: the eraser paints white, so its picture shows no colour
+                names[kind].update(prefix + o + "-color" for o in own if o != "herramienta-borrador")
+            elif t.endswith("/<key>"):
+                names[kind].update(t[:-5] + k for k in keys)
+            elif re.fullmatch(r"[A-Za-z0-9_./-]+", t):
+                full = t if "/" in t or "shell's" in line else prefix + t
+                names[kind].add(full)
+            else:
+                unread.append(t)
+    return names, keys, unread
 
 
 def png_size(path):
@@ -34,6 +86,11 @@ def png_size(path):
     if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
         return None
     return struct.unpack(">II", head[16:24])
+
+
+def png_colour_type(path):
+    with open(path, "rb") as f:
+        return f.read(26)[25]
 
 
 def main():
@@ -126,6 +183,21 @@ def main():
         for name in wanted.get(key, {}):
             if name not in index[key]:
                 err(f"{key[:-1]} {name}: not in the pack")
+    # every name the colouring game looks up
+    listed, keys, unread = colorear_names(os.path.join(ROOT, "assets", "src", "colorear-nombres.md"))
+    for t in unread:
+        err(f"colouring name list: cannot read `{t}`")
+    for key, wanted_names in listed.items():
+        for name in sorted(wanted_names):
+            if name not in index[key]:
+                err(f"{key[:-1]} {name}: not in the pack (colouring list)")
+    if len(keys) != 12 or len(set(keys)) != 12:
+        err(f"colouring list: expected 12 distinct picture keys, found {len(keys)}")
+    for atlas in ("colorear/piezas", "colorear/fondo"):
+        members = set(index["atlases"].get(atlas, {}).get("sprites", []))
+        want = {n for n in listed["sprites"] if n.startswith(atlas + "/")}
+        if want - members:
+            err(f"atlas {atlas}: missing {sorted(want - members)}")
     thumbs = index["atlases"].get("fondos-pantalla/miniaturas/fondos-miniaturas", {}).get("sprites", [])
     for n in range(1, 7):
         if not any(f"miniatura-{n}" in s.rsplit("/", 1)[-1] for s in thumbs):
@@ -155,6 +227,26 @@ def main():
                 err(f"song {s.get('clip')}: empty {field}")
         if not isinstance(s.get("vueltas"), int) or s["vueltas"] < 1:
             err(f"song {s.get('clip')}: vueltas must be a positive integer")
+
+    # the colouring pictures: safe keys in card order, portrait line art with alpha, opaque patterns
+    pictures = records.get("colorear/dibujos", {}).get("dibujos", [])
+    if pictures != keys:
+        err(f"data colorear/dibujos: {pictures} is not the card order {keys}")
+    for k in pictures:
+        if not re.fullmatch(r"[a-z0-9][a-z0-9-]*", k):
+            err(f"picture key {k!r} is not a plain file name")
+        tex = index["textures"].get(f"colorear/dibujos/{k}")
+        if tex is None or f"colorear/dibujos/{k}" not in sizes:
+            continue
+        w, h = sizes[f"colorear/dibujos/{k}"]
+        if w * 1.5625 != h:
+            err(f"line art {k}: {w}x{h} is not 1 : 1.5625")
+        if png_colour_type(os.path.join(pack, tex["file"])) != 6:
+            err(f"line art {k}: not RGBA")
+    for i in range(1, 11):
+        tex = index["textures"].get(f"colorear/patrones/patron-{i}")
+        if tex and png_colour_type(os.path.join(pack, tex["file"])) != 2:
+            err(f"pattern {i}: not opaque RGB")
 
     total = 0
     for dirpath, _, files in os.walk(pack):
