@@ -330,6 +330,7 @@ void Pintura::Estampar(float cx, float cy) {
     columnaPunta_[k] = std::clamp(static_cast<int>((dx * 0.5f + 0.5f) * ladoF), 0, lado - 1);
     if (patron) columnaPatron_[k] = static_cast<int>(static_cast<float>(x) / e) % relleno.patronAncho;
   }
+  Preservar(y0, y1);
   const std::int32_t* zona = mapa->zona.data();
   const std::int32_t z = zonaTrazo;
   for (int y = y0; y <= y1; ++y) {
@@ -380,6 +381,7 @@ void Pintura::Rellenar(int z) {
   }
   // Only the zone's own rows can change; the scan order within them is the index order.
   const auto [desde, hasta] = mapa->FilasDe(z);
+  Preservar(desde, hasta);
   for (int y = std::max(desde, 0); y <= std::min(hasta, alto_ - 1); ++y) {
     const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho_);
     const std::int32_t* zf = zona + base;
@@ -421,15 +423,36 @@ void Pintura::Rellenar(int z) {
 
 // ---- undo and clear ----
 
-std::vector<Pixel> Pintura::BufferLibre() {
+Instantanea Pintura::BufferLibre() {
   if (libres_.empty()) return {};
-  std::vector<Pixel> b = std::move(libres_.back());
+  Instantanea b = std::move(libres_.back());
   libres_.pop_back();
   return b;
 }
 
-void Pintura::Liberar(std::vector<Pixel>&& b) {
-  if (libres_.size() < 2 && b.capacity() > 0) libres_.push_back(std::move(b));
+void Pintura::Liberar(Instantanea&& b) {
+  if (libres_.size() < 2 && b.filas.capacity() > 0) libres_.push_back(std::move(b));
+}
+
+void Pintura::Preservar(int y0, int y1) {
+  if (deshacer.empty()) return;
+  Instantanea& s = deshacer.back();
+  const auto w = static_cast<std::size_t>(ancho_);
+  const int hasta = std::min(y1, alto_ - 1);
+  // Runs of rows not kept yet go over in one copy each.
+  for (int y = std::max(y0, 0); y <= hasta;) {
+    if (s.guardada[static_cast<std::size_t>(y)]) {
+      ++y;
+      continue;
+    }
+    int fin = y;
+    while (fin <= hasta && !s.guardada[static_cast<std::size_t>(fin)]) s.guardada[static_cast<std::size_t>(fin++)] = 1;
+    s.filasGuardadas += fin - y;
+    std::memcpy(static_cast<void*>(s.filas.data() + static_cast<std::size_t>(y) * w),
+                static_cast<const void*>(pixeles.data() + static_cast<std::size_t>(y) * w),
+                static_cast<std::size_t>(fin - y) * w * sizeof(Pixel));
+    y = fin;
+  }
 }
 
 void Pintura::GuardarParaDeshacer() {
@@ -437,24 +460,44 @@ void Pintura::GuardarParaDeshacer() {
     Liberar(std::move(deshacer.front()));
     deshacer.erase(deshacer.begin());
   }
-  std::vector<Pixel> copia = BufferLibre();
-  copia.assign(pixeles.begin(), pixeles.end());
-  deshacer.push_back(std::move(copia));
+  Instantanea paso = BufferLibre();
+  paso.filas.resize(pixeles.size());
+  paso.guardada.assign(static_cast<std::size_t>(alto_), 0);
+  paso.filasGuardadas = 0;
+  deshacer.push_back(std::move(paso));
   if (deshacer.size() == 1) alCambiarDeshacer.Raise();
 }
 
 void Pintura::Deshacer() {
   if (deshacer.empty()) return;
-  std::swap(pixeles, deshacer.back());
-  Liberar(std::move(deshacer.back()));
+  Instantanea paso = std::move(deshacer.back());
   deshacer.pop_back();
-  MarcarCambio();
+  const auto w = static_cast<std::size_t>(ancho_);
+  int y0 = alto_, y1 = -1;
+  for (int y = 0; y < alto_ && paso.filasGuardadas > 0;) {
+    if (!paso.guardada[static_cast<std::size_t>(y)]) {
+      ++y;
+      continue;
+    }
+    int fin = y;
+    while (fin < alto_ && paso.guardada[static_cast<std::size_t>(fin)]) ++fin;
+    std::memcpy(static_cast<void*>(pixeles.data() + static_cast<std::size_t>(y) * w),
+                static_cast<const void*>(paso.filas.data() + static_cast<std::size_t>(y) * w),
+                static_cast<std::size_t>(fin - y) * w * sizeof(Pixel));
+    y0 = std::min(y0, y);
+    y1 = fin - 1;
+    y = fin;
+  }
+  Liberar(std::move(paso));
+  MarcarCambio(y0, y1);
   alCambiarDeshacer.Raise();
 }
 
 void Pintura::Borrar() {
   GuardarParaDeshacer();
-  std::fill(pixeles.begin(), pixeles.end(), Blanco);
+  Preservar(0, alto_ - 1);
+  static_assert(Blanco == Pixel{255, 255, 255, 255}, "paper is every byte 255");
+  std::memset(static_cast<void*>(pixeles.data()), 0xFF, pixeles.size() * sizeof(Pixel));
   MarcarCambio();
   alCambiarDeshacer.Raise();
 }

@@ -54,6 +54,16 @@ class Relleno {
   }
 };
 
+// One undo step: the page as it was when the step began, kept row by row. Only the rows changed
+// since are stored (copied just before their first change), so a stroke's step costs the rows it
+// touched instead of a whole page; undoing puts those rows back, which gives exactly the page of
+// that moment.
+struct Instantanea {
+  std::vector<Pixel> filas;           // Ancho x Alto; only the rows marked in guardada are valid
+  std::vector<std::uint8_t> guardada;  // per row: 1 when its old content is in filas
+  int filasGuardadas = 0;
+};
+
 class Pintura {
  public:
   static constexpr float Referencia = 768.0f;
@@ -153,7 +163,7 @@ class Pintura {
   int contornoAncho = 0, contornoAlto = 0;
   RectEntero cuadro;                          // the line art's place on the canvas
   std::string clave;                          // the open picture's key
-  std::vector<std::vector<Pixel>> deshacer;   // oldest first, at most MaxDeshacer
+  std::vector<Instantanea> deshacer;          // oldest first, at most MaxDeshacer
   std::vector<float> puntaDura, puntaSuave, puntaCrayon;
   int ladoPunta = LadoPuntaPorDefecto;
   std::int32_t dedo = NingunDedo;
@@ -176,12 +186,14 @@ class Pintura {
   int filaSuciaMin = std::numeric_limits<int>::max(), filaSuciaMax = -1;
 
  private:
-  std::vector<Pixel> BufferLibre();
-  void Liberar(std::vector<Pixel>&& b);
+  Instantanea BufferLibre();
+  void Liberar(Instantanea&& b);
+  // Keeps rows y0..y1 (clamped) in the newest undo step before they change.
+  void Preservar(int y0, int y1);
 
   int ancho_ = 0, alto_ = 0;
   bool huboCambios_ = false;
-  std::vector<std::vector<Pixel>> libres_;  // spent buffers reused by snapshots
+  std::vector<Instantanea> libres_;  // spent steps reused by new ones
   // Pixels of pictures whose save failed in this visit, by key.
   struct SinGuardar {
     int ancho = 0, alto = 0;

@@ -357,10 +357,11 @@ void OpenCv_Stroke(benchmark::State& st) {
   st.counters["dabs"] = static_cast<double>(centros.size());
 }
 
+// A whole-page step (the clear) and its undo.
 void Ours_Undo(benchmark::State& st) {
   Lienzo l;
   for (auto _ : st) {
-    l.p.GuardarParaDeshacer();
+    l.p.Borrar();
     l.p.Deshacer();
     benchmark::DoNotOptimize(l.p.pixeles.data());
   }
@@ -370,6 +371,7 @@ void OpenCv_Undo(benchmark::State& st) {
   cv::Mat lienzo(Alto, Ancho, CV_8UC4, cv::Scalar(255, 255, 255, 255)), copia;
   for (auto _ : st) {
     lienzo.copyTo(copia);
+    lienzo.setTo(cv::Scalar(255, 255, 255, 255));
     copia.copyTo(lienzo);
     benchmark::DoNotOptimize(lienzo.data);
   }

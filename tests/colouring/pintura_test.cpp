@@ -349,6 +349,35 @@ TEST(Pintura, SixUndoStepsAndTheirEvents) {
   EXPECT_EQ(p.pixeles, resto);
 }
 
+// An undo step keeps only the rows that changed, yet undoing gives back exactly the page of the
+// moment the step began, whatever changed after it.
+TEST(Pintura, UndoStepsGiveBackWholePages) {
+  Pintura p;
+  AbrirSinArchivo(p, ArteConLinea(768, 300, 400), 768, 300);
+  const auto blanco = p.pixeles;
+  p.herramienta = Herramienta::Cubeta;
+  p.Presionar({10, 10}, 0);
+  const auto lleno = p.pixeles;
+  p.herramienta = Herramienta::Rodillo;
+  p.relleno.color = {0, 0, 255, 255};
+  p.Presionar({100, 20}, 0);
+  p.Arrastrar({700, 280}, 0);
+  p.Soltar(0);
+  const auto trazo = p.pixeles;
+  p.zonaTrazo = p.mapa->ZonaEn(600, 150);
+  const auto antesDelToque = p.pixeles;
+  p.Estampar(600, 150);  // a dab outside any press still belongs to the newest step
+  EXPECT_NE(p.pixeles, antesDelToque);
+  p.Deshacer();
+  EXPECT_EQ(p.pixeles, lleno);
+  p.zonaTrazo = p.mapa->ZonaEn(50, 250);
+  p.Estampar(50, 250);   // after an undo, the older step takes it
+  EXPECT_NE(p.pixeles, lleno);
+  p.Deshacer();
+  EXPECT_EQ(p.pixeles, blanco);
+  EXPECT_NE(trazo, lleno);
+}
+
 TEST(Pintura, PressesIgnoredBeforeOpeningAndOffTheCanvas) {
   Pintura p;
   EXPECT_FALSE(p.Presionar({1, 1}, 0));
