@@ -8,7 +8,6 @@
 #include "platform/core/time.h"
 #include "shell/ads/banner.h"
 #include "shell/ads/interstitial.h"
-#include "shell/core/ficha_app.h"
 
 namespace Fenlora {
 
@@ -45,12 +44,12 @@ void AdmobManager::WhenReady(std::function<void()> action) {
 
 std::string AdmobManager::AdUnitId(std::string_view android, std::string_view, std::string_view androidTestId) {
   if (testads) return std::string(androidTestId);
-  std::string id = FichaApp::Limpio(android);
-  if (id.empty()) {
+  if (android.empty()) {
     platform::LogWarning("[Ads] No ad unit id set: using Google's test unit " + std::string(androidTestId));
     return std::string(androidTestId);
   }
-  return id;
+  // Ids from the app record arrive trimmed at every scene load; others are used as given.
+  return std::string(android);
 }
 
 void AdmobManager::ResetStatics() {

@@ -109,7 +109,7 @@ TEST_F(AdsTest, AdUnitIdRules) {
   const Case cases[] = {
       {false, "ca-app-pub-9/9", "ca-app-pub-9/9", false},
       {false, "", "test-unit", true},
-      {false, " \t", "test-unit", true},
+      {false, " \t", " \t", false},  // only a missing or empty id falls back
       {true, "ca-app-pub-9/9", "test-unit", false},
       {true, "", "test-unit", false},
   };
