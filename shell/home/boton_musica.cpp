@@ -32,7 +32,7 @@ float BotonMusica::Factor() const {
 
 platform::Vec2 BotonMusica::Medida() const {
   const platform::Image* img = GetComponent<platform::Image>();
-  if (!normal || !img) return platform::EnsureRectTransform(object()).sizeDelta();
+  if (!normal || !img) return platform::EnsureRectTransform(object()).rect().size();
   return TamanoDe(normal, *img) * Factor();
 }
 

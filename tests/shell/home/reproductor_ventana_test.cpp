@@ -175,6 +175,56 @@ TEST_F(VentanaReproductorTest, ButtonsActOnPressWithTheirPressedFace) {
   EXPECT_TRUE(R()->cerrando);
 }
 
+TEST_F(VentanaReproductorTest, ButtonSizeFollowsItsFacesAndWidth) {
+  // Faces of 200 x 100 and 300 x 150 pixels at 100 pixels per unit: that many canvas units.
+  auto cara = [](int w, int h) {
+    platform::PixelBuffer px{w, h, std::vector<platform::Color32>(static_cast<std::size_t>(w * h))};
+    return platform::Sprite::FromTexture(platform::Texture::Create(px), "cara");
+  };
+  const platform::Sprite normal = cara(200, 100), presionado = cara(300, 150);
+  struct Caso {
+    const char* nombre;
+    bool conCara;
+    float ancho;
+    Vec2 medida, apretado;
+  };
+  const Caso casos[] = {
+      // Without a face the button keeps its rectangle, here stretched 10 in from a 400 x 300 parent.
+      {"sin cara", false, 0, {380, 280}, {380, 280}},
+      {"tamano propio", true, 0, {200, 100}, {300, 150}},
+      {"ancho 50", true, 50, {50, 25}, {75, 37.5f}},
+  };
+  platform::Canvas* lienzo = platform::Canvas::Create({.name = "Prueba"});
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    platform::Object* padre = platform::CreateUiObject("Padre", &lienzo->object());
+    platform::EnsureRectTransform(*padre).SetSizeDelta({400, 300});
+    platform::Object* o = platform::CreateUiObject("Boton", padre);
+    platform::RectTransform& rt = platform::EnsureRectTransform(*o);
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetOffsetMin({10, 10});
+    rt.SetOffsetMax({-10, -10});
+    auto* b = o->AddComponent<BotonMusica>();
+    b->ancho = c.ancho;
+    if (c.conCara) {
+      rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+      b->Poner(normal, presionado);
+    }
+    CercaV(b->Medida(), c.medida, "measure");
+    CercaV(rt.rect().size(), c.medida, "released size");
+    const Vec2 punto = platform::UiTesting::ScreenCenter(*o);
+    platform::UiTesting::Press(punto, 1);
+    h.Frames(1);
+    ASSERT_TRUE(b->abajo);
+    CercaV(rt.rect().size(), c.apretado, "pressed size");
+    CercaV(b->Medida(), c.medida, "measure while pressed");
+    platform::UiTesting::Release(punto, 1);
+    h.Frames(1);
+    platform::Object::Destroy(padre);
+    h.Frames(1);
+  }
+}
+
 TEST_F(VentanaReproductorTest, ProgressBarAndTimesFollowThePlayPosition) {
   Abrir();
   const double largo = Fuente()->clip()->length();
