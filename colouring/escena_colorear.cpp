@@ -92,8 +92,13 @@ void CargarDatos(ColorearJuego& juego) {
   juego.puntaSuave = Resources::LoadTexture("colorear/puntas/suave");
   juego.puntaCrayon = Resources::LoadTexture("colorear/puntas/crayon");
   juego.puntaDura = Resources::LoadTexture("colorear/puntas/dura");
+  // An atlas of either name gives every sprite it holds; single sprites by name come after, so they win.
+  if (Resources::Exists(AtlasPiezas))
+    for (const platform::Sprite& s : Resources::LoadAtlas(AtlasPiezas).sprites) juego.piezas.push_back(s);
   for (std::string_view n : NombresPiezas)
     if (platform::Sprite s = SpriteSiHay(Ruta(CarpetaPiezas, n))) juego.piezas.push_back(s);
+  if (Resources::Exists(AtlasFondo))
+    for (const platform::Sprite& s : Resources::LoadAtlas(AtlasFondo).sprites) juego.fondo.push_back(s);
   for (std::string_view n : NombresFondo)
     if (platform::Sprite s = SpriteSiHay(Ruta(CarpetaFondo, n))) juego.fondo.push_back(s);
   juego.botonCasa = Resources::LoadSprite("colorear/boton-casa");

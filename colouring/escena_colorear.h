@@ -22,6 +22,8 @@ inline constexpr std::string_view CarpetaDibujos = "colorear/dibujos/";
 inline constexpr std::string_view CarpetaPatrones = "colorear/patrones/patron-";
 inline constexpr std::string_view CarpetaPiezas = "colorear/piezas/";
 inline constexpr std::string_view CarpetaFondo = "colorear/fondo/";
+inline constexpr std::string_view AtlasPiezas = "colorear/piezas";  // optional atlases of the same sprites
+inline constexpr std::string_view AtlasFondo = "colorear/fondo";
 inline constexpr std::string_view CarpetaSonidos = "colorear/sonidos/";
 inline constexpr int CantidadPatrones = 10;
 

@@ -400,5 +400,16 @@ TEST_F(JuegoTest, SceneBuiltFromAnEmptyPackRunsWithPlainShapes) {
   EXPECT_FALSE(j->Atras());
 }
 
+TEST_F(JuegoTest, LineArtCoveringTheWholeDrawingStillPaintsTheMarginZone) {
+  Empezar();
+  juego->dibujos[0] = platform::Texture::Create(8, 8, std::vector<platform::Color32>(64, {0, 0, 0, 255}), {.name = "lleno"});
+  Abrir(0);
+  Trazo(ZonaIzquierda());
+  EXPECT_TRUE(juego->lienzo->HuboCambios());
+  h.PressBack();
+  EXPECT_TRUE(platform::DataFolder::Exists("colorear/lleno.png"));
+}
+
+
 }  // namespace
 }  // namespace Fenlora::Colorear
