@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/render/render.h"
+#include "platform/resources/resources.h"
 #include "tests/colouring/juego_prueba.h"
 
 namespace Fenlora::Colorear {
@@ -111,6 +112,61 @@ TEST_F(PantallasPixeles, PaintedPictureAndThePickerWithItsThumbnail) {
   // The second card shows the bare line art over the white card.
   const Vec2 otra = ui::ScreenCenter(juego->tarjetas[1].imagen->object());
   EXPECT_TRUE(Near(elegir.At(static_cast<int>(otra.x) - 5, static_cast<int>(otra.y) + 5), {255, 255, 255, 255}, 4));
+}
+
+// The shipped pack's art: the picker with its twelve cards and a painted castle.
+TEST_F(PantallasPixeles, ShippedArtOnThePickerAndAPaintedCastle) {
+  if (!platform::Resources::MountDefault() || !platform::Resources::Exists("colorear/dibujos/castillo"))
+    GTEST_SKIP() << "the asset pack has no colouring art";
+  platform::Scenes::Register(std::string(NombreEscena), [] {
+    AdmobManager::Place();
+    ConstruirEscena();
+  });
+  h.LoadScene(std::string(NombreEscena));
+  h.Advance(3);  // past the scroll hint
+  juego = ui::FindByPath("Colorear")->GetComponent<ColorearJuego>();
+  ASSERT_NE(juego, nullptr);
+  ASSERT_EQ(juego->tarjetas.size(), 12u);
+  const platform::PixelBuffer elegir = Dibujar();
+  Guardar(elegir, "colorear-elegir-paquete.png");
+  // The first card is white around its picture.
+  const auto carta = ui::RectInCanvas(*juego->tarjetas[0].rect);
+  EXPECT_GT(carta.size.x, 500);
+  const int indice = [&] {
+    for (int i = 0; i < 12; ++i)
+      if (ColorearJuego::ClaveDibujo(juego->dibujos[static_cast<std::size_t>(i)]) == "castillo") return i;
+    return -1;
+  }();
+  ASSERT_GE(indice, 0);
+  juego->TocarTarjeta(indice);
+  ASSERT_EQ(juego->dibujoAbierto, indice);
+  h.Frames(2);
+  // Fill the margin pale blue and a few inner zones with colours, a pattern and the rainbow.
+  const RectEntero q = juego->lienzo->cuadro;
+  auto tocar = [&](float u, float v) { ui::Tap(PantallaDePixel({q.xMin + u * q.width, q.yMin + v * q.height})); };
+  juego->ElegirHerramienta(Herramienta::Cubeta, false);
+  juego->ElegirColor(13, false);
+  tocar(0.02f, 0.98f);
+  juego->ElegirColor(IndiceArcoiris, false);
+  tocar(0.5f, 0.5f);
+  juego->ElegirPatron(2, false);
+  tocar(0.3f, 0.3f);
+  juego->ElegirColor(6, false);
+  tocar(0.7f, 0.3f);
+  juego->ElegirHerramienta(Herramienta::Brillantina, false);
+  juego->ElegirColor(3, false);
+  ui::DragAlong({PantallaDePixel({q.xMin + 0.2f * q.width, q.yMin + 0.1f * q.height}),
+                 PantallaDePixel({q.xMin + 0.5f * q.width, q.yMin + 0.12f * q.height}),
+                 PantallaDePixel({q.xMin + 0.8f * q.width, q.yMin + 0.1f * q.height})});
+  h.Advance(1);
+  const platform::PixelBuffer pintura = Dibujar();
+  Guardar(pintura, "colorear-pintura-paquete.png");
+  juego->AlternarColores();
+  h.Advance(0.5);
+  Guardar(Dibujar(), "colorear-panel-paquete.png");
+  // The margin took the light blue.
+  const Vec2 esquina = PantallaDePixel({q.xMin + 0.01f * q.width, q.yMin + 0.99f * q.height});
+  EXPECT_TRUE(Near(pintura.At(static_cast<int>(esquina.x), static_cast<int>(esquina.y)), Colores[13], 8));
 }
 
 }  // namespace
