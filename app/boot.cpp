@@ -11,6 +11,7 @@
 #include "platform/ads/simulated_ads.h"
 #include "shell/ads/admob_manager.h"
 #include "shell/ads/anuncios.h"
+#include "colouring/escena_colorear.h"
 #include "shell/core/servicios_carga.h"
 #include "shell/home/fondo_pantalla.h"
 #include "shell/home/reproductor_musica.h"
@@ -68,6 +69,7 @@ void Boot(const BootOptions& options) {
     // The ad manager is placed with the first scene and keeps itself across scene changes.
     Fenlora::AdmobManager::Place();
   });
+  platform::Scenes::Register(std::string(Fenlora::Colorear::NombreEscena), Fenlora::Colorear::ConstruirEscena);
 }
 
 }  // namespace fenlora_app
