@@ -139,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P(Todas, Herramientas,
                                            CasoHerramienta{Herramienta::Borrador, 26, 1},
                                            CasoHerramienta{static_cast<Herramienta>(42), 15, 1}));
 
+// A press on a line pixel paints the zone that pixel was given, reaching under the line only up
+// to its middle: a three-wide line at columns 100-102 gives 100 and 101 to the left zone.
+TEST(Pintura, PressOnALinePixelPaintsItsZoneUpToTheLinesMiddle) {
+  struct Caso {
+    float x;
+    std::vector<int> rojas, blancas;  // columns of row 20
+  };
+  for (const Caso& c : {Caso{102.5f, {102, 103, 108}, {99, 100, 101}}, Caso{100.5f, {95, 100, 101}, {102, 103}},
+                        Caso{101.2f, {96, 100, 101}, {102, 103}}}) {
+    Pintura p;
+    platform::PixelBuffer arte{384, 40, std::vector<Color32>(384 * 40)};
+    for (int y = 0; y < 40; ++y)
+      for (int x = 100; x <= 102; ++x) arte.pixels[static_cast<std::size_t>(y) * 384 + x] = {0, 0, 0, 255};
+    AbrirSinArchivo(p, arte, 384, 40);  // Escala 0.5: marker radius 7.5
+    ASSERT_TRUE(p.Presionar({c.x, 20}, 0));
+    EXPECT_EQ(p.zonaTrazo, p.mapa->ZonaEn(static_cast<int>(c.x), 20));
+    for (int x : c.rojas) EXPECT_EQ(p.pixeles[20 * 384 + x], Rojo) << c.x << " column " << x;
+    for (int x : c.blancas) EXPECT_EQ(p.pixeles[20 * 384 + x], Blanco) << c.x << " column " << x;
+  }
+}
+
 TEST(Pintura, MarkerReachesFullColourBrushDeepensGradually) {
   Pintura p;
   AbrirSinArchivo(p, platform::PixelBuffer{}, 768, 100);
