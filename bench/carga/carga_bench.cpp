@@ -54,9 +54,9 @@ void BM_CambioCompleto(benchmark::State& state) {
   int frames = 0;
   bool a = true;
   for (auto _ : state) {
-    Fenlora::PantallaCarga::Cambiar(a ? "B" : "A");
+    Fenlora::UI::PantallaCarga::Cambiar(a ? "B" : "A");
     a = !a;
-    while (Fenlora::PantallaCarga::Pasando()) {
+    while (Fenlora::UI::PantallaCarga::Pasando()) {
       platform::Engine::Frame(Paso);
       ++frames;
     }
@@ -72,12 +72,12 @@ BENCHMARK(BM_CambioCompleto)->Unit(benchmark::kMillisecond);
 void BM_FrameCubierto(benchmark::State& state) {
   const bool muneco = state.range(0) != 0;
   Preparar(muneco);
-  platform::Templates::Register(std::string(Fenlora::PantallaCarga::Plantilla), [muneco](platform::Object* padre) {
+  platform::Templates::Register(std::string(Fenlora::UI::PantallaCarga::Plantilla), [muneco](platform::Object* padre) {
     platform::Object* o = Fenlora::ArmarPlantillaCarga(padre, {.muneco = muneco});
-    o->GetComponent<Fenlora::PantallaCarga>()->minimo = 1e9f;
+    o->GetComponent<Fenlora::UI::PantallaCarga>()->minimo = 1e9f;
     return o;
   });
-  Fenlora::PantallaCarga::Cambiar("B");
+  Fenlora::UI::PantallaCarga::Cambiar("B");
   for (int i = 0; i < 60; ++i) platform::Engine::Frame(Paso);
   for (auto _ : state) platform::Engine::Frame(Paso);
   state.SetLabel(muneco ? "doll" : "drawing");
@@ -88,9 +88,9 @@ BENCHMARK(BM_FrameCubierto)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The carried song's per-frame step while it fades.
 void BM_MusicaDelMenuFrame(benchmark::State& state) {
   Preparar(false);
-  Fenlora::MusicaDelMenu::Recordar(
+  Fenlora::Main::MusicaDelMenu::Recordar(
       platform::Share(platform::AudioClip("tono", std::vector<float>(2 * platform::AudioRate * 4, 0.1f))), 1);
-  Fenlora::MusicaDelMenu* m = Fenlora::MusicaDelMenu::Poner(platform::Object::Create("Juego"));
+  Fenlora::Main::MusicaDelMenu* m = Fenlora::Main::MusicaDelMenu::Poner(platform::Object::Create("Juego"));
   platform::Engine::Frame(Paso);
   float parte = 0;
   for (auto _ : state) {

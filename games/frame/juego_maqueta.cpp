@@ -114,7 +114,7 @@ void JuegoMaqueta::OnFirstFrame() {
     MusicaGlobal::Registrar(m);
     m->Play();
   } else if (musicaDelMain) {
-    MusicaDelMenu::Poner(&object());
+    Fenlora::Main::MusicaDelMenu::Poner(&object());
   }
   Definir();
   Ir(VistaInicial());

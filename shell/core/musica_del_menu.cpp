@@ -7,7 +7,7 @@
 #include "platform/core/time.h"
 #include "shell/core/musica_global.h"
 
-namespace Fenlora {
+namespace Fenlora::Main {
 
 void MusicaDelMenu::Recordar(platform::SharedClip cancion, float volumen) {
   if (cancion != cancionDelMenu) tiempoDelMenu = 0;
@@ -97,4 +97,4 @@ platform::AudioSource* MusicaDelMenu::Propia() const {
   return nullptr;
 }
 
-}  // namespace Fenlora
+}  // namespace Fenlora::Main

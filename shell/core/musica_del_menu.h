@@ -6,7 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
-namespace Fenlora {
+namespace Fenlora::Main {
 
 class MusicaDelMenu : public platform::Component {
  public:
@@ -65,4 +65,4 @@ class MusicaDelMenu : public platform::Component {
   inline static float volumenDelMenu = 1;
 };
 
-}  // namespace Fenlora
+}  // namespace Fenlora::Main

@@ -14,7 +14,7 @@
 #include "shell/core/ficha_app.h"
 #include "shell/core/idioma.h"
 
-namespace Fenlora {
+namespace Fenlora::UI {
 namespace {
 
 namespace ui = platform::UiTweens;
@@ -430,4 +430,4 @@ void PantallaCarga::OnDestroy() {
   Detener();
 }
 
-}  // namespace Fenlora
+}  // namespace Fenlora::UI

@@ -21,7 +21,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 
-namespace Fenlora {
+namespace Fenlora::UI {
 
 class PantallaCarga : public platform::Component {
  public:
@@ -109,4 +109,4 @@ class PantallaCarga : public platform::Component {
   platform::Tween aparecer;  // the content's fade-in
 };
 
-}  // namespace Fenlora
+}  // namespace Fenlora::UI

@@ -20,7 +20,7 @@ constexpr float ReboteExceso = 2.6f;
 
 }  // namespace
 
-bool IconoApp::Ocupado() { return abriendo.Alive() || PantallaCarga::Pasando(); }
+bool IconoApp::Ocupado() { return abriendo.Alive() || Fenlora::UI::PantallaCarga::Pasando(); }
 
 void IconoApp::Reiniciar() { abriendo.Reset(); }
 
@@ -33,9 +33,17 @@ void IconoApp::OnWake() {
   if (!dibujo && object().childCount() > 0) dibujo = object().child(0);
   // A change that did not happen (unknown scene, a load that broke off) must not leave every
   // icon busy for the rest of the run.
-  fallo_ = PantallaCarga::alFallar.Subscribe([this](const std::string&) {
+  fallo_ = Fenlora::UI::PantallaCarga::alFallar.Subscribe([this](const std::string&) {
     if (abriendo == this) abriendo.Reset();
   });
+}
+
+void IconoApp::OnDisable() {
+  apretando = false;
+  if (platform::RectTransform* rt = Dibujo()) {
+    Tweens::Kill(rt);
+    rt->SetLocalScale({1, 1, 1});
+  }
 }
 
 void IconoApp::OnDestroy() {
@@ -84,7 +92,7 @@ void IconoApp::Tocado() {
   espera_ = platform::Timers::After(esperaAntesDeAbrir, [this] { Abrir(); }, platform::TimeKind::Real, &object());
 }
 
-void IconoApp::Abrir() { PantallaCarga::Cambiar(escena, {}, &platform::EnsureRectTransform(object())); }
+void IconoApp::Abrir() { Fenlora::UI::PantallaCarga::Cambiar(escena, {}, &platform::EnsureRectTransform(object())); }
 
 void IconoApp::Copos() {
   if (!copo) return;

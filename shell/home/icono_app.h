@@ -67,6 +67,8 @@ class IconoApp : public platform::Component, public platform::PointerDownHandler
 
  protected:
   void OnWake() override;
+  // Ends a press and puts the picture back at scale 1, so a hidden icon never stays squashed.
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

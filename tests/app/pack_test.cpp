@@ -45,7 +45,7 @@ TEST_F(PackTest, ShellScreensFindAllTheirArtAndSounds) {
   h.PressBack();
   h.Advance(1);
 
-  Fenlora::PantallaCarga::Cambiar("Destino");
+  Fenlora::UI::PantallaCarga::Cambiar("Destino");
   h.Advance(2);
   EXPECT_EQ(platform::Scenes::Current(), "Destino");
 

@@ -40,6 +40,34 @@ TEST_F(IconoTest, PressSquashesThePictureAndReleaseBouncesIt) {
   EXPECT_FLOAT_EQ(EscalaDibujo("Unicornio"), 1.0f);
 }
 
+TEST_F(IconoTest, DisablingMidPressOrMidBounceRestoresThePicture) {
+  Entrar();
+  struct Caso {
+    const char* icono;
+    bool soltar;  // released before disabling: the bounce is under way
+  };
+  for (const Caso& caso : {Caso{"Unicornio", false}, Caso{"Chat", true}}) {
+    SCOPED_TRACE(caso.icono);
+    App(caso.icono)->escena.clear();  // its click opens nothing, so the next icon is not locked out
+    const platform::Vec2 c = ui::ScreenCenter(*Icono(caso.icono));
+    ui::Press(c);
+    h.Advance(0.1);
+    if (caso.soltar) {
+      ui::Release(c);
+      h.Frames(2);
+      ASSERT_TRUE(Tweens::IsTweening(&Icono(caso.icono)->Find("Dibujo")->transform()));
+    }
+    ASSERT_NE(EscalaDibujo(caso.icono), 1.0f);
+    App(caso.icono)->SetEnabled(false);
+    EXPECT_FALSE(App(caso.icono)->apretando);
+    EXPECT_FALSE(Tweens::IsTweening(&Icono(caso.icono)->Find("Dibujo")->transform()));
+    EXPECT_EQ(Icono(caso.icono)->Find("Dibujo")->transform().localScale(), platform::Vec3(1, 1, 1));
+    if (!caso.soltar) ui::Release(c);
+    h.Advance(0.4);
+    EXPECT_EQ(Icono(caso.icono)->Find("Dibujo")->transform().localScale(), platform::Vec3(1, 1, 1));
+  }
+}
+
 TEST_F(IconoTest, SecondaryMouseButtonNeitherSquashesNorBlocks) {
   Entrar();
   platform::Object* icono = Icono("Unicornio");
@@ -76,10 +104,10 @@ TEST_F(IconoTest, OneIconOpensItsSceneAndEveryOtherWaits) {
   EXPECT_EQ(Copitos(), 5);
   EXPECT_FALSE(Reproductor()->Abierta());
   EXPECT_EQ(IconoApp::Abriendo(), App("Chat"));
-  EXPECT_FALSE(PantallaCarga::Pasando());
+  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
 
   // The change starts at the first frame past 0.18 s of real time from the tap.
-  while (!PantallaCarga::Pasando()) {
+  while (!Fenlora::UI::PantallaCarga::Pasando()) {
     ASSERT_LT(platform::Time::RealTime() - toque, 0.18 + platform::Time::Epsilon);
     h.Frames(1);
   }
@@ -89,7 +117,7 @@ TEST_F(IconoTest, OneIconOpensItsSceneAndEveryOtherWaits) {
   h.Advance(3);
   EXPECT_EQ(platform::Scenes::Current(), "Juego");
   EXPECT_EQ(juegos, 1);
-  EXPECT_FALSE(PantallaCarga::Pasando());
+  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
   EXPECT_EQ(IconoApp::Abriendo(), nullptr);  // gone with the home scene
 }
 
@@ -128,9 +156,9 @@ TEST_F(IconoTest, AFailedChangeReleasesTheLock) {
   EXPECT_EQ(IconoApp::Abriendo(), App("Colorear"));
   // The cover grows, finds nothing to load, and uncovers the home screen again.
   h.Advance(0.3);
-  EXPECT_TRUE(PantallaCarga::Pasando());
+  EXPECT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
   h.Advance(2);
-  EXPECT_FALSE(PantallaCarga::Pasando());
+  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
   EXPECT_TRUE(h.Logged(platform::LogLevel::Error,
                        "[Carga] No empez\xC3\xB3 la carga de la escena \"Colorear\": la escena no cambia."));
   EXPECT_EQ(platform::Scenes::Current(), "Main");
@@ -145,7 +173,7 @@ TEST_F(IconoTest, AFailedChangeReleasesTheLock) {
 }
 
 TEST_F(IconoTest, AFailedChangeWithoutTheLoadingScreenReleasesTheLockAtOnce) {
-  platform::Templates::Unregister(PantallaCarga::Plantilla);
+  platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla);
   Entrar();
   Tocar("Colorear");
   h.Advance(0.2);
@@ -165,7 +193,7 @@ TEST_F(IconoTest, AnIconWithoutSceneRaisesItsTapInstead) {
   EXPECT_EQ(toques, 1);
   EXPECT_EQ(IconoApp::Abriendo(), nullptr);
   h.Advance(0.3);
-  EXPECT_FALSE(PantallaCarga::Pasando());
+  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
 }
 
 TEST_F(IconoTest, EngineStartClearsTheLock) {

@@ -132,8 +132,8 @@ TEST_F(VentanaReproductorTest, OpensWithItsFacesAndClosesOnTheBackKey) {
 
 TEST_F(VentanaReproductorTest, CannotOpenWhileTheLoadingScreenRuns) {
   EntrarAMain();
-  PantallaCarga::Cambiar("Juego");
-  ASSERT_TRUE(PantallaCarga::Pasando());
+  Fenlora::UI::PantallaCarga::Cambiar("Juego");
+  ASSERT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
   R()->Abrir();
   EXPECT_FALSE(R()->Abierta());
   EXPECT_FALSE(R()->ventana->activeSelf());
