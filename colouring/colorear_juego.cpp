@@ -109,7 +109,7 @@ void ColorearJuego::OnWake() {
   MostrarElegir(true);
 
   // A change home that did not happen must not leave the cards and the home button dead.
-  subFallo_ = Fenlora::UI::PantallaCarga::alFallar.Subscribe([this](const std::string& escena) {
+  subFallo_ = UI::PantallaCarga::alFallar.Subscribe([this](const std::string& escena) {
     if (saliendo && escena == EscenaMinijuego::Menu) saliendo = false;
   });
   // Going to the background may be the last chance to keep the open picture.
@@ -533,7 +533,7 @@ void ColorearJuego::Hablar(const platform::SharedClip& clip, float espera) {
 platform::Routine ColorearJuego::InvitarADeslizar() {
   do {
     co_await platform::NextFrame{};
-  } while (Fenlora::UI::PantallaCarga::Cubriendo());
+  } while (UI::PantallaCarga::Cubriendo());
   platform::ScrollRect* scroll = scrollElegir.Get();
   if (!scroll || !scroll->content()) co_return;
   RectTransform& contenido = *scroll->content();

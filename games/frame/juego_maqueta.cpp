@@ -114,7 +114,7 @@ void JuegoMaqueta::OnFirstFrame() {
     MusicaGlobal::Registrar(m);
     m->Play();
   } else if (musicaDelMain) {
-    Fenlora::Main::MusicaDelMenu::Poner(&object());
+    Main::MusicaDelMenu::Poner(&object());
   }
   Definir();
   Ir(VistaInicial());

@@ -21,7 +21,7 @@ void EscenaMinijuego::OnWake() {
   }
   // A change that did not happen (the load could not start or broke off) must not leave the
   // scene stuck in "leaving", or neither the button nor the back key would work again.
-  fallo_ = Fenlora::UI::PantallaCarga::alFallar.Subscribe([this](const std::string& escena) {
+  fallo_ = UI::PantallaCarga::alFallar.Subscribe([this](const std::string& escena) {
     if (saliendo && escena == Menu) saliendo = false;
   });
 }
@@ -37,12 +37,12 @@ void EscenaMinijuego::OnUpdate() {
 }
 
 void EscenaMinijuego::Regresar() {
-  if (saliendo || Fenlora::UI::PantallaCarga::Pasando()) return;
+  if (saliendo || UI::PantallaCarga::Pasando()) return;
   saliendo = true;
   alSalir.Raise();
   Anuncios::Pausa();
   platform::Button* b = regresar.Get();
-  Fenlora::UI::PantallaCarga::Cambiar(Menu, {}, b ? platform::RectOf(&b->object()) : nullptr);
+  UI::PantallaCarga::Cambiar(Menu, {}, b ? platform::RectOf(&b->object()) : nullptr);
 }
 
 void EscenaMinijuego::OnDestroy() {

@@ -11,8 +11,8 @@
 namespace Fenlora {
 
 platform::Object* ArmarPlantillaCarga(platform::Object* padre, const PlantillaCarga& plantilla) {
-  platform::Object* obj = platform::CreateUiObject(std::string(Fenlora::UI::PantallaCarga::Plantilla), padre);
-  auto* pantalla = obj->AddComponent<Fenlora::UI::PantallaCarga>();
+  platform::Object* obj = platform::CreateUiObject(std::string(UI::PantallaCarga::Plantilla), padre);
+  auto* pantalla = obj->AddComponent<UI::PantallaCarga>();
   pantalla->estrellita = platform::Resources::LoadSprite("PantallaCarga/estrellita");
   pantalla->sonidoCarga = platform::Resources::LoadClip("PantallaCarga/sonido-carga");
   if (plantilla.muneco) {
@@ -23,10 +23,10 @@ platform::Object* ArmarPlantillaCarga(platform::Object* padre, const PlantillaCa
 }
 
 void InstalarCarga(const PlantillaCarga& plantilla) {
-  platform::Templates::Register(std::string(Fenlora::UI::PantallaCarga::Plantilla),
+  platform::Templates::Register(std::string(UI::PantallaCarga::Plantilla),
                                 [plantilla](platform::Object* padre) { return ArmarPlantillaCarga(padre, plantilla); });
-  platform::Engine::AddStartHook("Fenlora.PantallaCarga", [] { Fenlora::UI::PantallaCarga::Reiniciar(); });
-  platform::Engine::AddStartHook("Fenlora.MusicaDelMenu", [] { Fenlora::Main::MusicaDelMenu::Reiniciar(); });
+  platform::Engine::AddStartHook("Fenlora.PantallaCarga", [] { UI::PantallaCarga::Reiniciar(); });
+  platform::Engine::AddStartHook("Fenlora.MusicaDelMenu", [] { Main::MusicaDelMenu::Reiniciar(); });
 }
 
 }  // namespace Fenlora

@@ -20,7 +20,7 @@ constexpr float ReboteExceso = 2.6f;
 
 }  // namespace
 
-bool IconoApp::Ocupado() { return abriendo.Alive() || Fenlora::UI::PantallaCarga::Pasando(); }
+bool IconoApp::Ocupado() { return abriendo.Alive() || UI::PantallaCarga::Pasando(); }
 
 void IconoApp::Reiniciar() { abriendo.Reset(); }
 
@@ -33,7 +33,7 @@ void IconoApp::OnWake() {
   if (!dibujo && object().childCount() > 0) dibujo = object().child(0);
   // A change that did not happen (unknown scene, a load that broke off) must not leave every
   // icon busy for the rest of the run.
-  fallo_ = Fenlora::UI::PantallaCarga::alFallar.Subscribe([this](const std::string&) {
+  fallo_ = UI::PantallaCarga::alFallar.Subscribe([this](const std::string&) {
     if (abriendo == this) abriendo.Reset();
   });
 }
@@ -92,7 +92,7 @@ void IconoApp::Tocado() {
   espera_ = platform::Timers::After(esperaAntesDeAbrir, [this] { Abrir(); }, platform::TimeKind::Real, &object());
 }
 
-void IconoApp::Abrir() { Fenlora::UI::PantallaCarga::Cambiar(escena, {}, &platform::EnsureRectTransform(object())); }
+void IconoApp::Abrir() { UI::PantallaCarga::Cambiar(escena, {}, &platform::EnsureRectTransform(object())); }
 
 void IconoApp::Copos() {
   if (!copo) return;

@@ -20,12 +20,12 @@ void MenuMain::OnFirstFrame() {
   if (!f) return;
   MusicaGlobal::Registrar(f);
   if (!musicaMenu) return;
-  Fenlora::Main::MusicaDelMenu::Recordar(musicaMenu, volumenMusica);
+  Main::MusicaDelMenu::Recordar(musicaMenu, volumenMusica);
   f->SetClip(musicaMenu);
   f->SetLoop(true);
   f->SetVolume(volumenMusica);
   const double hasta = std::max(0.0, musicaMenu->length() - MargenFinal);
-  f->SetTime(std::clamp(static_cast<double>(Fenlora::Main::MusicaDelMenu::TiempoDelMenu()), 0.0, hasta));
+  f->SetTime(std::clamp(static_cast<double>(Main::MusicaDelMenu::TiempoDelMenu()), 0.0, hasta));
   f->Play();
 }
 
@@ -40,7 +40,7 @@ void MenuMain::Anotar() {
 }
 
 void MenuMain::OnDestroy() {
-  if (conClip_) Fenlora::Main::MusicaDelMenu::SiguioEn(static_cast<float>(posicion_));
+  if (conClip_) Main::MusicaDelMenu::SiguioEn(static_cast<float>(posicion_));
   alMusica_.Reset();
   alConfiguracion_.Reset();
 }

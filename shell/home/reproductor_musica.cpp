@@ -124,9 +124,9 @@ void ReproductorMusica::OnFirstFrame() {
   if (canciones.empty()) return;
   const Cancion& c = canciones[static_cast<std::size_t>(actual)];
   // Back from a game that carried this song on: resume where the game left it.
-  if (actual == cancionGuardada && c.clip && c.clip == Fenlora::Main::MusicaDelMenu::CancionDelMenu() &&
-      Fenlora::Main::MusicaDelMenu::TiempoDelMenu() < c.clip->length() - MargenReanudar) {
-    Tocar(actual, Fenlora::Main::MusicaDelMenu::TiempoDelMenu());
+  if (actual == cancionGuardada && c.clip && c.clip == Main::MusicaDelMenu::CancionDelMenu() &&
+      Main::MusicaDelMenu::TiempoDelMenu() < c.clip->length() - MargenReanudar) {
+    Tocar(actual, Main::MusicaDelMenu::TiempoDelMenu());
     vuelta = vueltaGuardada;
     if (platform::AudioSource* f = Fuente()) f->SetLoop(vueltaGuardada < c.vueltas - 1);
     return;
@@ -152,7 +152,7 @@ void ReproductorMusica::OnDestroy() {
   if (conClip_) {
     cancionGuardada = actual;
     vueltaGuardada = vuelta;
-    Fenlora::Main::MusicaDelMenu::SiguioEn(static_cast<float>(posicion_));
+    Main::MusicaDelMenu::SiguioEn(static_cast<float>(posicion_));
   }
   DetenerTweens();
 }
@@ -201,7 +201,7 @@ void ReproductorMusica::Tocar(int cual, double desde) {
   cuadroTocar_ = platform::Time::FrameCount();
   conClip_ = f && c.clip;
   if (conClip_) {
-    Fenlora::Main::MusicaDelMenu::Recordar(c.clip, volumen);
+    Main::MusicaDelMenu::Recordar(c.clip, volumen);
     const double pos = std::clamp(desde, 0.0, std::max(0.0, c.clip->length() - MargenFinal));
     f->SetTime(pos);
     posicion_ = pos;
@@ -342,7 +342,7 @@ void ReproductorMusica::PintarAvance() {
 
 void ReproductorMusica::Abrir() {
   platform::Object* v = ventana.Get();
-  if (abierta || !v || Fenlora::UI::PantallaCarga::Pasando()) return;
+  if (abierta || !v || UI::PantallaCarga::Pasando()) return;
   abierta = true;
   cerrando = false;
   DetenerTweens();

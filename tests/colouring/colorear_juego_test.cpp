@@ -273,7 +273,7 @@ TEST_F(JuegoTest, BackKeyStepsBackThroughTrashPanelPictureAndScene) {
   EXPECT_FALSE(EscenaMinijuego::Actual()->saliendo);
   h.PressBack();
   EXPECT_TRUE(EscenaMinijuego::Actual()->saliendo);
-  EXPECT_TRUE(Fenlora::UI::PantallaCarga::Pasando() || platform::Scenes::Current() == "Main");
+  EXPECT_TRUE(UI::PantallaCarga::Pasando() || platform::Scenes::Current() == "Main");
 }
 
 TEST_F(JuegoTest, HomeButtonLeavesOnceAndThenCardsAreIgnored) {
@@ -295,7 +295,7 @@ TEST_F(JuegoTest, AFailedChangeHomeLetsTheChildPlayAndLeaveAgain) {
   platform::Scenes::Register(std::string(NombreEscena), [this] { Armar(); });
   Empezar();
   ASSERT_TRUE(Tocar("Elegir/ZonaSegura/Casa"));
-  for (int i = 0; i < 300 && Fenlora::UI::PantallaCarga::Pasando(); ++i) h.Frames(1);
+  for (int i = 0; i < 300 && UI::PantallaCarga::Pasando(); ++i) h.Frames(1);
   EXPECT_FALSE(juego->saliendo);
   Abrir(0);
 }

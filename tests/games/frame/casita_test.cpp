@@ -36,11 +36,11 @@ TEST_F(CasitaTest, HomeButtonLeavesThroughTheSceneController) {
   EXPECT_TRUE(propia->isPlaying());  // its own sound
   EXPECT_EQ(alSalir, 1);
   EXPECT_TRUE(EscenaMinijuego::Actual()->saliendo);
-  EXPECT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_TRUE(UI::PantallaCarga::Pasando());
   // A second tap while leaving changes nothing.
   ASSERT_TRUE(platform::UiTesting::TapObject(*casita));
   EXPECT_EQ(alSalir, 1);
-  for (int i = 0; i < 600 && Fenlora::UI::PantallaCarga::Pasando(); ++i) h.Frames(1);
+  for (int i = 0; i < 600 && UI::PantallaCarga::Pasando(); ++i) h.Frames(1);
   h.Frames(2);
   EXPECT_EQ(mains, 1);
   EXPECT_EQ(platform::Scenes::Current(), "Main");

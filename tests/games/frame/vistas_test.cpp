@@ -73,7 +73,7 @@ TEST_F(MaquetaTest, OwnMusicLoopsAtItsVolumeOtherwiseTheMenuSongGoesOn) {
       EXPECT_TRUE(m->isPlaying());
       EXPECT_EQ(MusicaGlobal::Registradas(), 1);
     }
-    EXPECT_EQ(j.GetComponent<Fenlora::Main::MusicaDelMenu>() != nullptr, c.carrier);
+    EXPECT_EQ(j.GetComponent<Main::MusicaDelMenu>() != nullptr, c.carrier);
   }
 }
 

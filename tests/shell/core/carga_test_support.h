@@ -45,7 +45,7 @@ class CargaTest : public ShellTest {
       platform::Object::Create("Otra");
     });
   }
-  ~CargaTest() override { platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla); }
+  ~CargaTest() override { platform::Templates::Unregister(UI::PantallaCarga::Plantilla); }
 
   // The old scene: a full-screen blue background, a 200 x 200 button in the middle and a
   // 100 x 100 element in the bottom-left corner, on a canvas of one unit per pixel.

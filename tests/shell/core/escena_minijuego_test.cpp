@@ -50,7 +50,7 @@ class EscenaMinijuegoTest : public testing::ShellTest {
     platform::Scenes::Register("Juego", [this] { ArmarJuego(); });
   }
   ~EscenaMinijuegoTest() override {
-    platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla);
+    platform::Templates::Unregister(UI::PantallaCarga::Plantilla);
     platform::Templates::Unregister(Config::VentanaConfiguracion::Plantilla);
     platform::SimulatedAds::SetBaseSettings({});
   }
@@ -94,7 +94,7 @@ class EscenaMinijuegoTest : public testing::ShellTest {
   static EscenaMinijuego* Escena() { return EscenaMinijuego::Actual(); }
 
   void HastaQueTermine() {
-    for (int i = 0; i < 600 && Fenlora::UI::PantallaCarga::Pasando(); ++i) h.Frames(1);
+    for (int i = 0; i < 600 && UI::PantallaCarga::Pasando(); ++i) h.Frames(1);
     h.Frames(2);
   }
 
@@ -122,7 +122,7 @@ TEST_F(EscenaMinijuegoTest, BackKeyOnTwoFramesLeavesOnceWhenNoHandlerVetoes) {
     EXPECT_TRUE(Escena()->saliendo);
     EXPECT_EQ(alSalir, 1);
     EXPECT_EQ(Oportunidades(), 1);
-    EXPECT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
+    EXPECT_TRUE(UI::PantallaCarga::Pasando());
     // While leaving, the key still reaches the handler on each press.
     EXPECT_EQ(preguntas, caso.conHandler ? 2 : 0);
     HastaQueTermine();
@@ -147,7 +147,7 @@ TEST_F(EscenaMinijuegoTest, WhileTheSettingsWindowExistsTheKeyIsLeftToIt) {
   EXPECT_EQ(preguntas, 0);
   EXPECT_EQ(alSalir, 0);
   EXPECT_FALSE(Escena()->saliendo);
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
   for (int i = 0; i < 120 && Config::VentanaConfiguracion::EstaAbierta(); ++i) h.Frames(1);
   ASSERT_FALSE(Config::VentanaConfiguracion::EstaAbierta());
   h.PressBack();
@@ -165,12 +165,12 @@ TEST_F(EscenaMinijuegoTest, HandlerThatHandlesTheKeyKeepsTheSceneButTheButtonSti
   EXPECT_EQ(alSalir, 0);
   EXPECT_EQ(Oportunidades(), 0);
   EXPECT_FALSE(Escena()->saliendo);
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
   ASSERT_TRUE(platform::UiTesting::TapObject("Lienzo/Volver"));
   EXPECT_EQ(preguntas, 1);  // the button never asks
   EXPECT_EQ(alSalir, 1);
   EXPECT_EQ(Oportunidades(), 1);
-  EXPECT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_TRUE(UI::PantallaCarga::Pasando());
   HastaQueTermine();
   EXPECT_EQ(mains, 1);
 }
@@ -192,8 +192,8 @@ TEST_F(EscenaMinijuegoTest, RegresarWhileAnotherChangeRunsDoesNothingAndWorksLat
   RegistrarMain();
   EmpezarJuego();
   // A change to a scene that does not exist: the cover comes and goes, the scene stays.
-  Fenlora::UI::PantallaCarga::Cambiar("NoExiste");
-  ASSERT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
+  UI::PantallaCarga::Cambiar("NoExiste");
+  ASSERT_TRUE(UI::PantallaCarga::Pasando());
   Escena()->Regresar();
   h.PressBack();
   EXPECT_FALSE(Escena()->saliendo);
@@ -215,7 +215,7 @@ TEST_F(EscenaMinijuegoTest, ChangeThatDoesNotHappenResetsTheLeavingMark) {
   for (const Caso& caso : {Caso{"behind the cover", true}, Caso{"without the template", false}}) {
     SCOPED_TRACE(caso.nombre);
     h.Restart();
-    if (!caso.conPlantilla) platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla);
+    if (!caso.conPlantilla) platform::Templates::Unregister(UI::PantallaCarga::Plantilla);
     alSalir = 0;
     EmpezarJuego();  // "Main" is not registered: the load cannot start
     h.PressBack();

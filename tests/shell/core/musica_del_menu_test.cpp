@@ -26,7 +26,7 @@ class MusicaDelMenuTest : public testing::ShellTest {
     InstalarCarga();
     h.Restart();
     // "Juego" carries the menu song on its controller object.
-    platform::Scenes::Register("Juego", [this] { musica = Fenlora::Main::MusicaDelMenu::Poner(Object::Create("Controlador")); });
+    platform::Scenes::Register("Juego", [this] { musica = Main::MusicaDelMenu::Poner(Object::Create("Controlador")); });
     platform::Scenes::Register("Main", [] { Object::Create("Casa"); });
   }
 
@@ -36,34 +36,34 @@ class MusicaDelMenuTest : public testing::ShellTest {
     return platform::Share(platform::AudioClip(nombre, std::vector<float>(2 * n, 0.25f)));
   }
 
-  Fenlora::Main::MusicaDelMenu* musica = nullptr;
+  Main::MusicaDelMenu* musica = nullptr;
 };
 
 TEST_F(MusicaDelMenuTest, RemembersTheSongAndResetsAtEngineStart) {
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), nullptr);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 0);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::VolumenDelMenu(), 1);
+  EXPECT_EQ(Main::MusicaDelMenu::CancionDelMenu(), nullptr);
+  EXPECT_EQ(Main::MusicaDelMenu::TiempoDelMenu(), 0);
+  EXPECT_EQ(Main::MusicaDelMenu::VolumenDelMenu(), 1);
   const platform::SharedClip a = Tono(2, "a"), b = Tono(2, "b");
-  Fenlora::Main::MusicaDelMenu::Recordar(a, 0.7f);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(1.5f);
-  Fenlora::Main::MusicaDelMenu::Recordar(a, 0.5f);  // the same clip keeps its position
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), a);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 1.5f);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::VolumenDelMenu(), 0.5f);
-  Fenlora::Main::MusicaDelMenu::Recordar(b, 0.8f);  // another clip starts over
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), b);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 0);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(3);
+  Main::MusicaDelMenu::Recordar(a, 0.7f);
+  Main::MusicaDelMenu::SiguioEn(1.5f);
+  Main::MusicaDelMenu::Recordar(a, 0.5f);  // the same clip keeps its position
+  EXPECT_EQ(Main::MusicaDelMenu::CancionDelMenu(), a);
+  EXPECT_EQ(Main::MusicaDelMenu::TiempoDelMenu(), 1.5f);
+  EXPECT_EQ(Main::MusicaDelMenu::VolumenDelMenu(), 0.5f);
+  Main::MusicaDelMenu::Recordar(b, 0.8f);  // another clip starts over
+  EXPECT_EQ(Main::MusicaDelMenu::CancionDelMenu(), b);
+  EXPECT_EQ(Main::MusicaDelMenu::TiempoDelMenu(), 0);
+  Main::MusicaDelMenu::SiguioEn(3);
   h.Restart();
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), nullptr);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 0);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::VolumenDelMenu(), 1);
+  EXPECT_EQ(Main::MusicaDelMenu::CancionDelMenu(), nullptr);
+  EXPECT_EQ(Main::MusicaDelMenu::TiempoDelMenu(), 0);
+  EXPECT_EQ(Main::MusicaDelMenu::VolumenDelMenu(), 1);
 }
 
 TEST_F(MusicaDelMenuTest, CarriedIntoAGameAtTheRememberedTimeAndVolumeAndBack) {
   const platform::SharedClip cancion = Tono(10);
-  Fenlora::Main::MusicaDelMenu::Recordar(cancion, 0.6f);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(3);
+  Main::MusicaDelMenu::Recordar(cancion, 0.6f);
+  Main::MusicaDelMenu::SiguioEn(3);
   h.LoadScene("Juego");
   ASSERT_NE(musica, nullptr);
   EXPECT_FALSE(musica->fuente);  // made on the first frame
@@ -80,21 +80,21 @@ TEST_F(MusicaDelMenuTest, CarriedIntoAGameAtTheRememberedTimeAndVolumeAndBack) {
   const double antes = f->time();
   EXPECT_NEAR(antes, 4, 1e-4);
   h.LoadScene("Main");  // the game scene ends after one more frame of sound
-  EXPECT_NEAR(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), antes + Paso, 1e-4);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), cancion);
+  EXPECT_NEAR(Main::MusicaDelMenu::TiempoDelMenu(), antes + Paso, 1e-4);
+  EXPECT_EQ(Main::MusicaDelMenu::CancionDelMenu(), cancion);
 }
 
 TEST_F(MusicaDelMenuTest, PutTwiceGivesOneComponentAndOneSource) {
-  Fenlora::Main::MusicaDelMenu::Recordar(Tono(2), 1);
+  Main::MusicaDelMenu::Recordar(Tono(2), 1);
   Object* o = Object::Create("Juego");
-  Fenlora::Main::MusicaDelMenu* a = Fenlora::Main::MusicaDelMenu::Poner(o);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::Poner(o), a);
+  Main::MusicaDelMenu* a = Main::MusicaDelMenu::Poner(o);
+  EXPECT_EQ(Main::MusicaDelMenu::Poner(o), a);
   h.Frames(2);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::Poner(o), a);
-  EXPECT_EQ(o->GetComponents<Fenlora::Main::MusicaDelMenu>().size(), 1u);
+  EXPECT_EQ(Main::MusicaDelMenu::Poner(o), a);
+  EXPECT_EQ(o->GetComponents<Main::MusicaDelMenu>().size(), 1u);
   EXPECT_EQ(o->GetComponents<AudioSource>().size(), 1u);
   EXPECT_EQ(platform::Audio::AliveVoices(), 1);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::Poner(nullptr), nullptr);
+  EXPECT_EQ(Main::MusicaDelMenu::Poner(nullptr), nullptr);
 }
 
 TEST_F(MusicaDelMenuTest, VolumeFadesTowardThePartAtTheComputedPace) {
@@ -105,7 +105,7 @@ TEST_F(MusicaDelMenuTest, VolumeFadesTowardThePartAtTheComputedPace) {
     std::vector<std::pair<int, float>> volumenes;  // frames after the call, volume then
   };
   const Caso casos[] = {
-      {"0.3 over the default 0.4 s", 0.3f, Fenlora::Main::MusicaDelMenu::SegundosPorDefecto, 1.75f,
+      {"0.3 over the default 0.4 s", 0.3f, Main::MusicaDelMenu::SegundosPorDefecto, 1.75f,
        {{1, 1 - 1.75f / 60}, {12, 0.65f}, {24, 0.3f}, {40, 0.3f}}},
       {"at once", 0.3f, 0, 1000, {{1, 0.3f}, {5, 0.3f}}},
       {"clamped above 1, nothing to move", 1.5f, 0.4f, 0.01f, {{1, 1}, {10, 1}}},
@@ -113,8 +113,8 @@ TEST_F(MusicaDelMenuTest, VolumeFadesTowardThePartAtTheComputedPace) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     h.Restart();
-    Fenlora::Main::MusicaDelMenu::Recordar(Tono(4), 1);
-    Fenlora::Main::MusicaDelMenu* m = Fenlora::Main::MusicaDelMenu::Poner(Object::Create("Juego"));
+    Main::MusicaDelMenu::Recordar(Tono(4), 1);
+    Main::MusicaDelMenu* m = Main::MusicaDelMenu::Poner(Object::Create("Juego"));
     h.Frames(1);
     m->Volumen(c.parte, c.segundos);
     EXPECT_FLOAT_EQ(m->rapidez, c.rapidez);
@@ -128,13 +128,13 @@ TEST_F(MusicaDelMenuTest, VolumeFadesTowardThePartAtTheComputedPace) {
 }
 
 TEST_F(MusicaDelMenuTest, FadeBeforeTheFirstFrameStartsThereAndFollowsTheRememberedVolume) {
-  Fenlora::Main::MusicaDelMenu::Recordar(Tono(4), 0.8f);
-  Fenlora::Main::MusicaDelMenu* m = Fenlora::Main::MusicaDelMenu::Poner(Object::Create("Juego"));
+  Main::MusicaDelMenu::Recordar(Tono(4), 0.8f);
+  Main::MusicaDelMenu* m = Main::MusicaDelMenu::Poner(Object::Create("Juego"));
   m->Volumen(0.5f);
   EXPECT_FLOAT_EQ(m->rapidez, 0.4f / 0.4f);  // no source yet: counted from 0
   h.Frames(1);
   EXPECT_FLOAT_EQ(m->fuente->volume(), 0.4f);
-  Fenlora::Main::MusicaDelMenu::Recordar(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), 0.4f);  // a later volume moves the target
+  Main::MusicaDelMenu::Recordar(Main::MusicaDelMenu::CancionDelMenu(), 0.4f);  // a later volume moves the target
   h.Frames(6);
   EXPECT_NEAR(m->fuente->volume(), 0.4f - 6 / 60.f, 1e-5f);
   h.Frames(30);
@@ -143,8 +143,8 @@ TEST_F(MusicaDelMenuTest, FadeBeforeTheFirstFrameStartsThereAndFollowsTheRemembe
 
 TEST_F(MusicaDelMenuTest, MutedWithMusicOffWhileTheTimeAdvances) {
   MusicaGlobal::Apagar(true);
-  Fenlora::Main::MusicaDelMenu::Recordar(Tono(10), 1);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(2);
+  Main::MusicaDelMenu::Recordar(Tono(10), 1);
+  Main::MusicaDelMenu::SiguioEn(2);
   h.LoadScene("Juego");
   h.Frames(1);
   AudioSource* f = musica->fuente.Get();
@@ -156,12 +156,12 @@ TEST_F(MusicaDelMenuTest, MutedWithMusicOffWhileTheTimeAdvances) {
   MusicaGlobal::Apagar(false);
   EXPECT_FALSE(f->mute());
   h.LoadScene("Main");
-  EXPECT_NEAR(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 2.5 + 2 * Paso, 1e-4);
+  EXPECT_NEAR(Main::MusicaDelMenu::TiempoDelMenu(), 2.5 + 2 * Paso, 1e-4);
 }
 
 TEST_F(MusicaDelMenuTest, PauseHoldsThePositionAndResumeGoesOn) {
-  Fenlora::Main::MusicaDelMenu::Recordar(Tono(10), 1);
-  Fenlora::Main::MusicaDelMenu* m = Fenlora::Main::MusicaDelMenu::Poner(Object::Create("Juego"));
+  Main::MusicaDelMenu::Recordar(Tono(10), 1);
+  Main::MusicaDelMenu* m = Main::MusicaDelMenu::Poner(Object::Create("Juego"));
   h.Frames(30);
   m->Pausar();
   h.Frames(1);  // the mixer ramps the voice out over a few samples
@@ -175,7 +175,7 @@ TEST_F(MusicaDelMenuTest, PauseHoldsThePositionAndResumeGoesOn) {
   const double antes = m->fuente->time();
   Object::Destroy(&m->object());  // destroyed on its own, not with a scene
   h.Frames(1);
-  EXPECT_NEAR(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), antes + Paso, 1e-4);
+  EXPECT_NEAR(Main::MusicaDelMenu::TiempoDelMenu(), antes + Paso, 1e-4);
 }
 
 TEST_F(MusicaDelMenuTest, StartsShortOfTheEndWhenTheRememberedTimeIsPastIt) {
@@ -187,9 +187,9 @@ TEST_F(MusicaDelMenuTest, StartsShortOfTheEndWhenTheRememberedTimeIsPastIt) {
   for (const Caso& c : {Caso{2, 5, 1.95}, Caso{2, 1.95f, 1.95}, Caso{2, 1, 1}, Caso{0.03, 0.5f, 0}}) {
     SCOPED_TRACE(c.tiempo);
     h.Restart();
-    Fenlora::Main::MusicaDelMenu::Recordar(Tono(c.largo), 1);
-    Fenlora::Main::MusicaDelMenu::SiguioEn(c.tiempo);
-    Fenlora::Main::MusicaDelMenu* m = Fenlora::Main::MusicaDelMenu::Poner(Object::Create("Juego"));
+    Main::MusicaDelMenu::Recordar(Tono(c.largo), 1);
+    Main::MusicaDelMenu::SiguioEn(c.tiempo);
+    Main::MusicaDelMenu* m = Main::MusicaDelMenu::Poner(Object::Create("Juego"));
     m->Pausar();  // before the first frame: no source yet, nothing happens
     h.Frames(1);
     m->Pausar();
@@ -198,7 +198,7 @@ TEST_F(MusicaDelMenuTest, StartsShortOfTheEndWhenTheRememberedTimeIsPastIt) {
 }
 
 TEST_F(MusicaDelMenuTest, SilentWithoutARememberedSong) {
-  Fenlora::Main::MusicaDelMenu* m = Fenlora::Main::MusicaDelMenu::Poner(Object::Create("Juego"));
+  Main::MusicaDelMenu* m = Main::MusicaDelMenu::Poner(Object::Create("Juego"));
   h.Frames(2);
   m->Pausar();
   m->Seguir();
@@ -207,16 +207,16 @@ TEST_F(MusicaDelMenuTest, SilentWithoutARememberedSong) {
   EXPECT_FALSE(m->fuente);
   EXPECT_EQ(m->object().GetComponent<AudioSource>(), nullptr);
   EXPECT_EQ(platform::Audio::AliveVoices(), 0);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(7);
+  Main::MusicaDelMenu::SiguioEn(7);
   Object::Destroy(&m->object());
   h.Frames(1);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 7);  // nothing played, nothing handed back
+  EXPECT_EQ(Main::MusicaDelMenu::TiempoDelMenu(), 7);  // nothing played, nothing handed back
 }
 
 TEST_F(MusicaDelMenuTest, SourceRemovedBeforeTheComponentHandsNothingBack) {
-  Fenlora::Main::MusicaDelMenu::Recordar(Tono(4), 1);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(1);
-  Fenlora::Main::MusicaDelMenu* m = Fenlora::Main::MusicaDelMenu::Poner(Object::Create("Juego"));
+  Main::MusicaDelMenu::Recordar(Tono(4), 1);
+  Main::MusicaDelMenu::SiguioEn(1);
+  Main::MusicaDelMenu* m = Main::MusicaDelMenu::Poner(Object::Create("Juego"));
   h.Frames(30);
   Object::Destroy(m->fuente.Get());
   h.Frames(1);
@@ -226,7 +226,7 @@ TEST_F(MusicaDelMenuTest, SourceRemovedBeforeTheComponentHandsNothingBack) {
   h.Frames(1);
   Object::Destroy(&m->object());
   h.Frames(1);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 1);
+  EXPECT_EQ(Main::MusicaDelMenu::TiempoDelMenu(), 1);
 }
 
 }  // namespace

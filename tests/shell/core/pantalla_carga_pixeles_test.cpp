@@ -59,11 +59,11 @@ constexpr Color32 Azul{51, 102, 230, 255};
 constexpr Color32 Tinta{84, 10, 70, 255};
 
 TEST_F(PantallaCargaPixelesTest, DiscHalfGrownFromTheCornerThenTheDrawingOnWhite) {
-  Fenlora::UI::PantallaCarga::Cambiar("Juego", {}, platform::RectOf(ui::FindByPath("Viejo/Esquina")));
+  UI::PantallaCarga::Cambiar("Juego", {}, platform::RectOf(ui::FindByPath("Viejo/Esquina")));
   h.Frames(1 + 13);  // 13 of the 27 frames of growth: the diameter is (13/27)^2 of the whole
   platform::PixelBuffer px = Dibujar("carga-creciendo");
   // The origin is the corner element's centre (50, 50) px; the disc's radius is about 215 px.
-  const float radio = Fenlora::UI::PantallaCarga::Cubrir({150 - 621.f, 150 - 1344.f}, {1242, 2688}) * (13.f / 27) * (13.f / 27) / 2 / 3;
+  const float radio = UI::PantallaCarga::Cubrir({150 - 621.f, 150 - 1344.f}, {1242, 2688}) * (13.f / 27) * (13.f / 27) / 2 / 3;
   EXPECT_NEAR(radio, 215, 2);
   EXPECT_TRUE(platform::testing::Near(px.At(50, 50), Blanco));
   EXPECT_TRUE(platform::testing::Near(px.At(50 + 200, 50), Blanco));
@@ -74,7 +74,7 @@ TEST_F(PantallaCargaPixelesTest, DiscHalfGrownFromTheCornerThenTheDrawingOnWhite
   EXPECT_TRUE(platform::testing::Near(px.At(W / 2, H / 2 + 150), Azul));  // above the old button
 
   h.Frames(13 + 20);  // covered 20 frames ago: the content has faded in
-  ASSERT_TRUE(Fenlora::UI::PantallaCarga::Cubriendo());
+  ASSERT_TRUE(UI::PantallaCarga::Cubriendo());
   px = Dibujar("carga-dibujo");
   for (auto [x, y] : {std::pair{2, 2}, std::pair{W - 3, H - 3}, std::pair{2, H - 3}, std::pair{W - 3, 2}})
     EXPECT_TRUE(platform::testing::Near(px.At(x, y), Blanco)) << x << "," << y;
@@ -97,7 +97,7 @@ TEST_F(PantallaCargaPixelesTest, WavingDollOnAShortLandscapeScreen) {
   platform::Device::SetScreenSize(H, W);  // 2688 x 1242 units: the short doll layout
   InstalarCarga({.muneco = true});
   h.LoadScene("Main");
-  Fenlora::UI::PantallaCarga::Cambiar("Juego");
+  UI::PantallaCarga::Cambiar("Juego");
   ASSERT_EQ(FramesHasta(Cubierto), 28);
   h.Frames(20);
   platform::PixelBuffer px = Dibujar("carga-muneco");

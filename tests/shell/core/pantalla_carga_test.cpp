@@ -37,9 +37,9 @@ class PantallaCargaTest : public testing::CargaTest {
 };
 
 TEST_F(PantallaCargaTest, CoverFormula) {
-  EXPECT_FLOAT_EQ(Fenlora::UI::PantallaCarga::Cubrir({0, 0}, {1242, 2688}), 2 * std::sqrt(621.f * 621.f + 1344.f * 1344.f) + 40);
-  EXPECT_FLOAT_EQ(Fenlora::UI::PantallaCarga::Cubrir({-100, 50}, {200, 100}), Fenlora::UI::PantallaCarga::Cubrir({100, -50}, {200, 100}));
-  EXPECT_FLOAT_EQ(Fenlora::UI::PantallaCarga::Cubrir({-100, 50}, {200, 100}), 2 * std::sqrt(200.f * 200.f + 100.f * 100.f) + 40);
+  EXPECT_FLOAT_EQ(UI::PantallaCarga::Cubrir({0, 0}, {1242, 2688}), 2 * std::sqrt(621.f * 621.f + 1344.f * 1344.f) + 40);
+  EXPECT_FLOAT_EQ(UI::PantallaCarga::Cubrir({-100, 50}, {200, 100}), UI::PantallaCarga::Cubrir({100, -50}, {200, 100}));
+  EXPECT_FLOAT_EQ(UI::PantallaCarga::Cubrir({-100, 50}, {200, 100}), 2 * std::sqrt(200.f * 200.f + 100.f * 100.f) + 40);
 }
 
 TEST_F(PantallaCargaTest, DiscGrowsInQuadFromTheElementOrTheCentre) {
@@ -51,15 +51,15 @@ TEST_F(PantallaCargaTest, DiscGrowsInQuadFromTheElementOrTheCentre) {
     SCOPED_TRACE(c.desde ? c.desde : "centre");
     if (!c.desde) h.LoadScene("Main");
     const platform::RectTransform* desde = c.desde ? platform::RectOf(ui::FindByPath(c.desde)) : nullptr;
-    Fenlora::UI::PantallaCarga::Cambiar("Juego", {}, desde);
+    UI::PantallaCarga::Cambiar("Juego", {}, desde);
     ASSERT_NE(Pantalla(), nullptr);
-    EXPECT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
-    EXPECT_TRUE(Fenlora::UI::PantallaCarga::Cubriendo());
+    EXPECT_TRUE(UI::PantallaCarga::Pasando());
+    EXPECT_TRUE(UI::PantallaCarga::Cubriendo());
     EXPECT_EQ(Diametro(), 0);  // nothing shows before the overlay has its size
 
     h.Frames(1);
     EXPECT_EQ(Rt("Circulo").anchoredPosition(), c.origen);
-    const float d = Fenlora::UI::PantallaCarga::Cubrir(c.origen, {Ancho, Alto});
+    const float d = UI::PantallaCarga::Cubrir(c.origen, {Ancho, Alto});
     for (int k = 1; k < FramesCrecer; ++k) {
       h.Frames(1);
       const float t = static_cast<float>(k) / FramesCrecer;
@@ -69,11 +69,11 @@ TEST_F(PantallaCargaTest, DiscGrowsInQuadFromTheElementOrTheCentre) {
     h.Frames(1);  // grown: centred, still covering everything, content in
     EXPECT_TRUE(Cubierto());
     EXPECT_EQ(Rt("Circulo").anchoredPosition(), Vec2(0, 0));
-    EXPECT_FLOAT_EQ(Diametro(), Fenlora::UI::PantallaCarga::Cubrir({0, 0}, {Ancho, Alto}));
-    ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Pasando(); }), -1);
+    EXPECT_FLOAT_EQ(Diametro(), UI::PantallaCarga::Cubrir({0, 0}, {Ancho, Alto}));
+    ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
   }
   // From the corner the disc reaches the opposite corner plus 40 units.
-  EXPECT_FLOAT_EQ(Fenlora::UI::PantallaCarga::Cubrir({50 - 621.f, 50 - 1344.f}, {Ancho, Alto}),
+  EXPECT_FLOAT_EQ(UI::PantallaCarga::Cubrir({50 - 621.f, 50 - 1344.f}, {Ancho, Alto}),
                   2 * std::hypot(1242.f - 50, 2688.f - 50) + 40);
 }
 
@@ -88,27 +88,27 @@ TEST_F(PantallaCargaTest, CoverStaysTheMinimumAfterTheLoadStartedPlusOneFrame) {
   for (const Caso& c : {Caso{"fast", Paso, FramesMinimo + 1}, Caso{"0.2 s", 0.2, 42 + 2}, Caso{"slow", 1.5, 3}}) {
     SCOPED_TRACE(c.nombre);
     h.LoadScene("Main");
-    Fenlora::UI::PantallaCarga::Cambiar("Juego");
+    UI::PantallaCarga::Cambiar("Juego");
     ASSERT_EQ(FramesHasta(Cubierto), FramesCrecer + 1);
     const double inicio = platform::Time::RealTime();
     h.SetStep(c.frameDeCarga);
     h.Frames(1);
     h.SetStep(Paso);
     EXPECT_EQ(platform::Scenes::Current(), "Juego");
-    EXPECT_TRUE(Fenlora::UI::PantallaCarga::Cubriendo());
-    const int n = 1 + FramesHasta([] { return !Fenlora::UI::PantallaCarga::Cubriendo(); });
+    EXPECT_TRUE(UI::PantallaCarga::Cubriendo());
+    const int n = 1 + FramesHasta([] { return !UI::PantallaCarga::Cubriendo(); });
     EXPECT_EQ(n, c.framesCubierto);
     EXPECT_GE(platform::Time::RealTime() - Paso - inicio, 0.9 - 1e-9);
-    EXPECT_TRUE(Fenlora::UI::PantallaCarga::Pasando());  // revealing
-    ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Pasando(); }), -1);
+    EXPECT_TRUE(UI::PantallaCarga::Pasando());  // revealing
+    ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
   }
 }
 
 TEST_F(PantallaCargaTest, RevealFadesShrinksAndDestroysItself) {
-  Fenlora::UI::PantallaCarga::Cambiar("Juego");
-  ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Cubriendo(); }), -1);
+  UI::PantallaCarga::Cambiar("Juego");
+  ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Cubriendo(); }), -1);
   auto* grupo = Parte("Contenido")->GetComponent<platform::CanvasGroup>();
-  const float todo = Fenlora::UI::PantallaCarga::Cubrir({0, 0}, {Ancho, Alto});
+  const float todo = UI::PantallaCarga::Cubrir({0, 0}, {Ancho, Alto});
   for (int k = 1; k <= FramesFundido; ++k) {
     h.Frames(1);
     EXPECT_LT(grupo->alpha(), 1.f);
@@ -119,11 +119,11 @@ TEST_F(PantallaCargaTest, RevealFadesShrinksAndDestroysItself) {
     h.Frames(1);
     const float t = static_cast<float>(k) / FramesEncoger;
     ASSERT_NEAR(Diametro(), todo * (1 - t * (2 - t)), 0.05f) << "frame " << k;  // out-quad to 0
-    ASSERT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
+    ASSERT_TRUE(UI::PantallaCarga::Pasando());
   }
   h.Frames(1);
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Cubriendo());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Cubriendo());
   h.Frames(1);
   EXPECT_EQ(Pantalla(), nullptr);
   EXPECT_EQ(platform::Scenes::Current(), "Juego");
@@ -132,13 +132,13 @@ TEST_F(PantallaCargaTest, RevealFadesShrinksAndDestroysItself) {
 }
 
 TEST_F(PantallaCargaTest, SecondChangeDuringAChangeDoesNothing) {
-  Fenlora::UI::PantallaCarga::Cambiar("Juego");
+  UI::PantallaCarga::Cambiar("Juego");
   h.Frames(5);
-  Fenlora::UI::PantallaCarga::Cambiar("Otra");
-  Fenlora::UI::PantallaCarga::Cambiar("Juego");
+  UI::PantallaCarga::Cambiar("Otra");
+  UI::PantallaCarga::Cambiar("Juego");
   ASSERT_EQ(FramesHasta(Cubierto), FramesCrecer + 1 - 5);
-  Fenlora::UI::PantallaCarga::Cambiar("Otra");
-  ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Pasando(); }), -1);
+  UI::PantallaCarga::Cambiar("Otra");
+  ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
   h.Frames(2);
   EXPECT_EQ(platform::Scenes::Current(), "Juego");
   EXPECT_EQ(juegos, 1);
@@ -149,7 +149,7 @@ TEST_F(PantallaCargaTest, SecondChangeDuringAChangeDoesNothing) {
 }
 
 TEST_F(PantallaCargaTest, DiscSpriteIsMadeOnceAcrossChanges) {
-  const platform::Sprite primero = Fenlora::UI::PantallaCarga::Circulo();
+  const platform::Sprite primero = UI::PantallaCarga::Circulo();
   ASSERT_TRUE(primero);
   EXPECT_EQ(primero.name(), "Circulo");
   EXPECT_EQ(primero.texture().name(), "Circulo");
@@ -163,41 +163,41 @@ TEST_F(PantallaCargaTest, DiscSpriteIsMadeOnceAcrossChanges) {
   EXPECT_EQ(px.At(256, 2).a, 127);  // distance 253.5: the soft rim, truncated
   EXPECT_EQ(px.At(256, 1).a, 0);    // distance 254.5: outside
   for (const char* escena : {"Juego", "Main", "Juego"}) {
-    Fenlora::UI::PantallaCarga::Cambiar(escena);
+    UI::PantallaCarga::Cambiar(escena);
     h.Frames(1);
     EXPECT_TRUE(Parte("Circulo")->GetComponent<platform::Image>()->sprite() == primero);
-    ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Pasando(); }), -1);
+    ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
     h.Frames(1);
   }
   h.Restart();  // an engine start keeps the disc too
-  EXPECT_TRUE(Fenlora::UI::PantallaCarga::Circulo() == primero);
+  EXPECT_TRUE(UI::PantallaCarga::Circulo() == primero);
 }
 
 TEST_F(PantallaCargaTest, TouchesReachNothingBelowUntilItIsGone) {
   ui::Tap(ui::ScreenCenter(*ui::FindByPath("Viejo/Boton")));
   EXPECT_EQ(clics, 1);
-  Fenlora::UI::PantallaCarga::Cambiar("NoHay");  // fails, so the old scene's button comes back
+  UI::PantallaCarga::Cambiar("NoHay");  // fails, so the old scene's button comes back
   h.Frames(3);
   ui::Tap({Ancho / 2.f, Alto / 2.f});
-  ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Cubriendo(); }), -1);
+  ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Cubriendo(); }), -1);
   ui::Tap({Ancho / 2.f, Alto / 2.f});
   EXPECT_EQ(clics, 1);
-  ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Pasando(); }), -1);
+  ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
   h.Frames(1);
   ui::Tap({Ancho / 2.f, Alto / 2.f});
   EXPECT_EQ(clics, 2);
 }
 
 TEST_F(PantallaCargaTest, MissingTemplateChangesAtOnceWithoutTransition) {
-  platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla);
-  Fenlora::UI::PantallaCarga::Cambiar("Juego");
+  platform::Templates::Unregister(UI::PantallaCarga::Plantilla);
+  UI::PantallaCarga::Cambiar("Juego");
   EXPECT_TRUE(h.Logged(platform::LogLevel::Warning,
                        "[Carga] Falta PantallaCarga (Fenlora \xE2\x80\xBA Armar ventanas): cambio sin transici\xC3\xB3n."));
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
   EXPECT_EQ(Pantalla(), nullptr);
   h.Frames(1);
   EXPECT_EQ(platform::Scenes::Current(), "Juego");
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
 }
 
 TEST_F(PantallaCargaTest, FailedLoadsUncoverEndTheTransitionAndTellTheCaller) {
@@ -219,21 +219,21 @@ TEST_F(PantallaCargaTest, FailedLoadsUncoverEndTheTransitionAndTellTheCaller) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     h.ClearLog();
-    if (!c.plantilla) platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla);
+    if (!c.plantilla) platform::Templates::Unregister(UI::PantallaCarga::Plantilla);
     std::vector<std::string> fallos;
     bool pasandoAlAvisar = true;
-    platform::Subscription sub = Fenlora::UI::PantallaCarga::alFallar.Subscribe([&](const std::string& escena) {
+    platform::Subscription sub = UI::PantallaCarga::alFallar.Subscribe([&](const std::string& escena) {
       fallos.push_back(escena);
-      pasandoAlAvisar = Fenlora::UI::PantallaCarga::Pasando();
+      pasandoAlAvisar = UI::PantallaCarga::Pasando();
     });
-    Fenlora::UI::PantallaCarga::Cambiar(c.escena);
+    UI::PantallaCarga::Cambiar(c.escena);
     if (c.plantilla) {
       ASSERT_EQ(FramesHasta(Cubierto), FramesCrecer + 1);
       if (c.cortar) platform::Scenes::Load("Otra");
       // Uncovering starts at once, without the minimum.
-      EXPECT_EQ(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Cubriendo(); }), 1);
+      EXPECT_EQ(FramesHasta([] { return !UI::PantallaCarga::Cubriendo(); }), 1);
       EXPECT_TRUE(fallos.empty());
-      EXPECT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Pasando(); }), -1);
+      EXPECT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
     }
     EXPECT_TRUE(h.Logged(platform::LogLevel::Error, c.error));
     EXPECT_EQ(fallos, std::vector<std::string>{c.escena});
@@ -255,14 +255,14 @@ TEST_F(PantallaCargaTest, DrawingStarsAndDottedCaption) {
   platform::PixelBuffer blanco{8, 8, std::vector<platform::Color32>(64, platform::Color32{255, 255, 255, 255})};
   const platform::Sprite estrella = platform::Sprite::FromTexture(platform::Texture::Create(blanco), "estrella");
   const platform::Sprite dibujo = platform::Sprite::FromTexture(platform::Texture::Create(blanco), "dibujo");
-  platform::Templates::Register(std::string(Fenlora::UI::PantallaCarga::Plantilla), [estrella](Object* padre) {
+  platform::Templates::Register(std::string(UI::PantallaCarga::Plantilla), [estrella](Object* padre) {
     Object* o = ArmarPlantillaCarga(padre, {});
-    o->GetComponent<Fenlora::UI::PantallaCarga>()->estrellita = estrella;
-    o->GetComponent<Fenlora::UI::PantallaCarga>()->minimo = 5;  // time to watch the animations
+    o->GetComponent<UI::PantallaCarga>()->estrellita = estrella;
+    o->GetComponent<UI::PantallaCarga>()->minimo = 5;  // time to watch the animations
     return o;
   });
   platform::Device::SetLanguage("es");
-  Fenlora::UI::PantallaCarga::Cambiar("Juego", dibujo);
+  UI::PantallaCarga::Cambiar("Juego", dibujo);
   EXPECT_FALSE(Parte("Contenido")->activeSelf());
   EXPECT_EQ(Rt("Contenido").sizeDelta(), Vec2(900, 700));
   EXPECT_EQ(Parte("Contenido")->GetComponent<platform::CanvasGroup>()->alpha(), 0);
@@ -316,12 +316,12 @@ TEST_F(PantallaCargaTest, DrawingStarsAndDottedCaption) {
 }
 
 TEST_F(PantallaCargaTest, DrawingFallsBackToTheRecordAndIsHiddenWithoutOne) {
-  Fenlora::UI::PantallaCarga::Cambiar("Juego");  // the record of this test has no drawing
+  UI::PantallaCarga::Cambiar("Juego");  // the record of this test has no drawing
   EXPECT_FALSE(Parte("Contenido/Dibujo")->GetComponent<platform::Image>()->enabled());
   EXPECT_NE(Parte("Contenido/Texto"), nullptr);
   EXPECT_EQ(Parte("Contenido")->childCount(), 2);  // no star sprite in this pack: no stars
   EXPECT_EQ(Parte("Contenido/Texto")->GetComponent<platform::Text>()->text(), "Loading");
-  ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Pasando(); }), -1);
+  ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
   h.Frames(1);
 
   ASSERT_TRUE(std::filesystem::exists(testing::PaqueteDelRepo() / "index.json"));
@@ -329,7 +329,7 @@ TEST_F(PantallaCargaTest, DrawingFallsBackToTheRecordAndIsHiddenWithoutOne) {
   FichaApp::Reiniciar();
   ASSERT_TRUE(platform::Resources::Mount(testing::PaqueteDelRepo().string()));
   platform::Device::SetLanguage("pt");
-  Fenlora::UI::PantallaCarga::Cambiar("Main");
+  UI::PantallaCarga::Cambiar("Main");
   auto* dibujo = Parte("Contenido/Dibujo")->GetComponent<platform::Image>();
   EXPECT_TRUE(dibujo->enabled());
   EXPECT_TRUE(dibujo->sprite() == FichaApp::Actual().DibujoCarga());
@@ -357,7 +357,7 @@ TEST_F(PantallaCargaTest, OverlayAndDollLayoutsForTallAndShortScreens) {
     SCOPED_TRACE(std::to_string(c.ancho) + " x " + std::to_string(c.alto));
     platform::Device::SetScreenSize(c.ancho, c.alto);
     h.LoadScene("Main");
-    Fenlora::UI::PantallaCarga::Cambiar("Juego");
+    UI::PantallaCarga::Cambiar("Juego");
     Object* p = Pantalla();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetComponent<platform::Canvas>()->sortOrder(), 1000);
@@ -406,7 +406,7 @@ TEST_F(PantallaCargaTest, OverlayAndDollLayoutsForTallAndShortScreens) {
     h.Frames(11);
     EXPECT_NEAR(puntos[0]->GetComponent<platform::Text>()->rectTransform().anchoredPosition().y, 26, 0.5f);
     EXPECT_EQ(puntos[2]->GetComponent<platform::Text>()->rectTransform().anchoredPosition().y, 0);
-    ASSERT_NE(FramesHasta([] { return !Fenlora::UI::PantallaCarga::Pasando(); }), -1);
+    ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
   }
 }
 

@@ -123,7 +123,7 @@ TEST_F(EscenaTest, DockOpensTheMusicPlayerAndTheSettingsAndBackClosesThem) {
   h.PressBack();
   h.Advance(0.5);
   EXPECT_EQ(platform::Scenes::Current(), "Main");
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
 }
 
 TEST_F(EscenaTest, MusicComesFromThePlayer) {
@@ -144,7 +144,7 @@ TEST_F(EscenaTest, AnIconOpensItsGameAndTheGameComesBack) {
   ASSERT_TRUE(ui::TapObject(*Icono("Vestir")));
   h.Advance(3);
   ASSERT_EQ(platform::Scenes::Current(), "Juego");
-  Fenlora::UI::PantallaCarga::Cambiar("Main");
+  UI::PantallaCarga::Cambiar("Main");
   h.Advance(3);
   EXPECT_EQ(platform::Scenes::Current(), "Main");
   EXPECT_FALSE(Entrada()->esperandoArranque);
@@ -163,8 +163,8 @@ class CancionTest : public testing::MainTest {
 TEST_F(CancionTest, PlaysFromTheRememberedTimeAndStoresItWhenDestroyed) {
   platform::SharedClip cancion = platform::Resources::LoadClip("cancion");
   ASSERT_TRUE(cancion);
-  Fenlora::Main::MusicaDelMenu::Recordar(cancion, 0.5f);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(0.75f);
+  Main::MusicaDelMenu::Recordar(cancion, 0.5f);
+  Main::MusicaDelMenu::SiguioEn(0.75f);
   platform::Object* obj = platform::Object::Create("Menu");
   obj->SetActive(false);
   auto* fuente = obj->AddComponent<platform::AudioSource>();
@@ -178,19 +178,19 @@ TEST_F(CancionTest, PlaysFromTheRememberedTimeAndStoresItWhenDestroyed) {
   EXPECT_TRUE(fuente->isPlaying());
   EXPECT_TRUE(fuente->loop());
   EXPECT_FLOAT_EQ(fuente->volume(), 0.4f);
-  EXPECT_FLOAT_EQ(Fenlora::Main::MusicaDelMenu::VolumenDelMenu(), 0.4f);
+  EXPECT_FLOAT_EQ(Main::MusicaDelMenu::VolumenDelMenu(), 0.4f);
   EXPECT_EQ(MusicaGlobal::Registradas(), 1);
-  EXPECT_NEAR(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 0.75f, 1e-6);  // the same clip keeps its time
+  EXPECT_NEAR(Main::MusicaDelMenu::TiempoDelMenu(), 0.75f, 1e-6);  // the same clip keeps its time
   h.Advance(0.5);
   platform::Object::Destroy(obj);
   h.Frames(1);
-  EXPECT_NEAR(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 1.25f, 0.05f);
+  EXPECT_NEAR(Main::MusicaDelMenu::TiempoDelMenu(), 1.25f, 0.05f);
 }
 
 TEST_F(CancionTest, AStoredTimePastTheEndStartsJustBeforeIt) {
   platform::SharedClip cancion = platform::Resources::LoadClip("cancion");
-  Fenlora::Main::MusicaDelMenu::Recordar(cancion, 0.5f);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(9);
+  Main::MusicaDelMenu::Recordar(cancion, 0.5f);
+  Main::MusicaDelMenu::SiguioEn(9);
   platform::Object* obj = platform::Object::Create("Menu");
   obj->SetActive(false);
   auto* fuente = obj->AddComponent<platform::AudioSource>();

@@ -104,10 +104,10 @@ TEST_F(IconoTest, OneIconOpensItsSceneAndEveryOtherWaits) {
   EXPECT_EQ(Copitos(), 5);
   EXPECT_FALSE(Reproductor()->Abierta());
   EXPECT_EQ(IconoApp::Abriendo(), App("Chat"));
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
 
   // The change starts at the first frame past 0.18 s of real time from the tap.
-  while (!Fenlora::UI::PantallaCarga::Pasando()) {
+  while (!UI::PantallaCarga::Pasando()) {
     ASSERT_LT(platform::Time::RealTime() - toque, 0.18 + platform::Time::Epsilon);
     h.Frames(1);
   }
@@ -117,7 +117,7 @@ TEST_F(IconoTest, OneIconOpensItsSceneAndEveryOtherWaits) {
   h.Advance(3);
   EXPECT_EQ(platform::Scenes::Current(), "Juego");
   EXPECT_EQ(juegos, 1);
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
   EXPECT_EQ(IconoApp::Abriendo(), nullptr);  // gone with the home scene
 }
 
@@ -156,9 +156,9 @@ TEST_F(IconoTest, AFailedChangeReleasesTheLock) {
   EXPECT_EQ(IconoApp::Abriendo(), App("Colorear"));
   // The cover grows, finds nothing to load, and uncovers the home screen again.
   h.Advance(0.3);
-  EXPECT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_TRUE(UI::PantallaCarga::Pasando());
   h.Advance(2);
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
   EXPECT_TRUE(h.Logged(platform::LogLevel::Error,
                        "[Carga] No empez\xC3\xB3 la carga de la escena \"Colorear\": la escena no cambia."));
   EXPECT_EQ(platform::Scenes::Current(), "Main");
@@ -173,7 +173,7 @@ TEST_F(IconoTest, AFailedChangeReleasesTheLock) {
 }
 
 TEST_F(IconoTest, AFailedChangeWithoutTheLoadingScreenReleasesTheLockAtOnce) {
-  platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla);
+  platform::Templates::Unregister(UI::PantallaCarga::Plantilla);
   Entrar();
   Tocar("Colorear");
   h.Advance(0.2);
@@ -193,7 +193,7 @@ TEST_F(IconoTest, AnIconWithoutSceneRaisesItsTapInstead) {
   EXPECT_EQ(toques, 1);
   EXPECT_EQ(IconoApp::Abriendo(), nullptr);
   h.Advance(0.3);
-  EXPECT_FALSE(Fenlora::UI::PantallaCarga::Pasando());
+  EXPECT_FALSE(UI::PantallaCarga::Pasando());
 }
 
 TEST_F(IconoTest, EngineStartClearsTheLock) {

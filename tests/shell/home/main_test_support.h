@@ -50,7 +50,7 @@ class MainTest : public ShellTest {
       platform::Object::Create("Juego");
     });
   }
-  ~MainTest() override { platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla); }
+  ~MainTest() override { platform::Templates::Unregister(UI::PantallaCarga::Plantilla); }
 
   // Loads the home scene and lets the entrance finish (1.5 s: twelve icons, 0.084 s apart).
   void Entrar() {

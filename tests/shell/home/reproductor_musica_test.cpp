@@ -32,7 +32,7 @@ TEST_F(ReproductorMusicaTest, FirstWakeInARunStoresSongZeroShuffleOffAndMusicOn)
   EXPECT_TRUE(Fuente()->isPlaying());
   EXPECT_EQ(Fuente()->clip(), Clip(0));
   EXPECT_LT(Fuente()->time(), 0.05);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), Clip(0));
+  EXPECT_EQ(Main::MusicaDelMenu::CancionDelMenu(), Clip(0));
   // Saved on the device, not only in memory.
   Preferences::Reset();
   EXPECT_EQ(Preferences::GetInt(ReproductorMusica::ClaveCancion, -1), 0);
@@ -178,10 +178,10 @@ TEST_F(ReproductorMusicaTest, SongCarriedIntoAGameResumesBackHome) {
   h.LoadScene("Juego");
   EXPECT_EQ(ReproductorMusica::cancionGuardada, 0);
   EXPECT_EQ(ReproductorMusica::vueltaGuardada, 1);
-  EXPECT_NEAR(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), dejado, 0.06);
+  EXPECT_NEAR(Main::MusicaDelMenu::TiempoDelMenu(), dejado, 0.06);
   h.Advance(0.4);  // the game plays the same song on
   h.LoadScene("Main");
-  const float seguido = Fenlora::Main::MusicaDelMenu::TiempoDelMenu();
+  const float seguido = Main::MusicaDelMenu::TiempoDelMenu();
   EXPECT_NEAR(seguido, dejado + 0.4, 0.1);
   h.Frames(1);
   EXPECT_EQ(R()->actual, 0);
@@ -203,8 +203,8 @@ TEST_F(ReproductorMusicaTest, RememberedTimeResumesOnlyWithMoreThanHalfASecondLe
     Paquete({{"a", 2}, {"b", 2}});
     ReproductorMusica::cancionGuardada = 0;
     ReproductorMusica::vueltaGuardada = 0;
-    Fenlora::Main::MusicaDelMenu::Recordar(platform::Resources::LoadClip("prueba/a"), 0.4f);
-    Fenlora::Main::MusicaDelMenu::SiguioEn(static_cast<float>(2 - caso.quedan));
+    Main::MusicaDelMenu::Recordar(platform::Resources::LoadClip("prueba/a"), 0.4f);
+    Main::MusicaDelMenu::SiguioEn(static_cast<float>(2 - caso.quedan));
     EntrarAMain();
     EXPECT_EQ(R()->actual, 0);
     EXPECT_NEAR(Fuente()->time(), caso.esperado, 0.02);
@@ -214,12 +214,12 @@ TEST_F(ReproductorMusicaTest, RememberedTimeResumesOnlyWithMoreThanHalfASecondLe
 TEST_F(ReproductorMusicaTest, AnotherRememberedSongStartsTheCurrentOneFromTheStart) {
   Paquete({{"a", 2}, {"b", 2}});
   ReproductorMusica::cancionGuardada = 0;
-  Fenlora::Main::MusicaDelMenu::Recordar(platform::Resources::LoadClip("prueba/b"), 0.4f);
-  Fenlora::Main::MusicaDelMenu::SiguioEn(1.0f);
+  Main::MusicaDelMenu::Recordar(platform::Resources::LoadClip("prueba/b"), 0.4f);
+  Main::MusicaDelMenu::SiguioEn(1.0f);
   EntrarAMain();
   EXPECT_LT(Fuente()->time(), 0.02);
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), Clip(0));
-  EXPECT_FLOAT_EQ(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 0);
+  EXPECT_EQ(Main::MusicaDelMenu::CancionDelMenu(), Clip(0));
+  EXPECT_FLOAT_EQ(Main::MusicaDelMenu::TiempoDelMenu(), 0);
 }
 
 TEST_F(ReproductorMusicaTest, TimeTextIsMinutesAndTwoDigitSeconds) {
@@ -284,9 +284,9 @@ TEST_F(ReproductorMusicaTest, NextSongIsTheNewMenuSongAndSaved) {
   EntrarAMain();
   h.Advance(0.5);
   R()->Siguiente();
-  EXPECT_EQ(Fenlora::Main::MusicaDelMenu::CancionDelMenu(), Clip(1));
-  EXPECT_FLOAT_EQ(Fenlora::Main::MusicaDelMenu::TiempoDelMenu(), 0);
-  EXPECT_FLOAT_EQ(Fenlora::Main::MusicaDelMenu::VolumenDelMenu(), 0.4f);
+  EXPECT_EQ(Main::MusicaDelMenu::CancionDelMenu(), Clip(1));
+  EXPECT_FLOAT_EQ(Main::MusicaDelMenu::TiempoDelMenu(), 0);
+  EXPECT_FLOAT_EQ(Main::MusicaDelMenu::VolumenDelMenu(), 0.4f);
   Preferences::Reset();
   EXPECT_EQ(Preferences::GetInt(ReproductorMusica::ClaveCancion), 1);
 }

@@ -39,9 +39,9 @@ class ReproductorTest : public ShellTest {
       platform::Canvas* c = platform::Canvas::Create({.name = "Casa"});
       Main::ArmarReproductor(&c->object());
     });
-    platform::Scenes::Register("Juego", [] { Fenlora::Main::MusicaDelMenu::Poner(platform::Object::Create("Juego")); });
+    platform::Scenes::Register("Juego", [] { Main::MusicaDelMenu::Poner(platform::Object::Create("Juego")); });
   }
-  ~ReproductorTest() override { platform::Templates::Unregister(Fenlora::UI::PantallaCarga::Plantilla); }
+  ~ReproductorTest() override { platform::Templates::Unregister(UI::PantallaCarga::Plantilla); }
 
   struct Pista {
     const char* nombre;

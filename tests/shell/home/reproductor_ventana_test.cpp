@@ -132,8 +132,8 @@ TEST_F(VentanaReproductorTest, OpensWithItsFacesAndClosesOnTheBackKey) {
 
 TEST_F(VentanaReproductorTest, CannotOpenWhileTheLoadingScreenRuns) {
   EntrarAMain();
-  Fenlora::UI::PantallaCarga::Cambiar("Juego");
-  ASSERT_TRUE(Fenlora::UI::PantallaCarga::Pasando());
+  UI::PantallaCarga::Cambiar("Juego");
+  ASSERT_TRUE(UI::PantallaCarga::Pasando());
   R()->Abrir();
   EXPECT_FALSE(R()->Abierta());
   EXPECT_FALSE(R()->ventana->activeSelf());
