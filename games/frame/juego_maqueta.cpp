@@ -143,14 +143,16 @@ void JuegoMaqueta::Cambiar(const std::string& vista, const Datos& datos) {
     for (const auto& c : vieja->components()) partes.push_back(c.get());
     for (platform::Component* c : partes) platform::Tweens::Kill(c, true);
   }
-  std::vector<platform::RoutineHandle> corriendo = std::move(enVista);
-  enVista.clear();
-  for (platform::RoutineHandle h : corriendo) StopRoutine(h);
-  CallarBucles();
+  // The old view goes quiet before its actions are cleared, so whatever its pieces schedule while
+  // they are switched off (disable hooks, kill callbacks of their tweens) is cleared too.
   if (Object* vieja = escena.Get()) {
     vieja->SetActive(false);  // no touch reaches the old view from now on
     Object::Destroy(vieja);
   }
+  std::vector<platform::RoutineHandle> corriendo = std::move(enVista);
+  enVista.clear();
+  for (platform::RoutineHandle h : corriendo) StopRoutine(h);
+  CallarBucles();
 
   RectTransform* nueva = Estirado("Vista", Capa(segura));
   escena = &nueva->object();

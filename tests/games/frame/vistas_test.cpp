@@ -1,5 +1,6 @@
 // The frame's life: its canvas and music, views and their changes, delayed actions, routines and
 // loops of a view, art and sounds by name, view data, and the game area on several screens.
+#include <functional>
 #include <string>
 
 #include "platform/core/log.h"
@@ -271,6 +272,33 @@ TEST_F(MaquetaTest, EndCallbacksOfTheOldRootRunAndWhatTheyScheduleDoesNotSurvive
   platform::AudioSource* agua = j.FuenteDeBucle("Agua");
   ASSERT_NE(agua, nullptr);
   EXPECT_FALSE(agua->isPlaying());
+}
+
+// A piece of the old view that schedules an action while it is switched off.
+class AlApagar : public platform::Component {
+ public:
+  std::function<void()> accion;
+
+ protected:
+  void OnDisable() override {
+    if (accion) accion();
+  }
+};
+
+TEST_F(MaquetaTest, WhatTheOldViewSchedulesWhileSwitchedOffDoesNotSurvive) {
+  int corridas = 0;
+  definir = [&](JuegoDePrueba& j) {
+    j.Vistas["inicio"] = [&](const Datos&) {
+      auto* pieza = j.Escena()->object().AddComponent<AlApagar>();
+      pieza->accion = [&] { j.Despues(0.1f, [&] { ++corridas; }); };
+    };
+    j.Vistas["b"] = [](const Datos&) {};
+  };
+  JuegoDePrueba& j = Empezar();
+  h.Frames(2);
+  j.Ir("b");
+  h.Advance(1);
+  EXPECT_EQ(corridas, 0);
 }
 
 TEST_F(MaquetaTest, IrFromABuilderOrAnEndCallbackRunsAfterTheCurrentChange) {
