@@ -13,6 +13,7 @@ struct InputState {
   std::vector<Touch> touches;
   Vec2 mouse;
   bool mouseHeld = false, mouseDown = false, mouseUp = false, back = false;
+  Vec2 scroll;
 };
 
 InputState& S() {
@@ -34,6 +35,7 @@ bool Input::MouseHeld() { return S().mouseHeld; }
 bool Input::MousePressedThisFrame() { return S().mouseDown; }
 bool Input::MouseReleasedThisFrame() { return S().mouseUp; }
 bool Input::BackPressedThisFrame() { return S().back; }
+Vec2 Input::MouseScrollDelta() { return S().scroll; }
 const std::vector<RawInput>& Input::FrameEvents() { return S().frameEvents; }
 
 void Input::BeginFrame() {
@@ -50,9 +52,14 @@ void Input::BeginFrame() {
     t.deltaPosition = {};
   }
   s.mouseDown = s.mouseUp = s.back = false;
+  s.scroll = {};
   for (const RawInput& e : s.frameEvents) {
     if (e.kind == RawInputKind::BackKey) {
       s.back = true;
+      continue;
+    }
+    if (e.kind == RawInputKind::Scroll) {
+      s.scroll += e.scroll;
       continue;
     }
     if (e.pointerId == MousePointerId) {
@@ -84,7 +91,8 @@ void Input::BeginFrame() {
           it->phase = e.kind == RawInputKind::PointerUp ? TouchPhase::Ended : TouchPhase::Canceled;
         }
         break;
-      case RawInputKind::BackKey: break;
+      case RawInputKind::BackKey:
+      case RawInputKind::Scroll: break;
     }
   }
 }
@@ -97,6 +105,7 @@ void Input::Reset() {
   s.touches.clear();
   s.mouse = {};
   s.mouseHeld = s.mouseDown = s.mouseUp = s.back = false;
+  s.scroll = {};
 }
 
 }  // namespace platform

@@ -11,12 +11,16 @@ namespace platform {
 // Pointer ids: touches are finger ids >= 0; the mouse is MousePointerId.
 inline constexpr int MousePointerId = -1;
 
-enum class RawInputKind { PointerDown, PointerMove, PointerUp, PointerCancel, BackKey };
+// Scroll is the mouse wheel: `scroll` holds its steps (x right, y up), `position` the mouse.
+enum class RawInputKind { PointerDown, PointerMove, PointerUp, PointerCancel, BackKey, Scroll };
 
 struct RawInput {
+  constexpr RawInput() = default;
+  constexpr RawInput(RawInputKind k, int id, Vec2 pos, Vec2 wheel = {}) : kind(k), pointerId(id), position(pos), scroll(wheel) {}
   RawInputKind kind = RawInputKind::PointerMove;
   int pointerId = 0;  // finger id >= 0, or MousePointerId
   Vec2 position;      // screen pixels, bottom-left origin
+  Vec2 scroll;        // Scroll only: wheel steps this event
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -42,6 +46,8 @@ class Input {
   [[nodiscard]] static bool MousePressedThisFrame();
   [[nodiscard]] static bool MouseReleasedThisFrame();
   [[nodiscard]] static bool BackPressedThisFrame();
+  // Wheel steps this frame (x right, y up).
+  [[nodiscard]] static Vec2 MouseScrollDelta();
   // Events drained at this frame's input step, in arrival order (the UI event system reads them).
   [[nodiscard]] static const std::vector<RawInput>& FrameEvents();
 

@@ -242,6 +242,16 @@ void EventSystem::Process() {
   std::map<int, Pending> pending;
   for (const RawInput& e : Input::FrameEvents()) {
     if (e.kind == RawInputKind::BackKey) continue;
+    if (e.kind == RawInputKind::Scroll) {
+      // The wheel goes to the nearest scroll handler under the mouse.
+      PointerEventData& m = pointers_[MousePointerId];
+      m.pointerId = MousePointerId;
+      m.position = e.position;
+      m.scrollDelta = e.scroll;
+      ExecuteHierarchy<ScrollHandler>(RaycastTop(m.position), m, &ScrollHandler::OnScroll);
+      m.scrollDelta = {};
+      continue;
+    }
     if (e.pointerId == MousePointerId) mouseSeen_ = true;
     PointerEventData& p = pointers_[e.pointerId];
     p.pointerId = e.pointerId;
@@ -284,7 +294,8 @@ void EventSystem::Process() {
           for (auto& h : hovered) Execute<PointerExitHandler>(h.Get(), p, &PointerExitHandler::OnPointerExit);
         }
         break;
-      case RawInputKind::BackKey: break;
+      case RawInputKind::BackKey:
+      case RawInputKind::Scroll: break;
     }
   }
   // Every active pointer: hover again (things may have moved under it), then at most one drag.

@@ -204,6 +204,16 @@ class SdlBackend final : public Backend {
         Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? RawInputKind::PointerDown : RawInputKind::PointerUp, MousePointerId,
                      FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        RawInput wheel{RawInputKind::Scroll, MousePointerId, FromWindow(static_cast<float>(mx), static_cast<float>(my))};
+        wheel.scroll = {e.wheel.preciseX * dir, e.wheel.preciseY * dir};
+        Input::Push(wheel);
+        break;
+      }
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Input::Push({RawInputKind::PointerMove, MousePointerId,

@@ -183,6 +183,24 @@ TEST_F(SdlBackendTest, MouseIsItsOwnPointerAndEscapeIsBack) {
   EXPECT_EQ(ev[4].kind, RawInputKind::BackKey);
 }
 
+TEST_F(SdlBackendTest, WheelStepsBecomeScrollEventsOfTheMouse) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = 0;
+  e.wheel.y = -2;
+  e.wheel.preciseY = -2;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&e);
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way round
+  SDL_PushEvent(&e);
+  auto ev = Drain();
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].kind, RawInputKind::Scroll);
+  EXPECT_EQ(ev[0].pointerId, MousePointerId);
+  EXPECT_EQ(ev[0].scroll, (Vec2{0, -2}));
+  EXPECT_EQ(ev[1].scroll, (Vec2{0, 2}));
+}
+
 TEST_F(SdlBackendTest, MinimiseAndCloseRaisePauseThenQuit) {
   std::vector<std::string> order;
   auto pause = Device::onPause().Subscribe([&](bool p) { order.push_back(p ? "pause" : "resume"); });

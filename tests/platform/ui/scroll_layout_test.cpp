@@ -1,5 +1,6 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_testing.h"
 
 #include <cmath>
 
@@ -76,6 +77,23 @@ TEST_F(ScrollTest, DragMovesContentWithRubberBandPastTheEdge) {
   UiTesting::Release({500, 200});
   h.Frames(200);
   EXPECT_NEAR(content->anchoredPosition().y, 0, 0.01f);
+}
+
+TEST_F(ScrollTest, MouseWheelOverTheViewScrollsBySensitivityAndElsewhereDoesNothing) {
+  content->SetAnchoredPosition({0, 5000});
+  scroll->scrollSensitivity = 20;
+  h.Frames(1);
+  Vec2 centre = UiTesting::ScreenCenter(scroll->object());
+  RawInput wheel{RawInputKind::Scroll, MousePointerId, centre};
+  wheel.scroll = {0, -3};  // three steps towards the user: content moves up
+  Input::Push(wheel);
+  h.Frames(1);
+  EXPECT_NEAR(content->anchoredPosition().y, 5060, 0.01f);
+  EXPECT_EQ(Input::MouseScrollDelta(), (Vec2{0, -3}));
+  wheel.position = {1, 1};  // outside the view
+  Input::Push(wheel);
+  h.Frames(1);
+  EXPECT_NEAR(content->anchoredPosition().y, 5060, 0.01f);
 }
 
 TEST_F(ScrollTest, NormalizedPositionAndCodePlacementWithoutElasticPull) {
