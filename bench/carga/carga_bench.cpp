@@ -2,6 +2,8 @@
 // drawing): a whole change, and one frame while the cover with the drawing or the doll shows.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <filesystem>
 
 #include "platform/audio/audio.h"
@@ -28,13 +30,7 @@ void Preparar(bool muneco) {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    platform::SetLogToStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-carga";
-    std::filesystem::create_directories(dir);
-    platform::Preferences::SetFile((dir / "preferences.json").string());
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
+    fenlora_bench::PrepareEngine("carga");
     Fenlora::InstalarServicios();
     const auto pack = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "pack";
     (void)platform::Resources::Mount(pack.string());

@@ -3,6 +3,8 @@
 // frame of a stroke being drawn, and closing a changed picture (painting and thumbnail saved).
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -47,14 +49,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    platform::SetLogToStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-colorear";
-    std::filesystem::create_directories(dir);
-    platform::Preferences::SetFile((dir / "preferences.json").string());
-    platform::DataFolder::SetRoot((dir / "data").string());
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
+    fenlora_bench::PrepareEngine("colorear");
     Fenlora::UI::InstalarServicios();
     Fenlora::InstalarServicios();
     platform::Scenes::Register("Colorear", [] {

@@ -2,6 +2,8 @@
 // view change into a view of about forty pieces, and one frame with confetti and snowflakes flying.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <filesystem>
 
 #include "games/frame/juego_maqueta.h"
@@ -47,13 +49,7 @@ JuegoBanco* Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    platform::SetLogToStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-maqueta";
-    std::filesystem::create_directories(dir);
-    platform::Preferences::SetFile((dir / "preferences.json").string());
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
+    fenlora_bench::PrepareEngine("maqueta");
     Fenlora::UI::InstalarServicios();
     platform::Scenes::Register("Banco", [] { platform::Object::Create("Juego")->AddComponent<JuegoBanco>(); });
   }

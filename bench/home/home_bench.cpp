@@ -3,6 +3,8 @@
 // rebuild and the layout for a new height.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <filesystem>
 
 #include "platform/audio/audio.h"
@@ -30,13 +32,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    platform::SetLogToStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-home";
-    std::filesystem::create_directories(dir);
-    platform::Preferences::SetFile((dir / "preferences.json").string());
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
+    fenlora_bench::PrepareEngine("home");
     Fenlora::UI::InstalarServicios();
     Fenlora::InstalarAnuncios();
     Fenlora::InstalarCarga();

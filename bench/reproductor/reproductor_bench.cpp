@@ -3,6 +3,8 @@
 // one layout of the window's content.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <filesystem>
 
 #include "platform/audio/audio.h"
@@ -24,13 +26,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    platform::SetLogToStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-reproductor";
-    std::filesystem::create_directories(dir);
-    platform::Preferences::SetFile((dir / "preferences.json").string());
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
+    fenlora_bench::PrepareEngine("reproductor");
     Fenlora::InstalarCarga();
     Fenlora::Main::InstalarReproductor();
     (void)platform::Resources::Mount(FENLORA_PACK);

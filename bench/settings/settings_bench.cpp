@@ -2,6 +2,8 @@
 // loaded), a frame while it stands open, and the thumbnail atlas's load and release.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <filesystem>
 
 #include "platform/audio/audio.h"
@@ -25,13 +27,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    platform::SetLogToStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-settings";
-    std::filesystem::create_directories(dir);
-    platform::Preferences::SetFile((dir / "preferences.json").string());
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
+    fenlora_bench::PrepareEngine("settings");
     Fenlora::UI::InstalarServicios();
     Fenlora::InstalarAnuncios();
     Fenlora::Main::InstalarFondos();

@@ -2,6 +2,8 @@
 // language out anew on each call; the music switch walks every registered source.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_setup.h"
+
 #include <filesystem>
 
 #include "platform/audio/audio.h"
@@ -22,10 +24,7 @@ void Preparar() {
   static bool hecho = false;
   if (hecho) return;
   hecho = true;
-  platform::SetLogToStderr(false);
-  auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-shell";
-  std::filesystem::create_directories(dir);
-  platform::Preferences::SetFile((dir / "preferences.json").string());
+  fenlora_bench::PrepareEngine("shell");
   Fenlora::UI::InstalarServicios();
   platform::Engine::Start();
 }

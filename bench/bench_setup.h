@@ -1,0 +1,27 @@
+// What every app-level benchmark sets up once: a quiet log, its own preferences file and data
+// folder under the temp folder, and the engine modules the app installs.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/preferences.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+
+namespace fenlora_bench {
+
+inline void PrepareEngine(const std::string& name) {
+  platform::SetLogToStderr(false);
+  auto dir = std::filesystem::temp_directory_path() / ("fenlora-bench-" + name);
+  std::filesystem::create_directories(dir / "data");
+  platform::Preferences::SetFile((dir / "preferences.json").string());
+  platform::DataFolder::SetRoot((dir / "data").string());
+  platform::InstallUi();
+  platform::InstallTweens();
+  platform::InstallAudio();
+}
+
+}  // namespace fenlora_bench
