@@ -9,23 +9,14 @@
 
 #include "platform/core/device.h"
 #include "platform/testing/harness.h"
+#include "tests/platform/audio/test_clips.h"
 
 namespace platform {
 namespace {
 
-SharedClip MakeClip(std::int64_t frames, const std::function<float(std::int64_t)>& f) {
-  std::vector<float> data(static_cast<std::size_t>(frames) * 2);
-  for (std::int64_t i = 0; i < frames; ++i) data[2 * i] = data[2 * i + 1] = f(i);
-  return Share(AudioClip("test", std::move(data)));
-}
-
-SharedClip Constant(std::int64_t frames, float value = 1) {
-  return MakeClip(frames, [value](std::int64_t) { return value; });
-}
-
-SharedClip Ramp(std::int64_t frames) {
-  return MakeClip(frames, [frames](std::int64_t i) { return static_cast<float>(i + 1) / static_cast<float>(frames); });
-}
+using testclips::Constant;
+using testclips::MakeClip;
+using testclips::Ramp;
 
 class AudioSourceTest : public testing::EngineTest {
  protected:

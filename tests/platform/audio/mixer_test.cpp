@@ -7,24 +7,14 @@
 #include <functional>
 #include <type_traits>
 
+#include "tests/platform/audio/test_clips.h"
+
 namespace platform {
 namespace {
 
-// A clip whose frame i holds f(i) on both sides.
-SharedClip MakeClip(std::int64_t frames, const std::function<float(std::int64_t)>& f) {
-  std::vector<float> data(static_cast<std::size_t>(frames) * 2);
-  for (std::int64_t i = 0; i < frames; ++i) data[2 * i] = data[2 * i + 1] = f(i);
-  return Share(AudioClip("test", std::move(data)));
-}
-
-SharedClip Constant(std::int64_t frames, float value = 1) {
-  return MakeClip(frames, [value](std::int64_t) { return value; });
-}
-
-// Values that tell every frame apart: frame i holds (i + 1) / frames.
-SharedClip Ramp(std::int64_t frames) {
-  return MakeClip(frames, [frames](std::int64_t i) { return static_cast<float>(i + 1) / static_cast<float>(frames); });
-}
+using testclips::Constant;
+using testclips::MakeClip;
+using testclips::Ramp;
 
 // Renders frames in blocks of blockSize and returns the left channel.
 std::vector<float> RenderLeft(Mixer& m, std::int64_t frames, int blockSize = 512) {
