@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -179,7 +180,11 @@ class IndexReader {
     if (rect[2] < 0 || rect[3] < 0) return Fail(where_ + ": \"rect\" has a negative size");
     float pivot[2] = {0.5f, 0.5f};
     float border[4] = {0, 0, 0, 0};
-    if (!Numbers(entry, "pivot", 2, pivot) || !Numbers(entry, "border", 4, border)) return false;
+    float trim[4] = {0, 0, 0, 0};
+    if (!Numbers(entry, "pivot", 2, pivot) || !Numbers(entry, "border", 4, border) || !Numbers(entry, "trim", 4, trim))
+      return false;
+    if (std::any_of(std::begin(trim), std::end(trim), [](float t) { return !(t >= 0); }))
+      return Fail(where_ + ": \"trim\" must not be negative");
     if (const json* ppu = Member(entry, "ppu")) {
       if (!ppu->is_number() || !(ppu->get<float>() > 0)) return Fail(where_ + ": \"ppu\" must be a positive number");
       info.pixelsPerUnit = ppu->get<float>();
@@ -195,6 +200,7 @@ class IndexReader {
     }
     info.pivot = {pivot[0], pivot[1]};
     info.border = {border[0], border[1], border[2], border[3]};
+    info.trim = {trim[0], trim[1], trim[2], trim[3]};
     pack_.sprites.insert_or_assign(path, std::move(info));
     return true;
   }
@@ -313,6 +319,28 @@ std::optional<ClipInfo> AssetPack::Clip(std::string_view path) {
 std::optional<DataInfo> AssetPack::Data(std::string_view path) {
   const DataInfo* d = Find(path, &Pack::data);
   return d ? std::optional(*d) : std::nullopt;
+}
+
+std::vector<std::string> AssetPack::List(AssetKind kind, std::string_view folder) {
+  std::string prefix(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<std::string> names;
+  auto collect = [&](const auto& map) {
+    for (const auto& [name, info] : map)
+      if (name.size() > prefix.size() && name.starts_with(prefix)) names.push_back(name);
+  };
+  for (const auto& p : Packs()) {
+    switch (kind) {
+      case AssetKind::Texture: collect(p->textures); break;
+      case AssetKind::Sprite: collect(p->sprites); break;
+      case AssetKind::Atlas: collect(p->atlases); break;
+      case AssetKind::Clip: collect(p->clips); break;
+      case AssetKind::Data: collect(p->data); break;
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
 }
 
 std::optional<std::string> AssetPack::ReadData(std::string_view path) {

@@ -4,11 +4,14 @@
 //   {"version": 1,
 //    "textures": {NAME: {"file": "textures/x.png", "filter": "bilinear"|"point", "wrap": "clamp"|"repeat"}},
 //    "sprites":  {PATH: {"texture": NAME, "rect": [x, y, w, h] (pixels, y from the TOP),
-//                        "pivot": [px, py] (default 0.5, 0.5), "border": [l, b, r, t] (default 0), "ppu": 100}},
+//                        "pivot": [px, py] (default 0.5, 0.5), "border": [l, b, r, t] (default 0), "ppu": 100,
+//                        "trim": [l, b, r, t] (default 0)}},
 //    "atlases":  {PATH: {"texture": NAME, "sprites": [PATH, ...]}},
 //    "clips":    {PATH: {"file": "audio/x.ogg", "stream": false}},
 //    "data":     {PATH: {"file": "data/x.json"}}}
-// Files are relative to the pack folder and may not leave it. Names are case-sensitive.
+// "trim" gives the transparent margins the packer cut off each side of the picture (pixels, not
+// negative); the untrimmed picture is the rect grown by them, and the pivot, still normalised in the
+// rect, may then lie in a cut margin (outside 0..1). Files are relative to the pack folder and may not leave it. Names are case-sensitive.
 // Several packs may be mounted; for every kind of asset a later pack's name wins. Main thread.
 // Lookups return copies, so a descriptor stays valid after Unmount. A missing name gives nullopt
 // and no log line: the caller knows what the name was for and logs it.
@@ -23,6 +26,7 @@
 namespace platform {
 
 enum class TextureFilter { Bilinear, Point };
+enum class AssetKind { Texture, Sprite, Atlas, Clip, Data };
 enum class TextureWrap { Clamp, Repeat };
 
 struct TextureInfo {
@@ -41,6 +45,7 @@ struct SpriteInfo {
   Rect rectFromTop{};      // the same rect as the index states it, y from the top of the image
   Vec2 pivot{0.5f, 0.5f};  // normalised inside rect, (0, 0) = bottom left
   Vec4 border{};           // 9-slice borders in pixels: x left, y bottom, z right, w top
+  Vec4 trim{};             // margins cut off by the packer in pixels: x left, y bottom, z right, w top
   float pixelsPerUnit = 100;
 };
 
@@ -80,6 +85,9 @@ class AssetPack {
   [[nodiscard]] static std::vector<SpriteInfo> AtlasSprites(std::string_view path);
   [[nodiscard]] static std::optional<ClipInfo> Clip(std::string_view path);
   [[nodiscard]] static std::optional<DataInfo> Data(std::string_view path);
+  // The names of one kind inside folder ("juegos/comun" lists "juegos/comun/x" and
+  // "juegos/comun/a/y", not "juegos/comunes/z") over every mounted pack, sorted, each once.
+  [[nodiscard]] static std::vector<std::string> List(AssetKind kind, std::string_view folder);
   // The text of a data record; nullopt for a missing name, or an error line when its file cannot be read.
   [[nodiscard]] static std::optional<std::string> ReadData(std::string_view path);
 };

@@ -53,6 +53,7 @@ Sprite MakeSprite(const SpriteInfo& info) {
   def.pivot = info.pivot;
   def.pixelsPerUnit = info.pixelsPerUnit;
   def.border = {info.border.x, info.border.y, info.border.z, info.border.w};
+  def.trim = {info.trim.x, info.trim.y, info.trim.z, info.trim.w};
   def.name = info.name;
   return Sprite::Create(std::move(def));
 }

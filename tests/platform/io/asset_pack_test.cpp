@@ -210,6 +210,10 @@ TEST_F(AssetPackTest, ABrokenIndexMountsNothing) {
        "\"pivot\" must be 2 numbers"},
       {R"({"version": 1, )" + texture + R"(, "sprites": {)" + sprite + R"(}, "atlases": {"a": {"texture": "t", "sprites": ["s", "x"]}}})",
        "unknown sprite \"x\""},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [1, 2]}}})",
+       "\"trim\" must be 4 numbers"},
+      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [0, -1, 0, 0]}}})",
+       "\"trim\" must not be negative"},
       {R"({"version": 1, "clips": {"c": {"file": "c.ogg", "stream": "yes"}}})", "\"stream\" must be true or false"},
       {R"({"version": 1, "data": {"d": {"file": 3}}})", "\"file\" must be a text"},
   };
@@ -273,6 +277,62 @@ TEST_F(AssetPackTest, LaterPacksWinAndUnmountRestoresEarlierOnes) {
   AssetPack::Reset();
   EXPECT_TRUE(AssetPack::MountedFolders().empty());
   EXPECT_FALSE(AssetPack::Sprite("nuevo").has_value());
+}
+
+TEST_F(AssetPackTest, TrimMarginsAreReadAsTheyAreAndDefaultToNone) {
+  WriteText(pack / "index.json", R"({
+    "version": 1,
+    "textures": {"botones": {"file": "textures/botones.png"}},
+    "sprites": {
+      "recortado": {"texture": "botones", "rect": [4, 2, 20, 10], "pivot": [-0.1, 1.2], "trim": [3, 0, 5.5, 7]},
+      "entero": {"texture": "botones", "rect": [0, 0, 8, 8]}
+    }
+  })");
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  auto recortado = AssetPack::Sprite("recortado");
+  ASSERT_TRUE(recortado.has_value());
+  // left, bottom, right, top as the index gives them; the pivot may lie in a cut margin
+  EXPECT_EQ(recortado->trim, (Vec4{3, 0, 5.5f, 7}));
+  EXPECT_EQ(recortado->pivot, (Vec2{-0.1f, 1.2f}));
+  EXPECT_EQ(recortado->rect, (Rect{4, 20, 20, 10}));  // the rect itself is not grown
+  EXPECT_EQ(AssetPack::Sprite("entero")->trim, (Vec4{}));
+}
+
+TEST_F(AssetPackTest, ListGivesTheNamesInsideAFolderOverEveryPack) {
+  const fs::path extra = temp / "extra";
+  WritePng(extra / "t.png", 4, 4);
+  WriteText(extra / "index.json", R"({
+    "version": 1,
+    "textures": {"t": {"file": "t.png"}},
+    "sprites": {"sonidos/a/b": {"texture": "t", "rect": [0, 0, 1, 1]}},
+    "atlases": {"sonidos/a/b": {"texture": "t", "sprites": ["sonidos/a/b"]}},
+    "clips": {"sonidos/pop": {"file": "pop.wav"}, "sonidos/a/b": {"file": "b.wav"}, "sonidosx/c": {"file": "c.wav"},
+              "sonidos": {"file": "d.wav"}}
+  })");
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  ASSERT_TRUE(AssetPack::Mount(extra.string()));
+  struct Caso {
+    AssetKind kind;
+    std::string carpeta;
+    std::vector<std::string> nombres;
+  };
+  const std::vector<Caso> casos = {
+      // sorted, each name once though two packs hold it, subfolders included, "sonidosx/" and the
+      // folder's own name left out
+      {AssetKind::Clip, "sonidos", {"sonidos/a/b", "sonidos/pop"}},
+      {AssetKind::Clip, "sonidos/", {"sonidos/a/b", "sonidos/pop"}},
+      {AssetKind::Clip, "sonidos/a", {"sonidos/a/b"}},
+      {AssetKind::Clip, "musica", {"musica/tema"}},
+      {AssetKind::Clip, "nada", {}},
+      {AssetKind::Atlas, "sonidos", {"sonidos/a/b"}},
+      {AssetKind::Sprite, "botones", {"botones/abajo", "botones/arriba-izquierda", "botones/centro"}},
+      {AssetKind::Texture, "botones", {}},
+      {AssetKind::Data, "", {"ficha-de-la-app"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.carpeta);
+    EXPECT_EQ(AssetPack::List(c.kind, c.carpeta), c.nombres);
+  }
 }
 
 TEST_F(AssetPackTest, TemplatesAreBuildersByName) {

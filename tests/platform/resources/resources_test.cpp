@@ -53,9 +53,11 @@ class ResourcesTest : public testing::EngineTest {
       "textures": {"atlas": {"file": "textures/atlas.png", "filter": "point"}},
       "sprites": {
         "ui/a": {"texture": "atlas", "rect": [0, 0, 4, 4], "pivot": [0, 1], "border": [1, 1, 1, 1], "ppu": 50},
-        "ui/b": {"texture": "atlas", "rect": [4, 0, 4, 2]}
+        "ui/b": {"texture": "atlas", "rect": [4, 0, 4, 2]},
+        "ui/c": {"texture": "atlas", "rect": [4, 2, 4, 2], "pivot": [0.25, 1.5], "trim": [1, 2, 3, 4]}
       },
-      "atlases": {"ui/set": {"texture": "atlas", "sprites": ["ui/b", "ui/a"]}},
+      "atlases": {"ui/set": {"texture": "atlas", "sprites": ["ui/b", "ui/a"]},
+                  "ui/recortes": {"texture": "atlas", "sprites": ["ui/c"]}},
       "clips": {"tap": {"file": "audio/tap.wav"}},
       "data": {"record": {"file": "data/record.json"}}
     })");
@@ -89,6 +91,18 @@ TEST_F(ResourcesTest, AtlasListsSpritesInItsOrder) {
   ASSERT_EQ(atlas.sprites.size(), 2u);
   EXPECT_EQ(atlas.sprites[0].name(), "b");
   EXPECT_EQ(atlas.Find("a"), Resources::LoadSprite("ui/a"));
+}
+
+TEST_F(ResourcesTest, TrimmedSpritesKnowTheirUntrimmedSizeBySpriteAndByAtlas) {
+  for (const Sprite& c : {Resources::LoadSprite("ui/c"), Resources::LoadAtlas("ui/recortes").Find("c")}) {
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c.trim(), (Edges{1, 2, 3, 4}));
+    EXPECT_EQ(c.rect().size(), (Vec2{4, 2}));
+    EXPECT_EQ(c.originalSize(), (Vec2{8, 8}));  // the rect grown by the cut margins
+    EXPECT_EQ(c.pivot(), (Vec2{0.25f, 1.5f}));
+  }
+  EXPECT_EQ(Resources::LoadSprite("ui/b").trim(), Edges{});
+  EXPECT_EQ(Resources::LoadSprite("ui/b").originalSize(), (Vec2{4, 2}));
 }
 
 TEST_F(ResourcesTest, ClipsAndDataLoad) {
