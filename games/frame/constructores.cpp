@@ -155,7 +155,8 @@ platform::Button* JuegoMaqueta::Nav(const platform::Sprite& s, std::string nombr
   Vec2 ancla = x >= 0 ? Vec2{0, 1} : Vec2{1, 1};
   rt.SetAnchors(ancla, ancla);
   rt.SetPivot({0.5f, 0.5f});
-  float alto = (s && s.rect().width > 0) ? ancho * s.rect().height / s.rect().width : ancho;
+  Vec2 tam = s ? s.originalSize() : Vec2{};
+  float alto = tam.x > 0 ? ancho * tam.y / tam.x : ancho;
   rt.SetSizeDelta({ancho, alto});
   rt.SetAnchoredPosition({x, -NavArriba});
   platform::Button* b = HacerBoton(img);

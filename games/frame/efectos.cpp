@@ -56,7 +56,7 @@ void JuegoMaqueta::Fondo(std::string_view nombreArte, std::optional<Color> color
   if (!s) return;
   Image* img = NuevaImagen("Arte", Capa(capaFondo), s);
   auto* ajuste = img->object().AddComponent<platform::AspectRatioFitter>();
-  Vec2 tam = s.rect().size();
+  Vec2 tam = s.originalSize();  // the picture as drawn, trimmed margins included
   ajuste->SetAspectRatio(tam.y > 0 ? tam.x / tam.y : 1.f);
   ajuste->SetAspectMode(platform::AspectRatioFitter::AspectMode::EnvelopeParent);
   ajuste->UpdateRect();
@@ -99,7 +99,7 @@ void JuegoMaqueta::FondoMosaico(std::string_view nombreArte, Color color, float 
   Image* img = NuevaImagen("Mosaico", Capa(capaFondo), s);
   img->SetType(Image::Type::Tiled);
   Llenar(&img->rectTransform());
-  img->SetPixelsPerUnitMultiplier(lado > 0 ? s.rect().width / lado : 1.f);
+  img->SetPixelsPerUnitMultiplier(lado > 0 ? s.originalSize().x / lado : 1.f);
 }
 
 // ---- messages and effects ----

@@ -197,7 +197,7 @@ platform::Sprite JuegoMaqueta::Arte(std::string_view nombre) {
 
 platform::Vec2 JuegoMaqueta::TamArte(std::string_view nombre, platform::Vec2 porDefecto) {
   platform::Sprite s = Arte(nombre);
-  return s ? s.rect().size() : porDefecto;
+  return s ? s.originalSize() : porDefecto;  // the untrimmed picture
 }
 
 platform::SharedClip JuegoMaqueta::Clip(std::string_view nombre) const {
