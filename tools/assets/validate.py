@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks a runtime pack: index shape, files, PNG sizes, rects, borders, atlases, clips, data
-records, every name in assets/src/nombres.json and in the colouring game's list
-assets/src/colorear-nombres.md, and the pack's total size. Standard library only.
+records, every name in assets/src/nombres.json (the shell), assets/src/juegos-nombres.json (the
+framed games' shared set) and the colouring game's list assets/src/colorear-nombres.md, trim
+margins, and the pack's total size. Standard library only.
 
 Usage: validate.py [PACK]   (default: assets/pack of this checkout). Exit 1 on any problem.
 """
@@ -134,14 +135,29 @@ def main():
         if w <= 0 or h <= 0 or x < 0 or y < 0 or x + w > tw or y + h > th:
             err(f"sprite {name}: rect {sp['rect']} outside {tw}x{th}")
         px, py = sp.get("pivot", [0.5, 0.5])
-        if not (0 <= px <= 1 and 0 <= py <= 1):
+        if "trim" not in sp and not (0 <= px <= 1 and 0 <= py <= 1):
             err(f"sprite {name}: pivot {sp['pivot']} outside the rect")
         left, bottom, right, top = sp.get("border", [0, 0, 0, 0])
         if min(left, bottom, right, top) < 0 or left + right > w or bottom + top > h:
             err(f"sprite {name}: border {sp['border']} does not fit {w}x{h}")
+        if "trim" in sp:
+            trim = sp["trim"]
+            if (not isinstance(trim, list) or len(trim) != 4 or
+                    not all(isinstance(v, (int, float)) and not isinstance(v, bool) and v >= 0 for v in trim)):
+                err(f"sprite {name}: trim {trim} must be four numbers, none negative")
+            else:
+                tl, tb, tr, tt = trim
+                full_w, full_h = w + tl + tr, h + tb + tt
+                # the pivot lies in the untrimmed picture, given in the cut rect's terms
+                if not (0 <= px * w + tl <= full_w and 0 <= py * h + tb <= full_h):
+                    err(f"sprite {name}: pivot {sp.get('pivot')} outside the untrimmed {full_w}x{full_h} picture")
+                if name in EXACT_SIZES and (full_w, full_h) != EXACT_SIZES[name]:
+                    err(f"sprite {name}: untrimmed {full_w}x{full_h}, expected {EXACT_SIZES[name][0]}x{EXACT_SIZES[name][1]}")
+                if tex in index["textures"] and index["textures"][tex].get("wrap") == "repeat":
+                    err(f"sprite {name}: a repeating texture cannot be trimmed (its tiles would not meet)")
         if sp.get("ppu", 100) <= 0:
             err(f"sprite {name}: pixels per unit must be positive")
-        if name in EXACT_SIZES and (w, h) != EXACT_SIZES[name]:
+        if name in EXACT_SIZES and "trim" not in sp and (w, h) != EXACT_SIZES[name]:
             err(f"sprite {name}: {w}x{h}, expected {EXACT_SIZES[name][0]}x{EXACT_SIZES[name][1]}")
 
     for name in SLICED:
@@ -176,13 +192,14 @@ def main():
         except (OSError, ValueError) as e:
             err(f"data {name}: {e}")
 
-    # every name the shell looks up
-    with open(os.path.join(ROOT, "assets", "src", "nombres.json"), encoding="utf-8") as f:
-        wanted = json.load(f)
-    for key in sections[1:]:
-        for name in wanted.get(key, {}):
-            if name not in index[key]:
-                err(f"{key[:-1]} {name}: not in the pack")
+    # every name the shell and the framed games' loader look up
+    for names_file in ("nombres.json", "juegos-nombres.json"):
+        with open(os.path.join(ROOT, "assets", "src", names_file), encoding="utf-8") as f:
+            wanted = json.load(f)
+        for key in sections[1:]:
+            for name in wanted.get(key, {}):
+                if name not in index[key]:
+                    err(f"{key[:-1]} {name}: not in the pack ({names_file})")
     # every name the colouring game looks up
     listed, keys, unread = colorear_names(os.path.join(ROOT, "assets", "src", "colorear-nombres.md"))
     for t in unread:

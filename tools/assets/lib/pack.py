@@ -10,6 +10,29 @@ def file_stem(name):
     return name.replace("/", ".")
 
 
+def trimmed(spath, img, opts):
+    """(path, picture without its transparent margins, options with trim and the moved pivot)."""
+    if any(opts.get("border", (0, 0, 0, 0))):
+        return spath, img, opts  # slicing needs the whole picture
+    rgba = img.convert("RGBA")
+    box = rgba.getchannel("A").getbbox()
+    if box is None or box == (0, 0, img.width, img.height):
+        return spath, img, opts
+    # keep one transparent pixel round the picture: filtering at the cut edge then blends with
+    # transparency, as it did in the whole picture, so both draw alike at any scale
+    box = (max(box[0] - 1, 0), max(box[1] - 1, 0), min(box[2] + 1, img.width), min(box[3] + 1, img.height))
+    if box == (0, 0, img.width, img.height):
+        return spath, img, opts
+    left, top, right, bottom = box[0], box[1], img.width - box[2], img.height - box[3]
+    cut = rgba.crop(box)
+    px, py = opts.get("pivot", (0.5, 0.5))
+    out = dict(opts)
+    # the pivot stays on its picture pixel: normalised in the cut rect (it may leave 0..1)
+    out["pivot"] = ((px * img.width - left) / cut.width, (py * img.height - bottom) / cut.height)
+    out["trim"] = (left, bottom, right, top)
+    return spath, cut, out
+
+
 class Pack:
     def __init__(self, out):
         self.out = out
@@ -29,22 +52,32 @@ class Pack:
         self._save_png(img, rel)
         self.index["textures"][name] = {"file": rel, "filter": filt, "wrap": wrap}
 
-    def sprite(self, path, texture, rect, pivot=(0.5, 0.5), border=(0, 0, 0, 0), ppu=100):
-        self.index["sprites"][path] = {
+    def sprite(self, path, texture, rect, pivot=(0.5, 0.5), border=(0, 0, 0, 0), ppu=100, trim=(0, 0, 0, 0)):
+        entry = {
             "texture": texture,
             "rect": [int(v) for v in rect],
             "pivot": [round(float(pivot[0]), 6), round(float(pivot[1]), 6)],
             "border": [int(v) for v in border],
             "ppu": ppu,
         }
+        if any(trim):
+            entry["trim"] = [int(v) for v in trim]
+        self.index["sprites"][path] = entry
 
     def single(self, path, img, **kw):
         """A texture of its own holding one sprite of the same name."""
         self.texture(path, img)
         self.sprite(path, path, (0, 0, img.width, img.height), **kw)
 
-    def atlas(self, path, items, width=2048, pad=2):
-        """Shelf-packs items [(sprite path, image, options dict)] into one texture named path."""
+    def atlas(self, path, items, width=2048, pad=2, trim=False):
+        """Shelf-packs items [(sprite path, image, options dict)] into one texture named path.
+
+        With trim, each picture without 9-slice borders loses its fully transparent margins (but one
+        pixel); the
+        sprite records them as "trim" (left, bottom, right, top) and keeps its pivot on the same
+        picture point, so the untrimmed picture draws exactly as before."""
+        if trim:
+            items = [trimmed(*item) for item in items]
         order = sorted(range(len(items)), key=lambda i: (-items[i][1].height, -items[i][1].width, items[i][0]))
         x = y = shelf = 0
         places = {}
