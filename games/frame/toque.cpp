@@ -14,7 +14,7 @@ void Toque::OnPointerUp(platform::PointerEventData& e) {
 }
 
 void Toque::OnPointerExit(platform::PointerEventData& e) {
-  if (abajo && e.pointerId == dedo && !e.dragging) Soltar(e);
+  if (abajo && e.pointerId == dedo && !e.dragging && !sostener) Soltar(e);
 }
 
 void Toque::OnDrag(platform::PointerEventData& e) {

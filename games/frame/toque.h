@@ -8,8 +8,11 @@
 namespace Fenlora::Juegos {
 
 // A finger that slides off without dragging counts as a release; a drag keeps the press until
-// the finger lifts. The relay follows one finger at a time: while a press is under way, the
-// other fingers' presses, drags and releases are ignored.
+// the finger lifts. With sostener set the press is kept until the finger lifts or is cancelled
+// whatever happens under it: a piece lifted above the finger on press may slide out from under a
+// still finger (the finger then sits on its very edge, where rounding decides), and that is no
+// release. The relay follows one finger at a time: while a press is under way, the other fingers'
+// presses, drags and releases are ignored.
 class Toque : public platform::Component,
               public platform::PointerDownHandler,
               public platform::PointerUpHandler,
@@ -21,6 +24,8 @@ class Toque : public platform::Component,
   Accion alApretar;  // press
   Accion alSoltar;   // release, or the finger left without dragging
   Accion alMover;    // drag (also without a press under way)
+  // Keep the press until the finger lifts or is cancelled (set by every drag that lifts its piece).
+  bool sostener = false;
   // A press is under way.
   bool abajo = false;
   // The finger of the press under way (valid while abajo).
