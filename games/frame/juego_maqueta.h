@@ -62,7 +62,13 @@ struct OpcionesBandeja {
   float hueco = 26;  // gap between buttons, design units
 };
 
+class JuegoMaqueta;
+// Fills a game's tables from the asset pack (games/frame/carga_juego.h).
+void CargarDelPaquete(JuegoMaqueta& juego, std::string_view carpeta);
+
 class JuegoMaqueta : public platform::Component {
+  friend void CargarDelPaquete(JuegoMaqueta& juego, std::string_view carpeta);  // logs as the game
+
  public:
   // ---- constants, the same for every game ----
   static constexpr float AnchoLienzo = 1242;  // canvas reference width
@@ -151,7 +157,7 @@ class JuegoMaqueta : public platform::Component {
 
   // The sprite of that name (ignoring case), or none. An unknown name warns once per run.
   [[nodiscard]] platform::Sprite Arte(std::string_view nombre);
-  // The named sprite's pixel size, or porDefecto when it is missing.
+  // The named sprite's pixel size before packing trimmed it, or porDefecto when it is missing.
   [[nodiscard]] platform::Vec2 TamArte(std::string_view nombre, platform::Vec2 porDefecto);
   // Plays the named clip once on the one-shot source; silent for an empty or unknown name.
   void Sonar(std::string_view nombre, float volumen = 1);

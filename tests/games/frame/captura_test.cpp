@@ -3,10 +3,8 @@
 #include <cstdlib>
 
 #include "platform/core/random.h"
-#include "platform/render/render.h"
 #include "platform/text/text.h"
-#include "tests/games/frame/maqueta_test_support.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "tests/games/frame/pixeles_test_support.h"
 
 namespace Fenlora::Juegos::testing {
 namespace {
@@ -14,18 +12,10 @@ namespace {
 using platform::Color32;
 using platform::testing::Near;
 
-class CapturaTest : public MaquetaTest {
+class CapturaTest : public MaquetaPixelesTest {
  protected:
   CapturaTest() {
     definir = [this](JuegoDePrueba& g) { g.Vistas["inicio"] = [this, &g](const Datos&) { Muestra(g); }; };
-  }
-  void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
-    backend->SetScreenSize(621, 1344);
-  }
-  void TearDown() override {
-    if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
   }
   static platform::PixelBuffer Dibujar() {
     return platform::testing::DrawCanvases();
@@ -61,8 +51,6 @@ class CapturaTest : public MaquetaTest {
       if (sol) g.Copitos(&sol->rectTransform(), 8);
     });
   }
-
-  platform::Backend* backend = nullptr;
 };
 
 TEST_F(CapturaTest, SamplerViewShowsEveryBuilder) {

@@ -1,0 +1,24 @@
+// The test game on real pixels: the headless GL backend on a 621 x 1344 screen; tests skip with
+// the reason on a machine without EGL.
+#pragma once
+#include "platform/render/render.h"
+#include "tests/games/frame/maqueta_test_support.h"
+#include "tests/platform/render/gl_test_support.h"
+
+namespace Fenlora::Juegos::testing {
+
+class MaquetaPixelesTest : public MaquetaTest {
+ protected:
+  void SetUp() override {
+    backend = platform::testing::SharedHeadlessBackend();
+    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+    backend->SetScreenSize(621, 1344);
+  }
+  void TearDown() override {
+    if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
+  }
+
+  platform::Backend* backend = nullptr;
+};
+
+}  // namespace Fenlora::Juegos::testing
