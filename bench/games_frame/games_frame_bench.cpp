@@ -1,11 +1,13 @@
 // The game frame on the headless frame clock (no GL: layout, meshes and tweens, not drawing): a
-// view change into a view of about forty pieces, and one frame with confetti and snowflakes flying.
+// view change into a view of about forty pieces, one frame with confetti and snowflakes flying,
+// and loading a game's tables from the shipped pack, cold (files decoded) and cached.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_setup.h"
 
 #include <filesystem>
 
+#include "games/frame/carga_juego.h"
 #include "games/frame/juego_maqueta.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
@@ -13,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/io/preferences.h"
+#include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "shell/ui/servicios_ui.h"
@@ -89,6 +92,27 @@ void BM_FrameConEfectos(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameConEfectos)->Unit(benchmark::kMicrosecond);
+
+// The loader over the shipped pack's shared set; state.range(0) 1 empties the resource cache
+// first, so every PNG and clip is read and decoded again.
+void BM_CargarDelPaquete(benchmark::State& state) {
+  JuegoBanco* juego = Preparar();
+  platform::Resources::MountDefault();
+  const bool frio = state.range(0) != 0;
+  for (auto _ : state) {
+    if (frio) {
+      state.PauseTiming();
+      platform::Resources::UnloadAll();
+      state.ResumeTiming();
+    }
+    juego->arte.clear();
+    juego->nombresSonidos.clear();
+    juego->sonidos.clear();
+    Fenlora::Juegos::CargarDelPaquete(*juego, Fenlora::Juegos::Comun::Atlas);
+    benchmark::DoNotOptimize(juego->arte.data());
+  }
+}
+BENCHMARK(BM_CargarDelPaquete)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
