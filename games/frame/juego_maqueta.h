@@ -85,7 +85,8 @@ class JuegoMaqueta : public platform::Component {
   // A view's builder: draws the view into Escena() from the data handed to Ir.
   using Vista = std::function<void(const Datos&)>;
 
-  // ---- set with the game's scene object, before it wakes ----
+  // ---- set with the game's scene object, before it wakes (CargarDelPaquete fills them from the
+  // game's pack folder and the shared set: games/frame/carga_juego.h) ----
   std::vector<platform::Sprite> arte;          // found by their own names, ignoring case
   std::vector<std::string> nombresSonidos;     // parallel to sonidos
   std::vector<platform::SharedClip> sonidos;
