@@ -1,22 +1,20 @@
 #include "app/boot.h"
 
+#include "colouring/registrar.h"
+#include "platform/ads/ads.h"
+#include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
-#include "platform/core/scene.h"
 #include "platform/io/io.h"
 #include "platform/render/draw_list.h"
 #include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
-#include "platform/ads/simulated_ads.h"
-#include "shell/ads/admob_manager.h"
-#include "shell/ads/anuncios.h"
-#include "colouring/escena_colorear.h"
-#include "shell/core/servicios_carga.h"
-#include "shell/home/fondo_pantalla.h"
-#include "shell/home/reproductor_musica.h"
-#include "shell/home/escena_main.h"
-#include "shell/ui/servicios_ui.h"
+#include "shell/ads/registrar.h"
+#include "shell/core/registrar.h"
+#include "shell/home/registrar.h"
+#include "shell/settings/registrar.h"
+#include "shell/ui/registrar.h"
 
 namespace fenlora_app {
 namespace {
@@ -43,15 +41,13 @@ void InstallFrameRendering() {
 }  // namespace
 
 void Boot(const BootOptions& options) {
+  // Engine modules, each installed once here and nowhere else.
   platform::InstallIo();
   platform::InstallTweens();
   platform::InstallUi();
   platform::InstallAudio({.output = options.headless ? platform::AudioOutput::Pulled : platform::AudioOutput::Device});
-  InstallFrameRendering();
-  platform::Resources::MountDefault();
-  Fenlora::UI::InstalarServicios();
-  Fenlora::InstalarAnuncios();
-  Fenlora::InstalarCarga();
+  platform::InstallAds();  // before the ad layer, so the SDK's reset runs first
+  if (options.drawFrames) InstallFrameRendering();
   if (options.headless) {
     // Headless runs hand the simulated SDK's callbacks over at frame starts, so a script sees
     // the same ad states at the same frames whatever the machine's load.
@@ -59,17 +55,18 @@ void Boot(const BootOptions& options) {
     ads.delivery = platform::Delivery::Lockstep;
     platform::SimulatedAds::SetBaseSettings(ads);
   }
-  Fenlora::Main::InstalarFondos();
-  Fenlora::Main::InstalarReproductor();
-  Fenlora::Main::InstalarMain();
+  if (options.mountPack) platform::Resources::MountDefault();
 
-  // Scenes, in the order the home screen lists them; "Main" is the first scene.
-  platform::Scenes::Register(FirstScene, [] {
-    Fenlora::Main::ConstruirMain();
-    // The ad manager is placed with the first scene and keeps itself across scene changes.
-    Fenlora::AdmobManager::Place();
-  });
-  platform::Scenes::Register(std::string(Fenlora::Colorear::NombreEscena), Fenlora::Colorear::ConstruirEscena);
+  // Every subsystem and game, bottom up; a new game is one line here. The home screen's
+  // registration registers "Main", the first scene.
+  Fenlora::Registrar();
+  Fenlora::UI::Registrar();
+  Fenlora::Publicidad::Registrar();
+  Fenlora::Config::Registrar();
+  Fenlora::Main::Registrar();
+  Fenlora::Colorear::Registrar();
 }
+
+void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }
 
 }  // namespace fenlora_app

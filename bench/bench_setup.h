@@ -1,15 +1,13 @@
 // What every app-level benchmark sets up once: a quiet log, its own preferences file and data
-// folder under the temp folder, and the engine modules the app installs.
+// folder under the temp folder, and the app's boot table as the tests boot it (app/boot.h).
 #pragma once
 #include <filesystem>
 #include <string>
 
-#include "platform/audio/audio.h"
+#include "app/boot.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/preferences.h"
-#include "platform/tween/tween.h"
-#include "platform/ui/ui.h"
 
 namespace fenlora_bench {
 
@@ -19,9 +17,7 @@ inline void PrepareEngine(const std::string& name) {
   std::filesystem::create_directories(dir / "data");
   platform::Preferences::SetFile((dir / "preferences.json").string());
   platform::DataFolder::SetRoot((dir / "data").string());
-  platform::InstallUi();
-  platform::InstallTweens();
-  platform::InstallAudio();
+  fenlora_app::BootForTests();
 }
 
 }  // namespace fenlora_bench

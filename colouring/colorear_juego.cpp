@@ -11,7 +11,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/mask.h"
 #include "shell/ads/anuncios.h"
-#include "shell/core/escena_minijuego.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "shell/core/idioma.h"
 #include "shell/core/musica_global.h"
 #include "shell/core/pantalla_carga.h"

@@ -2,7 +2,8 @@
 
 #include "platform/io/json.h"
 #include "platform/resources/resources.h"
-#include "shell/core/escena_minijuego.h"
+#include "shell/core/escenas.h"
+#include "shell/minijuego/escena_minijuego.h"
 
 namespace Fenlora::Colorear {
 namespace {
@@ -136,7 +137,7 @@ void CargarDatos(ColorearJuego& juego) {
 
 void ConstruirEscena() {
   // Built inactive so the data is in place before the controller wakes, inside or outside a build.
-  platform::Object* raiz = platform::Object::Create(std::string(NombreEscena));
+  platform::Object* raiz = platform::Object::Create(std::string(Escenas::Colorear));
   raiz->SetActive(false);
   ColorearJuego* juego = raiz->AddComponent<ColorearJuego>();
   CargarDatos(*juego);

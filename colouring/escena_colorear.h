@@ -13,9 +13,6 @@
 
 namespace Fenlora::Colorear {
 
-// The scene's name, as the home screen's icon opens it.
-inline constexpr std::string_view NombreEscena = "Colorear";
-
 // Pack names (see the asset list of the colouring game).
 inline constexpr std::string_view DatoDibujos = "colorear/dibujos";  // optional {"dibujos": [keys]}
 inline constexpr std::string_view CarpetaDibujos = "colorear/dibujos/";

@@ -19,7 +19,6 @@
 #include "platform/ui/ui.h"
 #include "shell/core/musica_del_menu.h"
 #include "shell/core/pantalla_carga.h"
-#include "shell/core/servicios.h"
 #include "shell/core/servicios_carga.h"
 
 namespace {
@@ -31,7 +30,6 @@ void Preparar(bool muneco) {
   if (!hecho) {
     hecho = true;
     fenlora_bench::PrepareEngine("carga");
-    Fenlora::InstalarServicios();
     const auto pack = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "pack";
     (void)platform::Resources::Mount(pack.string());
     platform::Scenes::Register("A", [] { platform::Object::Create("A"); });

@@ -19,8 +19,6 @@
 #include "platform/io/preferences.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
-#include "shell/core/servicios.h"
-#include "shell/ui/servicios_ui.h"
 
 namespace {
 
@@ -50,8 +48,6 @@ void Preparar() {
   if (!hecho) {
     hecho = true;
     fenlora_bench::PrepareEngine("colorear");
-    Fenlora::UI::InstalarServicios();
-    Fenlora::InstalarServicios();
     platform::Scenes::Register("Colorear", [] {
       platform::Object* o = platform::Object::Create("Colorear");
       o->SetActive(false);

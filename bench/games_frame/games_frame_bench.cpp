@@ -18,7 +18,6 @@
 #include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
-#include "shell/ui/servicios_ui.h"
 
 namespace {
 
@@ -53,7 +52,6 @@ JuegoBanco* Preparar() {
   if (!hecho) {
     hecho = true;
     fenlora_bench::PrepareEngine("maqueta");
-    Fenlora::UI::InstalarServicios();
     platform::Scenes::Register("Banco", [] { platform::Object::Create("Juego")->AddComponent<JuegoBanco>(); });
   }
   platform::Engine::Start();

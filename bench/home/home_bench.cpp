@@ -24,7 +24,6 @@
 #include "shell/home/escena_main.h"
 #include "shell/home/fondo_pantalla.h"
 #include "shell/home/reproductor_musica.h"
-#include "shell/ui/servicios_ui.h"
 
 namespace {
 
@@ -33,14 +32,7 @@ void Preparar() {
   if (!hecho) {
     hecho = true;
     fenlora_bench::PrepareEngine("home");
-    Fenlora::UI::InstalarServicios();
-    Fenlora::InstalarAnuncios();
-    Fenlora::InstalarCarga();
-    Fenlora::Main::InstalarFondos();
-    Fenlora::Main::InstalarReproductor();
-    Fenlora::Main::InstalarMain();
     (void)platform::Resources::Mount(FENLORA_PACK);
-    platform::Scenes::Register("Main", Fenlora::Main::ConstruirMain);
   }
   platform::Engine::Start();
   platform::Device::SetScreenSize(1242, 2688);

@@ -27,8 +27,6 @@ void Preparar() {
   if (!hecho) {
     hecho = true;
     fenlora_bench::PrepareEngine("reproductor");
-    Fenlora::InstalarCarga();
-    Fenlora::Main::InstalarReproductor();
     (void)platform::Resources::Mount(FENLORA_PACK);
   }
   platform::Engine::Start();

@@ -17,7 +17,6 @@
 #include "shell/ads/anuncios.h"
 #include "shell/home/fondo_pantalla.h"
 #include "shell/settings/ventana_configuracion.h"
-#include "shell/ui/servicios_ui.h"
 
 namespace {
 
@@ -28,9 +27,6 @@ void Preparar() {
   if (!hecho) {
     hecho = true;
     fenlora_bench::PrepareEngine("settings");
-    Fenlora::UI::InstalarServicios();
-    Fenlora::InstalarAnuncios();
-    Fenlora::Main::InstalarFondos();
     (void)platform::Resources::Mount(FENLORA_PACK);
   }
   platform::Engine::Start();

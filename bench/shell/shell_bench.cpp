@@ -15,7 +15,6 @@
 #include "shell/core/idioma.h"
 #include "shell/core/musica_global.h"
 #include "shell/ui/formas_una.h"
-#include "shell/ui/servicios_ui.h"
 #include "shell/ui/ui_vertical_gradient.h"
 
 namespace {
@@ -25,7 +24,6 @@ void Preparar() {
   if (hecho) return;
   hecho = true;
   fenlora_bench::PrepareEngine("shell");
-  Fenlora::UI::InstalarServicios();
   platform::Engine::Start();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
-#include "shell/core/escena_minijuego.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "shell/ui/boton_rebote.h"
 #include "shell/ui/formas_una.h"
 #include "shell/ui/sonido_boton.h"

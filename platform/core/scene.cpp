@@ -29,6 +29,12 @@ void Scenes::Register(std::string name, SceneBuilder builder) { S().registry[std
 
 bool Scenes::IsRegistered(std::string_view name) { return S().registry.find(name) != S().registry.end(); }
 
+std::vector<std::string> Scenes::Registered() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : S().registry) names.push_back(name);
+  return names;
+}
+
 bool Scenes::Load(std::string_view name) {
   if (!IsRegistered(name)) {
     LogError("[Scenes] Cannot load unknown scene \"" + std::string(name) + "\"");

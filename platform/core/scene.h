@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/event.h"
 
@@ -26,6 +27,8 @@ class Scenes {
  public:
   static void Register(std::string name, SceneBuilder builder);
   [[nodiscard]] static bool IsRegistered(std::string_view name);
+  // Every registered name, sorted.
+  [[nodiscard]] static std::vector<std::string> Registered();
   // Switches at the end of this frame. Unknown names log an error and return false.
   static bool Load(std::string_view name);
   // Builds over the following frames: the switch happens at the end of the next frame.

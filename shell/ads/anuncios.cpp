@@ -13,18 +13,6 @@
 
 namespace Fenlora {
 
-void InstalarAnuncios() {
-  // The SDK's own reset is registered first, so it runs before the ad layer's.
-  platform::InstallAds();
-  platform::Engine::AddStartHook("Fenlora.Anuncios", [] {
-    Anuncios::Reiniciar();
-    Anuncios::OirSalida();
-    Anuncios::EscucharEscenas();
-  });
-  platform::Engine::AddStartHook("Fenlora.AdmobManager", [] { AdmobManager::ResetStatics(); });
-  platform::Engine::AddStartHook("Fenlora.ShowInterstitialOnInit", [] { ShowInterstitialOnInit::ResetStatics(); });
-}
-
 void Anuncios::Pausa() {
   if (PuedeSalirOtro()) ShowInterstitialOnInit::Intentar();
 }

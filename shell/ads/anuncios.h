@@ -7,11 +7,6 @@
 
 namespace Fenlora {
 
-// Registers the ad layer's engine-start hooks (the ads SDK's reset first, then Anuncios,
-// AdmobManager and ShowInterstitialOnInit, the quitting handler and the scene-loaded hook that
-// copies the unit ids of the app record). Idempotent; call once at boot, before Engine::Start.
-void InstalarAnuncios();
-
 class Anuncios {
  public:
   // Seconds between full-screen ads, and after launch before the first one (real time).

@@ -58,13 +58,6 @@ IconoApp* Icono(const AppDelMenu& app, Object* padre, const platform::Sprite& co
 
 }  // namespace
 
-void InstalarMain() {
-  platform::Engine::AddStartHook("Fenlora.Main.Iconos", [] {
-    IconoApp::Reiniciar();
-    IconosMain::Reiniciar();
-  });
-}
-
 void ConstruirMain() {
   const platform::Sprite copo = platform::Resources::LoadSprite(SpriteCopo);
 
@@ -139,7 +132,7 @@ void ConstruirMain() {
 
   ReproductorMusica* reproductor = ArmarReproductor(telefono);
 
-  Object* main = Object::Create(std::string(NombreEscena));
+  Object* main = Object::Create(std::string(Escenas::Main));
   main->SetActive(false);
   auto* notas = main->AddComponent<platform::AudioSource>();
   notas->SetPlayOnWake(false);

@@ -18,10 +18,9 @@
 #include <array>
 #include <string_view>
 
-namespace Fenlora::Main {
+#include "shell/core/escenas.h"
 
-// The scene's name: the first scene and the one every game goes back to.
-inline constexpr std::string_view NombreEscena = "Main";
+namespace Fenlora::Main {
 
 // One home-screen icon: its object name, its picture in the pack and the scene it opens
 // (empty: the dock's music and settings icons, which open windows).
@@ -31,20 +30,21 @@ struct AppDelMenu {
   std::string_view escena;
 };
 
-// The grid, row by row, and the dock, in screen order. The games register scenes of these names.
+// The grid, row by row, and the dock, in screen order. The games register scenes of these names
+// (tests/app/escenas_test.cpp checks the list against the scenes app/boot.cpp registers).
 inline constexpr std::array<AppDelMenu, 9> AppsDelMenu = {{
-    {"Chat", "MAINSCENE-icono-chat", "Chat"},
-    {"Unas", "MAINSCENE-icono-unas", "Unas"},
-    {"Unicornio", "MAINSCENE-icono-unicornio", "Unicornio"},
-    {"Instrumentos", "MAINSCENE-icono-instrumentos", "Instrumentos"},
-    {"Helados", "MAINSCENE-icono-helados", "Helados"},
-    {"Vestir", "MAINSCENE-icono-vestir", "Vestir"},
-    {"Snowboard", "MAINSCENE-icono-snowboard", "Snowboard"},
-    {"BolasDeNieve", "MAINSCENE-icono-bolas-de-nieve", "BolasDeNieve"},
-    {"Colorear", "MAINSCENE-icono-colorear", "Colorear"},
+    {"Chat", "MAINSCENE-icono-chat", Escenas::Chat},
+    {"Unas", "MAINSCENE-icono-unas", Escenas::Unas},
+    {"Unicornio", "MAINSCENE-icono-unicornio", Escenas::Unicornio},
+    {"Instrumentos", "MAINSCENE-icono-instrumentos", Escenas::Instrumentos},
+    {"Helados", "MAINSCENE-icono-helados", Escenas::Helados},
+    {"Vestir", "MAINSCENE-icono-vestir", Escenas::Vestir},
+    {"Snowboard", "MAINSCENE-icono-snowboard", Escenas::Snowboard},
+    {"BolasDeNieve", "MAINSCENE-icono-bolas-de-nieve", Escenas::BolasDeNieve},
+    {"Colorear", "MAINSCENE-icono-colorear", Escenas::Colorear},
 }};
 inline constexpr std::array<AppDelMenu, 3> AppsDelDock = {{
-    {"Telefono", "MAINSCENE-icono-telefono", "Telefono"},
+    {"Telefono", "MAINSCENE-icono-telefono", Escenas::Telefono},
     {"Musica", "MAINSCENE-icono-musica", ""},
     {"Configuracion", "MAINSCENE-icono-configuracion", ""},
 }};
@@ -55,10 +55,6 @@ inline constexpr std::string_view SpriteDock = "MAINSCENE-dock";
 inline constexpr std::string_view SpriteEscarcha = "MAINSCENE-escarcha";
 inline constexpr std::string_view ClipNota = "MAINSCENE-nota-icono";
 inline constexpr std::string_view ClipFinal = "MAINSCENE-final";
-
-// Registers the home screen's engine-start resets: no icon is opening, the entrance has not
-// played. Idempotent; call once at boot, before Engine::Start.
-void InstalarMain();
 
 // The scene builder of "Main": creates every object of the home screen in the current scene.
 // Missing art or sounds are logged by the resource store and left out.

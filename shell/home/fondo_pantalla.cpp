@@ -32,14 +32,6 @@ bool UsaTextura(std::string_view path, const std::string& textura) {
 
 }  // namespace
 
-void InstalarFondos() {
-  Config::InstalarConfiguracion();
-  platform::Engine::AddStartHook("Fenlora.Main.FondoPantalla", [] {
-    FondoPantalla::Reiniciar();
-    FondoPantalla::DarselosAConfiguracion();
-  });
-}
-
 int FondoPantalla::Actual() {
   if (!platform::Preferences::HasKey(Clave)) return PorDefecto;
   const int guardado = platform::Preferences::GetInt(Clave, 0);

@@ -19,11 +19,6 @@
 
 namespace Fenlora::Main {
 
-// Registers the engine-start hooks of the wallpapers and of the settings window (the window's
-// template included), the last of which hands the wallpaper adapter to the settings window.
-// Idempotent; call once at boot, after the shell's other services and before Engine::Start.
-void InstalarFondos();
-
 class FondoPantalla : public platform::Component {
  public:
   using Requires = platform::RequiredComponents<platform::Image, platform::AspectRatioFitter>;

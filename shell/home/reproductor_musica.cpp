@@ -64,10 +64,6 @@ bool Igual(Vec2 a, Vec2 b) { return platform::Approximately(a.x, b.x) && platfor
 
 }  // namespace
 
-void InstalarReproductor() {
-  platform::Engine::AddStartHook("Fenlora.Main.ReproductorMusica", [] { ReproductorMusica::Reiniciar(); });
-}
-
 void ReproductorMusica::Reiniciar() {
   cancionGuardada = -1;
   vueltaGuardada = 0;

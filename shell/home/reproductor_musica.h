@@ -25,10 +25,6 @@
 
 namespace Fenlora::Main {
 
-// Registers the player's engine-start reset (not woken: remembered song -1, pass count 0).
-// Idempotent; call once at boot, before Engine::Start.
-void InstalarReproductor();
-
 class ReproductorMusica : public platform::Component {
  public:
   using Requires = platform::RequiredComponents<platform::AudioSource>;

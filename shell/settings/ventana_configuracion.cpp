@@ -34,18 +34,6 @@ constexpr float SegundosAbrir = 0.28f, SegundosAparecer = 0.2f, SegundosCerrar =
 constexpr float EscalaCerrada = 0.85f;
 constexpr float PerillaX = 65;
 
-// The template: only the window component with its art; everything else is built in code.
-Object* ConstruirPlantilla(Object* padre) {
-  Object* obj = platform::CreateUiObject(std::string(VentanaConfiguracion::Plantilla), padre);
-  auto* v = obj->AddComponent<VentanaConfiguracion>();
-  v->redondo = platform::Resources::LoadSprite("Configuracion/redondo");
-  // Without its art the window still has round corners.
-  if (!v->redondo) v->redondo = Unas::FormasUna::Redondo();
-  v->cerrarCirculo = platform::Resources::LoadSprite("Configuracion/cerrar-circulo");
-  v->palomita = platform::Resources::LoadSprite("Configuracion/palomita");
-  v->botonBlanco = platform::Resources::LoadSprite("Configuracion/boton-blanco");
-  return obj;
-}
 
 RectTransform& Rect(Object* obj) { return platform::EnsureRectTransform(*obj); }
 
@@ -102,9 +90,17 @@ platform::Image* Boton(Object* padre, std::string nombre, const platform::Sprite
 
 }  // namespace
 
-void InstalarConfiguracion() {
-  platform::Templates::Register(std::string(VentanaConfiguracion::Plantilla), ConstruirPlantilla);
-  platform::Engine::AddStartHook("Fenlora.Config.VentanaConfiguracion", [] { VentanaConfiguracion::Reiniciar(); });
+// The template: only the window component with its art; everything else is built in code.
+platform::Object* ConstruirPlantilla(platform::Object* padre) {
+  platform::Object* obj = platform::CreateUiObject(std::string(VentanaConfiguracion::Plantilla), padre);
+  auto* v = obj->AddComponent<VentanaConfiguracion>();
+  v->redondo = platform::Resources::LoadSprite("Configuracion/redondo");
+  // Without its art the window still has round corners.
+  if (!v->redondo) v->redondo = Unas::FormasUna::Redondo();
+  v->cerrarCirculo = platform::Resources::LoadSprite("Configuracion/cerrar-circulo");
+  v->palomita = platform::Resources::LoadSprite("Configuracion/palomita");
+  v->botonBlanco = platform::Resources::LoadSprite("Configuracion/boton-blanco");
+  return obj;
 }
 
 std::string_view VentanaConfiguracion::NombreDe(Lengua lengua) {

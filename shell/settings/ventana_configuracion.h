@@ -20,9 +20,9 @@
 
 namespace Fenlora::Config {
 
-// Registers the template "Configuracion" and the window's engine-start reset. Idempotent; call
-// once at boot, before Engine::Start.
-void InstalarConfiguracion();
+// The builder of the template "Configuracion" (registered by Config::Registrar): the window's
+// objects under padre (null: a root), art from the asset pack.
+platform::Object* ConstruirPlantilla(platform::Object* padre);
 
 class VentanaConfiguracion : public platform::Component {
  public:

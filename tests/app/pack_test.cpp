@@ -26,7 +26,7 @@ TEST_F(PackTest, ShellScreensFindAllTheirArtAndSounds) {
   Boot({.headless = true});
   platform::Scenes::Register("Destino", [] {});
   h.Restart();
-  h.LoadScene(FirstScene);
+  h.LoadScene(std::string(FirstScene));
   h.Advance(4);  // the icons' entrance and its sounds
 
   Fenlora::Config::VentanaConfiguracion::Abrir();

@@ -19,7 +19,7 @@ TEST_F(VisitaTest, IconOpensColouringBackKeyComesHomeAndAMissingGameKeepsTheIcon
   ASSERT_TRUE(platform::Resources::MountDefault());
   Boot({.headless = true});
   h.Restart();
-  h.LoadScene(FirstScene);
+  h.LoadScene(std::string(FirstScene));
   Runner r;
   std::string error;
   auto play = [&](const std::string& script) {

@@ -4,6 +4,7 @@
 #include "colouring/colorear_juego.h"
 
 #include "platform/core/input.h"
+#include "shell/core/escenas.h"
 #include "shell/core/idioma.h"
 #include "shell/core/pantalla_carga.h"
 #include "tests/colouring/juego_prueba.h"
@@ -292,7 +293,7 @@ TEST_F(JuegoTest, HomeButtonLeavesOnceAndThenCardsAreIgnored) {
 
 TEST_F(JuegoTest, AFailedChangeHomeLetsTheChildPlayAndLeaveAgain) {
   platform::Scenes::Reset(false);  // no "Main": the change cannot start
-  platform::Scenes::Register(std::string(NombreEscena), [this] { Armar(); });
+  platform::Scenes::Register(std::string(Escenas::Colorear), [this] { Armar(); });
   Empezar();
   ASSERT_TRUE(Tocar("Elegir/ZonaSegura/Casa"));
   for (int i = 0; i < 300 && UI::PantallaCarga::Pasando(); ++i) h.Frames(1);
@@ -310,7 +311,7 @@ TEST_F(JuegoTest, VoicePromptsFollowTheLanguageAndFallBackToEnglish) {
     h.Restart();
     juego = nullptr;
     platform::Device::SetLanguage(c.idioma);
-    h.LoadScene(std::string(NombreEscena));
+    h.LoadScene(std::string(Escenas::Colorear));
     h.Advance(0.5);
     EXPECT_FALSE(juego->voz->isPlaying());
     h.Advance(0.15);
@@ -326,7 +327,7 @@ TEST_F(JuegoTest, VoicePromptsFollowTheLanguageAndFallBackToEnglish) {
 
 TEST_F(JuegoTest, ScrollHintShowsTheBottomAndComesBack) {
   cartas = 12;
-  h.LoadScene(std::string(NombreEscena));
+  h.LoadScene(std::string(Escenas::Colorear));
   h.Frames(1);  // first frame: laid out, the hint waits for the next frame
   platform::RectTransform& contenido = *juego->scrollElegir->content();
   const float inicio = contenido.anchoredPosition().y;
@@ -362,7 +363,7 @@ TEST_F(JuegoTest, ScrollHintIsSkippedWithFewCardsOrAFingerDown) {
     juego = nullptr;
     cartas = c.cartas;
     if (c.dedo) ui::Press({5, 5}, 7);
-    h.LoadScene(std::string(NombreEscena));
+    h.LoadScene(std::string(Escenas::Colorear));
     const float inicio = juego->scrollElegir->content()->anchoredPosition().y;
     for (int i = 0; i < 90; ++i) {
       h.Frames(1);
@@ -386,11 +387,11 @@ TEST_F(JuegoTest, BounceSquashesToEightyEightHundredthsAndEndsAtOne) {
 }
 
 TEST_F(JuegoTest, SceneBuiltFromAnEmptyPackRunsWithPlainShapes) {
-  platform::Scenes::Register(std::string(NombreEscena), [] {
+  platform::Scenes::Register(std::string(Escenas::Colorear), [] {
     AdmobManager::Place();
     ConstruirEscena();
   });
-  h.LoadScene(std::string(NombreEscena));
+  h.LoadScene(std::string(Escenas::Colorear));
   h.Frames(3);
   auto* j = platform::UiTesting::FindByPath("Colorear")->GetComponent<ColorearJuego>();
   ASSERT_NE(j, nullptr);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/resources/resources.h"
+#include "shell/core/escenas.h"
 #include "tests/colouring/juego_prueba.h"
 
 namespace Fenlora::Colorear {
@@ -82,11 +83,11 @@ TEST_F(EscenaColorear, DataComesFromThePackByItsNames) {
 
 TEST_F(EscenaColorear, TheBuiltSceneSavesThePictureUnderItsKey) {
   Montar();
-  platform::Scenes::Register(std::string(NombreEscena), [] {
+  platform::Scenes::Register(std::string(Escenas::Colorear), [] {
     AdmobManager::Place();
     ConstruirEscena();
   });
-  h.LoadScene(std::string(NombreEscena));
+  h.LoadScene(std::string(Escenas::Colorear));
   h.Frames(2);
   juego = platform::UiTesting::FindByPath("Colorear")->GetComponent<ColorearJuego>();
   ASSERT_NE(juego, nullptr);

@@ -17,7 +17,6 @@ using platform::Vec2;
 class Fondo : public platform::testing::EngineTest {
  protected:
   Fondo() {
-    platform::InstallUi();
     platform::Device::SetScreenSize(1242, 2688);
     canvas = platform::Canvas::Create({.name = "C", .scaleMode = platform::ScaleMode::ConstantPixelSize});
     pantalla = platform::CreateUiObject("Pantalla", &canvas->object());

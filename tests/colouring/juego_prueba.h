@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.h"
 #include "colouring/colorear_juego.h"
 #include "colouring/escena_colorear.h"
 #include "platform/ads/simulated_ads.h"
@@ -16,17 +17,16 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/io/data_folder.h"
+#include "platform/testing/gl_fixture.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_testing.h"
 #include "shell/ads/admob_manager.h"
 #include "shell/ads/anuncios.h"
 #include "shell/ads/show_interstitial_on_init.h"
-#include "shell/core/escena_minijuego.h"
-#include "shell/core/servicios.h"
+#include "shell/core/escenas.h"
 #include "shell/core/servicios_carga.h"
-#include "shell/ui/servicios_ui.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "shell/minijuego/escena_minijuego.h"
 
 namespace Fenlora::Colorear::prueba {
 
@@ -76,13 +76,7 @@ class JuegoTest : public platform::testing::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped()) return;
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    UI::InstalarServicios();
-    InstalarServicios();
-    InstalarCarga();
-    InstalarAnuncios();
+    fenlora_app::BootForTests();
     h.Restart();
     platform::SimulatedAds::Settings ads;
     ads.delivery = platform::Delivery::Lockstep;
@@ -93,7 +87,7 @@ class JuegoTest : public platform::testing::GlTest {
     Pantalla(AnchoPantalla, AltoPantalla);
     platform::Scenes::Reset(false);
     platform::Scenes::Register("Main", [] { Object::Create("Casa"); });
-    platform::Scenes::Register(std::string(NombreEscena), [this] { Armar(); });
+    platform::Scenes::Register(std::string(Escenas::Colorear), [this] { Armar(); });
   }
   void TearDown() override {
     platform::SimulatedAds::SetBaseSettings({});
@@ -154,7 +148,7 @@ class JuegoTest : public platform::testing::GlTest {
       h.Frames(31);
       h.SetStep(platform::testing::Harness::DefaultStep);
     }
-    h.LoadScene(std::string(NombreEscena));
+    h.LoadScene(std::string(Escenas::Colorear));
     h.Frames(2);
     ShowInterstitialOnInit::TIMES = BaseOportunidades;
     ASSERT_NE(juego, nullptr);

@@ -6,7 +6,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_testing.h"
 #include "tests/colouring/fixtures.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 
 namespace Fenlora::Colorear {
 namespace {
@@ -23,7 +23,6 @@ class Lienzo : public platform::testing::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped()) return;
-    platform::InstallUi();
     platform::Device::SetScreenSize(1000, 800);
     auto* canvas = platform::Canvas::Create({.name = "C", .scaleMode = platform::ScaleMode::ConstantPixelSize});
     platform::Object* o = platform::CreateUiObject("Pintura", &canvas->object());

@@ -7,10 +7,8 @@
 
 #include "tests/colouring/fixtures.h"
 
-#ifdef FENLORA_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#endif
 
 namespace Fenlora::Colorear {
 namespace {
@@ -238,7 +236,6 @@ TEST(MapaZonas, NumberingMatchesAFloodInIndexOrder) {
   EXPECT_EQ(m.Zonas(), zonas);
 }
 
-#ifdef FENLORA_HAVE_OPENCV
 // OpenCV as an independent reference: the same partition after relabelling by first appearance,
 // and every line pixel given a zone at the least L1 distance.
 TEST(MapaZonas, AgreesWithOpenCv) {
@@ -296,7 +293,6 @@ TEST(MapaZonas, AgreesWithOpenCv) {
       ASSERT_TRUE(apoyado) << x << "," << y;
     }
 }
-#endif
 
 }  // namespace
 }  // namespace Fenlora::Colorear

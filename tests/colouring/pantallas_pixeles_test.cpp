@@ -6,6 +6,7 @@
 
 #include "platform/render/render.h"
 #include "platform/resources/resources.h"
+#include "shell/core/escenas.h"
 #include "tests/colouring/juego_prueba.h"
 
 namespace Fenlora::Colorear {
@@ -118,11 +119,11 @@ TEST_F(PantallasPixeles, PaintedPictureAndThePickerWithItsThumbnail) {
 TEST_F(PantallasPixeles, ShippedArtOnThePickerAndAPaintedCastle) {
   if (!platform::Resources::MountDefault() || !platform::Resources::Exists("colorear/dibujos/castillo"))
     GTEST_SKIP() << "the asset pack has no colouring art";
-  platform::Scenes::Register(std::string(NombreEscena), [] {
+  platform::Scenes::Register(std::string(Escenas::Colorear), [] {
     AdmobManager::Place();
     ConstruirEscena();
   });
-  h.LoadScene(std::string(NombreEscena));
+  h.LoadScene(std::string(Escenas::Colorear));
   h.Advance(3);  // past the scroll hint
   juego = ui::FindByPath("Colorear")->GetComponent<ColorearJuego>();
   ASSERT_NE(juego, nullptr);

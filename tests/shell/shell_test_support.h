@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.h"
 #include "platform/core/device.h"
 #include "platform/io/preferences.h"
 #include "platform/render/texture.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
-#include "shell/core/servicios.h"
 
 namespace Fenlora::testing {
 
@@ -50,14 +50,14 @@ inline void EscribirWav(const fs::path& p, int rate, int n) {
   for (int i = 0; i < n; ++i) u16(static_cast<std::uint16_t>(i % 2 ? 8000 : -8000));
 }
 
-// The engine restarted with the shell's start hooks, preferences in the harness's fresh
-// temporary folder, the device in English and no asset pack mounted.
+// The engine booted through the app's table (app/boot.h, no asset pack) and restarted, preferences
+// in the harness's fresh temporary folder, the device in English.
 class ShellTest : public platform::testing::EngineTest {
  protected:
   ShellTest() : dir(h.TempFolder()) {
     platform::Resources::Reset();
     platform::Device::SetLanguage("en");
-    InstalarServicios();
+    fenlora_app::BootForTests();
     h.Restart();
   }
   ~ShellTest() override { platform::Resources::Reset(); }

@@ -18,7 +18,6 @@
 #include "shell/ads/anuncios.h"
 #include "shell/core/servicios_carga.h"
 #include "shell/settings/ventana_configuracion.h"
-#include "shell/ui/servicios_ui.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace Fenlora::Juegos::testing {
@@ -109,13 +108,6 @@ class MaquetaTest : public Fenlora::testing::ShellTest {
   static constexpr int Ancho = 1242, Alto = 2688;
 
   MaquetaTest() {
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    UI::InstalarServicios();
-    InstalarCarga();
-    InstalarAnuncios();
-    Config::InstalarConfiguracion();
     h.Restart();
     platform::Device::SetScreenSize(Ancho, Alto);
     platform::Scenes::Register("Prueba", [this] { ArmarEscena(); });

@@ -2,8 +2,8 @@
 // the reason on a machine without EGL.
 #pragma once
 #include "platform/render/render.h"
+#include "platform/testing/gl_fixture.h"
 #include "tests/games/frame/maqueta_test_support.h"
-#include "tests/platform/render/gl_test_support.h"
 
 namespace Fenlora::Juegos::testing {
 

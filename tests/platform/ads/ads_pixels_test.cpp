@@ -3,7 +3,7 @@
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 
 namespace platform {
 namespace {

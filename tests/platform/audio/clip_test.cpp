@@ -152,7 +152,6 @@ TEST_F(ClipTest, FromMemoryAndFromSamples) {
   EXPECT_NEAR(Peak(half, 1), 0.5f, 0.02f);
 }
 
-#if FENLORA_HAVE_VORBISENC
 TEST_F(ClipTest, OggVorbisDecodesAndResamples) {
   auto bytes = test_audio::EncodeOgg(Sine(22050, 44100, 0.5f), 44100);
   ASSERT_FALSE(bytes.empty());
@@ -164,9 +163,6 @@ TEST_F(ClipTest, OggVorbisDecodesAndResamples) {
   EXPECT_NEAR(Peak(*clip, 1), 0.5f, 0.05f);
   EXPECT_TRUE(warnings_.empty());
 }
-#else
-TEST_F(ClipTest, OggVorbisDecodesAndResamples) { GTEST_SKIP() << "libvorbis is not installed"; }
-#endif
 
 }  // namespace
 }  // namespace platform

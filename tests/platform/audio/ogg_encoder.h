@@ -1,6 +1,5 @@
-// Test helper: encodes a small OGG Vorbis stream with libvorbis, when the build found it.
+// Test helper: encodes a small OGG Vorbis stream with libvorbis.
 #pragma once
-#if FENLORA_HAVE_VORBISENC
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -62,6 +61,4 @@ inline std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, in
   return out;
 }
 
-
 }  // namespace test_audio
-#endif

@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-#if FENLORA_HAVE_VORBISENC
-
 std::vector<std::uint8_t> Song(int rate, double seconds) {
   std::vector<float> s(static_cast<std::size_t>(rate * seconds));
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -79,10 +77,6 @@ TEST(StreamedClip, OtherRatesPlayAtTheRightSpeed) {
   EXPECT_NEAR(static_cast<double>(last + 12000), 24000.0, 2.0);
   EXPECT_NEAR(peak, 0.5f, 0.06f);
 }
-
-#else
-TEST(StreamedClip, PlaysLikeTheDecodedClip) { GTEST_SKIP() << "libvorbis is not installed"; }
-#endif
 
 }  // namespace
 }  // namespace platform

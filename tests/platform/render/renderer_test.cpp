@@ -1,7 +1,7 @@
 // Drawing: placement, 9-slices, clipping (scissor and nested stencil masks), blend modes, batching.
 #include <cmath>
 
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 
 namespace platform::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Render targets (nesting, copies, the temporary pool), materials and screenshots.
 #include "platform/core/device.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 
 namespace platform::testing {
 namespace {

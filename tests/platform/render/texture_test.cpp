@@ -5,7 +5,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 
 namespace platform::testing {
 namespace {

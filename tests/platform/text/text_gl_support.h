@@ -1,18 +1,16 @@
-// The one headless GL context of the text test binary (one backend at a time), shared by every
-// test that draws; such tests skip on a machine without EGL.
+// The text tests' screen size on the shared headless GL context; such tests skip on a machine
+// without EGL.
 #pragma once
-#include <memory>
-
-#include "platform/backend/backend.h"
+#include "platform/testing/gl_fixture.h"
 
 namespace platform::texttest {
 
 inline constexpr int ScreenW = 320, ScreenH = 160;
 
 inline Backend* Headless() {
-  static std::unique_ptr<Backend> backend = CreateBackend({.headless = true, .width = ScreenW, .height = ScreenH});
+  Backend* backend = testing::SharedHeadlessBackend();
   if (backend) backend->SetScreenSize(ScreenW, ScreenH);
-  return backend.get();
+  return backend;
 }
 
 }  // namespace platform::texttest

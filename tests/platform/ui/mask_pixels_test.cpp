@@ -1,6 +1,6 @@
 // Masks checked on real pixels through the headless GL backend.
 #include "platform/ui/ui.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 
 namespace platform::uitest {
 namespace {

@@ -23,7 +23,6 @@ inline constexpr const char* RecordWithPaddedIds =
 class AdsTest : public ShellTest {
  protected:
   AdsTest() {
-    InstalarAnuncios();
     h.Restart();
     settings.delivery = platform::Delivery::Lockstep;
     settings.latency = platform::SimulatedAds::Latencies::None();

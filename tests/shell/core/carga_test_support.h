@@ -29,10 +29,6 @@ class CargaTest : public ShellTest {
   static constexpr int Ancho = 1242, Alto = 2688;
 
   CargaTest() {
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    InstalarCarga();
     h.Restart();
     platform::Device::SetScreenSize(Ancho, Alto);
     platform::Scenes::Register("Main", [this] { ArmarMain(); });

@@ -22,8 +22,6 @@ constexpr double Paso = 1.0 / 60.0;
 class MusicaDelMenuTest : public testing::ShellTest {
  protected:
   MusicaDelMenuTest() {
-    platform::InstallAudio();
-    InstalarCarga();
     h.Restart();
     // "Juego" carries the menu song on its controller object.
     platform::Scenes::Register("Juego", [this] { musica = Main::MusicaDelMenu::Poner(Object::Create("Controlador")); });

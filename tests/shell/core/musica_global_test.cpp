@@ -19,7 +19,6 @@ using platform::Preferences;
 class MusicaGlobalTest : public testing::ShellTest {
  protected:
   MusicaGlobalTest() {
-    platform::InstallAudio();
     h.Restart();
   }
 

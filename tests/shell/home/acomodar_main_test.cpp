@@ -140,7 +140,6 @@ TEST_F(AcomodarTest, MissingPiecesAreSkipped) {
 class EspacioTest : public testing::UiTest {
  protected:
   EspacioTest() {
-    InstalarAnuncios();
     h.Restart();
     lienzo = platform::Canvas::Create({.name = "Casa", .referenceResolution = {1242, 2688}});
     contenido = platform::CreateUiObject("Contenido", &lienzo->object());

@@ -21,7 +21,6 @@ std::vector<std::string> Normales() {
 class FondoTest : public testing::UiTest {
  protected:
   FondoTest() {
-    InstalarFondos();
     h.Restart();
     platform::Device::SetScreenSize(Ancho, Alto);
     lienzo = platform::Canvas::Create({.name = "Lienzo", .scaleMode = platform::ScaleMode::ConstantPixelSize});

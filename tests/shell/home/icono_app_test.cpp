@@ -150,8 +150,8 @@ TEST_F(IconoTest, TapBurstsFiveFlakesThatGoAfterTheirAnimation) {
 }
 
 TEST_F(IconoTest, AFailedChangeReleasesTheLock) {
-  ASSERT_FALSE(platform::Scenes::IsRegistered("Colorear"));
   Entrar();
+  App("Colorear")->escena = "SinJuego";  // a game that is not built
   Tocar("Colorear");
   EXPECT_EQ(IconoApp::Abriendo(), App("Colorear"));
   // The cover grows, finds nothing to load, and uncovers the home screen again.
@@ -160,7 +160,7 @@ TEST_F(IconoTest, AFailedChangeReleasesTheLock) {
   h.Advance(2);
   EXPECT_FALSE(UI::PantallaCarga::Pasando());
   EXPECT_TRUE(h.Logged(platform::LogLevel::Error,
-                       "[Carga] No empez\xC3\xB3 la carga de la escena \"Colorear\": la escena no cambia."));
+                       "[Carga] No empez\xC3\xB3 la carga de la escena \"SinJuego\": la escena no cambia."));
   EXPECT_EQ(platform::Scenes::Current(), "Main");
   EXPECT_EQ(IconoApp::Abriendo(), nullptr);
   EXPECT_FALSE(IconoApp::Ocupado());
@@ -175,6 +175,7 @@ TEST_F(IconoTest, AFailedChangeReleasesTheLock) {
 TEST_F(IconoTest, AFailedChangeWithoutTheLoadingScreenReleasesTheLockAtOnce) {
   platform::Templates::Unregister(UI::PantallaCarga::Plantilla);
   Entrar();
+  App("Colorear")->escena = "SinJuego";
   Tocar("Colorear");
   h.Advance(0.2);
   EXPECT_TRUE(h.Logged(platform::LogLevel::Warning,

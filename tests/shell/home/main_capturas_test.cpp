@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/render/render.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 #include "tests/shell/home/main_test_support.h"
 
 namespace Fenlora::Main {

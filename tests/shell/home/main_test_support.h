@@ -22,7 +22,6 @@
 #include "shell/home/icono_app.h"
 #include "shell/home/iconos_main.h"
 #include "shell/home/reproductor_musica.h"
-#include "shell/ui/servicios_ui.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace Fenlora::testing {
@@ -32,15 +31,6 @@ class MainTest : public ShellTest {
   static constexpr int Ancho = 1242, Alto = 2688;
 
   MainTest() {
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    UI::InstalarServicios();
-    InstalarAnuncios();
-    InstalarCarga();
-    Main::InstalarFondos();
-    Main::InstalarReproductor();
-    Main::InstalarMain();
     h.Restart();
     platform::Device::SetScreenSize(Ancho, Alto);
     EXPECT_TRUE(platform::Resources::Mount(FENLORA_PACK));

@@ -28,11 +28,6 @@ class ReproductorTest : public ShellTest {
   static constexpr int Ancho = 1242, Alto = 2688;
 
   ReproductorTest() {
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    InstalarCarga();
-    Main::InstalarReproductor();
     h.Restart();
     platform::Device::SetScreenSize(Ancho, Alto);
     platform::Scenes::Register("Main", [] {

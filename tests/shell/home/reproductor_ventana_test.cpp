@@ -6,7 +6,7 @@
 
 #include "platform/render/render.h"
 #include "shell/core/idioma.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 #include "tests/shell/home/reproductor_test_support.h"
 
 namespace Fenlora::Main {

@@ -10,7 +10,6 @@
 #include "shell/ads/anuncios.h"
 #include "shell/home/fondo_pantalla.h"
 #include "shell/settings/ventana_configuracion.h"
-#include "shell/ui/servicios_ui.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace Fenlora::testing {
@@ -20,12 +19,6 @@ class VentanaTest : public ShellTest {
   static constexpr int Ancho = 1242, Alto = 2688;
 
   VentanaTest() {
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    UI::InstalarServicios();
-    InstalarAnuncios();
-    Main::InstalarFondos();
     h.Restart();
     platform::Device::SetScreenSize(Ancho, Alto);
     EXPECT_TRUE(platform::Resources::Mount(FENLORA_PACK));

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "shell/core/idioma.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 #include "tests/shell/settings/settings_test_support.h"
 
 namespace Fenlora::Config {

@@ -177,7 +177,6 @@ TEST_F(VentanaConfiguracionTest, MissingTemplateWarnsAndOpensNothing) {
   EXPECT_TRUE(h.Logged(platform::LogLevel::Warning, "[Configuracion] Falta Configuracion (Fenlora › Armar ventanas)."));
   EXPECT_FALSE(V::EstaAbierta());
   EXPECT_EQ(Ventanas(), 0);
-  InstalarConfiguracion();
 }
 
 TEST_F(VentanaConfiguracionTest, LanguageButtonStoresTheChoiceAndRepaints) {

@@ -3,7 +3,7 @@
 
 #include "platform/render/render.h"
 #include "shell/ui/formas_una.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 #include "tests/shell/ui/ui_test_support.h"
 
 namespace Fenlora::UI {

@@ -5,7 +5,6 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_testing.h"
-#include "shell/ui/servicios_ui.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace Fenlora::testing {
@@ -15,10 +14,6 @@ class UiTest : public ShellTest {
   static constexpr int Ancho = 1000, Alto = 2000;
 
   UiTest() {
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    UI::InstalarServicios();
     h.Restart();
     platform::Device::SetScreenSize(Ancho, Alto);
     lienzo = platform::Canvas::Create({.name = "Lienzo", .scaleMode = platform::ScaleMode::ConstantPixelSize});

@@ -1,6 +1,6 @@
 // The mini-game scene controller: the back key with and without a game's veto, the settings
 // window's guard, the on-screen button, changes that run or fail, and the current controller.
-#include "shell/core/escena_minijuego.h"
+#include "shell/minijuego/escena_minijuego.h"
 
 #include <functional>
 #include <string>
@@ -32,12 +32,6 @@ class EscenaMinijuegoTest : public testing::ShellTest {
   static constexpr int Base = -1000;
 
   EscenaMinijuegoTest() {
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    InstalarCarga();
-    InstalarAnuncios();
-    Config::InstalarConfiguracion();
     h.Restart();
     platform::SimulatedAds::Settings ads;
     ads.delivery = platform::Delivery::Lockstep;
@@ -230,7 +224,6 @@ TEST_F(EscenaMinijuegoTest, ChangeThatDoesNotHappenResetsTheLeavingMark) {
     HastaQueTermine();
     EXPECT_EQ(alSalir, 3);
     EXPECT_EQ(Oportunidades(), 3);
-    InstalarCarga();
   }
 }
 

@@ -1,5 +1,6 @@
-// One headless GL context per test binary, shared by every GL test; tests skip (with the
-// reason) on a machine without EGL.
+// The shared headless GL pixel fixture: one headless GL context per test binary, shared by every
+// GL test (tests skip, with the reason, on a machine without EGL), and the helper that draws the
+// canvases and reads the screen back.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -11,13 +11,14 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/button.h"
+#include "shell/core/escenas.h"
 
 namespace Fenlora {
 
 class EscenaMinijuego : public platform::Component {
  public:
   // The home scene that Regresar loads.
-  static constexpr std::string_view Menu = "Main";
+  static constexpr std::string_view Menu = Escenas::Main;
 
   // The on-screen back button (top left of the game's screen), set before the component wakes;
   // the disc of the transition grows from it. Optional.

@@ -1,4 +1,4 @@
-#include "shell/core/escena_minijuego.h"
+#include "shell/minijuego/escena_minijuego.h"
 
 #include <string>
 

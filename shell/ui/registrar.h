@@ -1,0 +1,10 @@
+// The UI kit's registration: called once from the table in app/boot.cpp.
+#pragma once
+
+namespace Fenlora::UI {
+
+// Registers the engine-start resets of the kit's shared state (the tap sound, the rounded
+// sprite). Call before Engine::Start.
+void Registrar();
+
+}  // namespace Fenlora::UI
