@@ -3,7 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/io/asset_pack.h"
 #include "platform/resources/resources.h"
-#include "shell/core/escena_minijuego.h"
+#include "shell/minijuego/escena_minijuego.h"
 
 namespace Fenlora::Juegos {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "shell/core/escena_minijuego.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "shell/core/musica_del_menu.h"
 #include "tests/games/frame/maqueta_test_support.h"
 #include "tests/games/frame/paquete_test_support.h"
