@@ -20,6 +20,7 @@
 #include "platform/core/scene.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/preferences.h"
+#include "platform/skeleton/skeleton_graphic.h"
 #include "platform/text/text.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -104,6 +105,15 @@ nlohmann::json DumpObject(platform::Object& o) {
   if (auto* text = o.GetComponent<platform::Text>()) j["text"] = text->text();
   if (auto* image = o.GetComponent<platform::Image>()) {
     if (image->sprite()) j["sprite"] = image->sprite().name();
+  }
+  if (auto* sk = o.GetComponent<platform::SkeletonGraphic>()) {
+    nlohmann::json js;
+    js["data"] = sk->skeletonData() ? sk->skeletonData()->name() : std::string();
+    const platform::AnimationState* st = sk->initialized() ? sk->animationState() : nullptr;
+    js["animation"] = st ? std::string(st->currentName()) : std::string();
+    js["loop"] = st && st->current().loop;
+    js["time"] = st ? st->AnimationTime() : 0.f;
+    j["skeleton"] = js;
   }
   if (auto* g = o.GetComponent<platform::Graphic>()) {
     platform::Color c = g->color();

@@ -4,7 +4,7 @@
 namespace Fenlora::UI {
 
 // Registers the engine-start resets of the kit's shared state (the tap sound, the rounded
-// sprite). Call before Engine::Start.
+// sprite, the open delete dialog and its icon). Call before Engine::Start.
 void Registrar();
 
 }  // namespace Fenlora::UI

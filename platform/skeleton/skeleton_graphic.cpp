@@ -1,0 +1,110 @@
+#include "platform/skeleton/skeleton_graphic.h"
+
+#include "platform/core/time.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+SkeletonGraphic* SkeletonGraphic::Create(Object* parent, SkeletonDataRef data, Material material) {
+  Object* o = CreateUiObject(data ? data->name() : std::string("SkeletonGraphic"), parent);
+  auto* g = o->AddComponent<SkeletonGraphic>();
+  g->SetMaterial(std::move(material));
+  g->SetSkeletonData(std::move(data));
+  return g;
+}
+
+void SkeletonGraphic::SetSkeletonData(SkeletonDataRef data) {
+  if (data == data_) return;
+  data_ = std::move(data);
+  skeleton_.reset();
+  state_.reset();
+  SetVerticesDirty();
+}
+
+void SkeletonGraphic::Initialize() {
+  if (!data_ || (skeleton_ && skeleton_->dataRef() == data_)) return;
+  skeleton_ = std::make_unique<Skeleton>(data_);
+  state_ = std::make_unique<AnimationState>(data_);
+  SetVerticesDirty();
+}
+
+Skeleton* SkeletonGraphic::skeleton() {
+  Initialize();
+  return skeleton_.get();
+}
+
+AnimationState* SkeletonGraphic::animationState() {
+  Initialize();
+  return state_.get();
+}
+
+std::optional<Rect> SkeletonGraphic::DataBounds() const {
+  if (!data_) return std::nullopt;
+  return data_->bounds();
+}
+
+Rect SkeletonGraphic::PoseBounds() {
+  Initialize();
+  if (!skeleton_) return {};
+  Pose();
+  return skeleton_->PoseBounds();
+}
+
+void SkeletonGraphic::Pose() {
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransform();
+}
+
+Texture SkeletonGraphic::mainTexture() const {
+  if (firstTexture_ || !data_) return firstTexture_;
+  for (const SlotData& s : data_->slots())
+    for (const AttachmentData& a : s.attachments)
+      if (a.sprite) return a.sprite.texture();
+  return {};
+}
+
+void SkeletonGraphic::OnUpdate() {
+  Initialize();
+  if (!state_) return;
+  state_->Update(Time::UnscaledDeltaTime());
+  SetVerticesDirty();
+}
+
+void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
+  Initialize();
+  firstTexture_ = {};
+  if (!skeleton_) return;
+  Pose();
+  const Color tint = color();
+  const auto& slots = data_->slots();
+  const auto& poses = skeleton_->slots();
+  Vec2 corners[4];
+  const Texture* drawing = nullptr;
+  for (std::size_t s = 0; s < slots.size(); ++s) {
+    if (!skeleton_->AttachmentCorners(static_cast<int>(s), corners)) continue;
+    const AttachmentData& att = slots[s].attachments[static_cast<std::size_t>(poses[s].attachment)];
+    const Texture& tex = att.sprite.texture();
+    // Quads that share a texture stay in one section: one draw call for a one-atlas character.
+    if (!drawing) {
+      firstTexture_ = tex;
+      drawing = &tex;
+    } else if (!(tex == *drawing)) {
+      vh.BeginSection(tex);
+      drawing = &tex;
+    }
+    const Color& sc = poses[s].color;
+    Color c{tint.r * sc.r * att.color.r, tint.g * sc.g * att.color.g, tint.b * sc.b * att.color.b,
+            tint.a * sc.a * att.color.a};
+    Color32 c32 = ToColor32(c);
+    Rect uv = att.sprite.outerUV();
+    auto first = static_cast<std::uint32_t>(vh.vertexCount());
+    vh.AddVertex({corners[0].x, corners[0].y, 0}, c32, {uv.xMin(), uv.yMin()});
+    vh.AddVertex({corners[1].x, corners[1].y, 0}, c32, {uv.xMin(), uv.yMax()});
+    vh.AddVertex({corners[2].x, corners[2].y, 0}, c32, {uv.xMax(), uv.yMax()});
+    vh.AddVertex({corners[3].x, corners[3].y, 0}, c32, {uv.xMax(), uv.yMin()});
+    vh.AddTriangle(first, first + 1, first + 2);
+    vh.AddTriangle(first + 2, first + 3, first);
+  }
+}
+
+}  // namespace platform

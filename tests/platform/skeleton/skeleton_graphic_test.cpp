@@ -1,0 +1,194 @@
+// The skeleton as a UI graphic: its mesh, clocks, set-up, loading through the resource store, and
+// real pixels through the headless GL backend (masks and canvas groups applying).
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/time.h"
+#include "platform/resources/resources.h"
+#include "platform/skeleton/skeleton_graphic.h"
+#include "platform/ui/ui.h"
+#include "tests/platform/render/gl_test_support.h"
+#include "tests/platform/skeleton/skeleton_test_support.h"
+
+namespace platform::skeletontest {
+namespace {
+
+const char* const Giro = R"({"giro": {"duration": 1, "bones": {"cuerpo": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
+    "parpadeo": {"duration": 1, "slots": {"cara": {"attachment": [{"time": 0, "name": "cara-b"}]}}}})";
+
+class SkeletonGraphicTest : public testing::EngineTest {
+ protected:
+  SkeletonGraphicTest() {
+    InstallUi();
+    atlas = TestAtlas();
+    data = SkeletonData::Parse(TestRecord(Giro), "prueba", &atlas);
+    canvas = Canvas::Create({.name = "C", .scaleMode = ScaleMode::ConstantPixelSize});
+  }
+  Atlas atlas;
+  SkeletonDataRef data;
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(SkeletonGraphicTest, OneMeshAtThePivotInSkeletonUnitsWithMultipliedColours) {
+  auto* g = SkeletonGraphic::Create(&canvas->object(), data);
+  EXPECT_EQ(g->object().name(), "prueba");
+  RectTransform& rt = g->rectTransform();
+  rt.SetSizeDelta({400, 50});  // the size never stretches the character
+  rt.SetPivot({0, 0});
+  g->SetColor({1, 1, 1, 0.5f});
+  Canvas::ForceUpdateCanvases();
+  const VertexHelper& m = g->mesh();
+  ASSERT_EQ(m.vertexCount(), 12);
+  EXPECT_EQ(m.indexCount(), 18);
+  EXPECT_FALSE(m.hasSections());  // one texture: one batch
+  EXPECT_EQ(g->mainTexture(), atlas.sprites[0].texture());
+  EXPECT_EQ(m.vertices()[0].position.x, -10);
+  EXPECT_EQ(m.vertices()[0].position.y, 0);
+  EXPECT_EQ(m.vertices()[2].position.x, 10);
+  EXPECT_EQ(m.vertices()[2].position.y, 20);
+  // graphic alpha 0.5 x the arm slot's 0.5; the face's attachment colour is not in play yet.
+  EXPECT_EQ(m.vertices()[0].color.a, 128);
+  EXPECT_EQ(m.vertices()[4].color.a, 64);
+  ASSERT_TRUE(g->animationState()->SetAnimation("parpadeo", true));
+  g->SetVerticesDirty();
+  Canvas::ForceUpdateCanvases();
+  // "cara-b" is white with a red attachment colour.
+  EXPECT_EQ(m.vertices()[8].color.r, 255);
+  EXPECT_EQ(m.vertices()[8].color.g, 0);
+  EXPECT_EQ(canvas->drawList().commands.size(), 1u);
+}
+
+TEST_F(SkeletonGraphicTest, AdvancesOnRealTimeOnlyWhileActive) {
+  auto* g = SkeletonGraphic::Create(&canvas->object(), data);
+  g->animationState()->SetAnimation("giro", true);
+  Time::SetTimeScale(0.5f);
+  h.Frames(15);  // 0.25 s of real time, 0.125 of game time
+  EXPECT_NEAR(g->animationState()->current().time, 15 / 60.f, 1e-4);
+  Time::SetTimeScale(1);
+  g->object().SetActive(false);
+  h.Frames(30);
+  EXPECT_NEAR(g->animationState()->current().time, 15 / 60.f, 1e-4);
+  g->object().SetActive(true);
+  h.Frames(1);
+  EXPECT_NEAR(g->animationState()->current().time, 16 / 60.f, 1e-4);
+  EXPECT_NEAR(g->skeleton()->bones()[1].rotation, 90 * 16 / 60.f, 1e-2);
+}
+
+TEST_F(SkeletonGraphicTest, TakesNoTouchesAndGivesItsBounds) {
+  auto* g = SkeletonGraphic::Create(&canvas->object(), data);
+  EXPECT_FALSE(g->raycastTarget());
+  g->SetRaycastTarget(true);
+  EXPECT_FALSE(g->IsRaycastLocationValid({0, 0}));
+  ASSERT_TRUE(g->DataBounds());
+  EXPECT_EQ(g->DataBounds()->width, 30);
+  Rect b = g->PoseBounds();
+  EXPECT_NEAR(b.width, 25, 1e-4);
+  g->animationState()->SetAnimation("giro", false);
+  g->animationState()->Update(1);
+  b = g->PoseBounds();  // turned a quarter: the arm now points up
+  EXPECT_NEAR(b.width, 20, 1e-3);
+  EXPECT_NEAR(b.yMax(), 25, 1e-3);
+}
+
+TEST_F(SkeletonGraphicTest, SetUpLazilyAndAgainForOtherData) {
+  auto* g = SkeletonGraphic::Create(&canvas->object(), data);
+  EXPECT_FALSE(g->initialized());
+  AnimationState* first = g->animationState();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(g->initialized());
+  first->SetAnimation("giro", true);
+  auto other = SkeletonData::Parse(TestRecord(), "otro", &atlas);
+  g->SetSkeletonData(other);
+  EXPECT_FALSE(g->initialized());
+  EXPECT_EQ(g->animationState()->currentName(), "");
+  EXPECT_EQ(&g->skeleton()->data(), other.get());
+  g->SetSkeletonData(nullptr);
+  EXPECT_FALSE(g->animationState());
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(g->mesh().vertexCount(), 0);
+  // A graphic made without data draws nothing and asks nothing.
+  auto* none = SkeletonGraphic::Create(&canvas->object(), nullptr);
+  EXPECT_EQ(none->object().name(), "SkeletonGraphic");
+  h.Frames(2);
+  EXPECT_EQ(none->mesh().vertexCount(), 0);
+}
+
+TEST_F(SkeletonGraphicTest, LoadsByPathThroughTheResourceStoreCached) {
+  namespace fs = std::filesystem;
+  fs::path pack = fs::path(h.TempFolder()) / "pack";
+  fs::create_directories(pack / "textures");
+  fs::create_directories(pack / "data");
+  PixelBuffer img{8, 8, std::vector<Color32>(64, Color32{255, 0, 0, 255})};
+  ASSERT_TRUE(img.SavePng((pack / "textures" / "t.png").string()));
+  std::ofstream(pack / "data" / "p.json") << TestRecord(Giro);
+  std::ofstream(pack / "data" / "mala.json") << R"({"bones": []})";
+  std::ofstream(pack / "index.json") << R"({"version": 1, "textures": {"t": {"file": "textures/t.png"}},
+      "sprites": {"p/rojo": {"texture": "t", "rect": [0, 0, 4, 4]}, "p/verde": {"texture": "t", "rect": [4, 0, 4, 4]},
+                  "p/azul": {"texture": "t", "rect": [0, 4, 4, 4]}},
+      "atlases": {"p/atlas": {"texture": "t", "sprites": ["p/rojo", "p/verde", "p/azul"]}},
+      "data": {"p/prueba": {"file": "data/p.json"}, "p/mala": {"file": "data/mala.json"}}})";
+  Resources::Reset();
+  ASSERT_TRUE(Resources::Mount(pack.string()));
+  // The record names no atlas here: add one and load again.
+  std::ofstream(pack / "data" / "p.json") << TestRecord(Giro).insert(1, R"("atlas": "p/atlas", )");
+  auto a = SkeletonData::Load("p/prueba");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(SkeletonData::Load("p/prueba"), a);  // cached
+  EXPECT_TRUE(a->slots()[0].attachments[0].sprite);
+  EXPECT_FALSE(a->slots()[2].attachments[1].sprite);  // "blanco" is not in the atlas
+  EXPECT_TRUE(LoggedPart(h, LogLevel::Warning, "no image \"blanco\""));
+  EXPECT_FALSE(SkeletonData::Load("p/mala"));
+  EXPECT_TRUE(LoggedPart(h, LogLevel::Error, "[Esqueleto] Bad skeleton \"p/mala\""));
+  EXPECT_FALSE(SkeletonData::Load("p/nada"));
+  EXPECT_TRUE(LoggedPart(h, LogLevel::Error, "[Esqueleto] No skeleton \"p/nada\""));
+  SkeletonData::UnloadAll();
+  EXPECT_NE(SkeletonData::Load("p/prueba"), a);
+  Resources::Reset();
+}
+
+class SkeletonPixelsTest : public testing::GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    InstallUi();
+    atlas = TestAtlas();
+    data = SkeletonData::Parse(TestRecord(Giro), "prueba", &atlas);
+    canvas = Canvas::Create({.name = "C", .scaleMode = ScaleMode::ConstantPixelSize});
+  }
+  Atlas atlas;
+  SkeletonDataRef data;
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(SkeletonPixelsTest, DrawsItsPoseUnderMasksAndCanvasGroups) {
+  auto* g = SkeletonGraphic::Create(&canvas->object(), data);
+  g->rectTransform().SetAnchoredPosition({0, -10});  // the body's centre at the screen's centre
+  PixelBuffer px = testing::DrawCanvases();
+  EXPECT_TRUE(testing::Near(px.At(26, 26), testing::Red));
+  EXPECT_TRUE(testing::Near(px.At(32, 34), testing::Blue));        // the face
+  EXPECT_TRUE(testing::Near(px.At(45, 32), {0, 128, 0, 255}, 3));  // the arm at half alpha over black
+  EXPECT_TRUE(testing::Near(px.At(50, 32), testing::Black));
+  // A quarter turn puts the arm above the head.
+  g->animationState()->SetAnimation("giro", false);
+  g->animationState()->Update(1);
+  g->SetVerticesDirty();
+  px = testing::DrawCanvases();
+  EXPECT_TRUE(testing::Near(px.At(45, 32), testing::Black));
+  EXPECT_TRUE(testing::Near(px.At(32, 45), {0, 128, 0, 255}, 3));
+  // Under a mask of 8 x 8 and a canvas group at half alpha.
+  Object* m = CreateUiObject("mascara", &canvas->object());
+  EnsureRectTransform(*m).SetSizeDelta({8, 8});
+  m->AddComponent<Image>();
+  m->AddComponent<Mask>()->SetShowMaskGraphic(false);
+  m->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  g->object().SetParent(m);
+  px = testing::DrawCanvases();
+  EXPECT_TRUE(testing::Near(px.At(30, 30), {128, 0, 0, 255}, 3));
+  EXPECT_TRUE(testing::Near(px.At(26, 26), testing::Black));  // outside the mask
+}
+
+}  // namespace
+}  // namespace platform::skeletontest
