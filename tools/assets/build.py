@@ -3,7 +3,7 @@
 
 Usage: build.py OUT [--only group,group] [--no-index]
 Groups: ficha carga configuracion toque main fondos miniaturas reproductor canciones borrar
-        colorear colorear-sonidos colorear-voces colorear-musica juegos
+        colorear colorear-sonidos colorear-voces colorear-musica juegos personajes
 """
 import argparse
 import json
@@ -25,6 +25,7 @@ import audio  # noqa: E402
 import colorear  # noqa: E402
 import doll  # noqa: E402
 import juegos  # noqa: E402
+import personajes  # noqa: E402
 import wallpapers  # noqa: E402
 from art import Mask, blank, over, paint, rgba, vgrad  # noqa: E402
 from pack import Pack  # noqa: E402
@@ -661,6 +662,7 @@ BUILDERS = {
     "colorear-voces": colorear.build_voces,
     "colorear-musica": build_colorear_musica,
     "juegos": lambda c: (juegos.build_arte(c, shared_shapes()), juegos.build_sonidos(c)),
+    "personajes": personajes.build,
 }
 
 

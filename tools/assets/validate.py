@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks a runtime pack: index shape, files, PNG sizes, rects, borders, atlases, clips, data
-records, every name in assets/src/nombres.json (the shell), assets/src/juegos-nombres.json (the
+records, skeleton records (every bone, slot, image and animation reference, and the bounds), every
+name in assets/src/nombres.json (the shell), assets/src/juegos-nombres.json (the
 framed games' shared set) and the colouring game's list assets/src/colorear-nombres.md, trim
 margins, and the pack's total size. Standard library only.
 
 Usage: validate.py [PACK]   (default: assets/pack of this checkout). Exit 1 on any problem.
 """
 import json
+import math
 import os
 import re
 import struct
@@ -79,6 +81,112 @@ def colorear_names(path):
             else:
                 unread.append(t)
     return names, keys, unread
+
+
+def skeleton_problems(rec, index):
+    """What is wrong with a skeleton record: unknown references, keys out of order, bad bounds."""
+    out = []
+    bones = [b.get("name") for b in rec.get("bones", [])]
+    if not bones:
+        return ["no bones"]
+    for i, b in enumerate(rec["bones"]):
+        parent = b.get("parent")
+        if i == 0 and parent is not None:
+            out.append("the first bone must be the root")
+        if i > 0 and parent not in bones[:i]:
+            out.append(f"bone {b.get('name')}: parent {parent} is not an earlier bone")
+    atlas = rec.get("atlas")
+    members = index["atlases"].get(atlas, {}).get("sprites", []) if atlas else []
+    images = {m.rsplit("/", 1)[-1] for m in members}
+    if atlas and atlas not in index["atlases"]:
+        out.append(f"atlas {atlas} is not in the pack")
+    slots = {}
+    atts = rec.get("attachments", {})
+    for s in rec.get("slots", []):
+        slots[s.get("name")] = s
+        if s.get("bone") not in bones:
+            out.append(f"slot {s.get('name')}: unknown bone {s.get('bone')}")
+        if s.get("attachment") and s["attachment"] not in atts.get(s.get("name"), {}):
+            out.append(f"slot {s.get('name')}: unknown attachment {s['attachment']}")
+    for sname, group in atts.items():
+        if sname not in slots:
+            out.append(f"attachments for unknown slot {sname}")
+        for aname, a in group.items():
+            if a.get("image", aname) not in images:
+                out.append(f"attachment {sname}/{aname}: image {a.get('image', aname)} is not in atlas {atlas}")
+            if a.get("width", 0) <= 0 or a.get("height", 0) <= 0:
+                out.append(f"attachment {sname}/{aname}: no size")
+
+    def keys_ok(where, keys):
+        if not keys:
+            out.append(f"{where}: no keys")
+        times = [k.get("time", 0) for k in keys]
+        if times != sorted(times) or any(t < 0 for t in times):
+            out.append(f"{where}: key times out of order")
+        for k in keys:
+            c = k.get("curve", "linear")
+            if not (c in ("linear", "stepped") or (isinstance(c, list) and len(c) == 4)):
+                out.append(f"{where}: bad curve {c}")
+
+    for aname, anim in rec.get("animations", {}).items():
+        if anim.get("duration", -1) < 0:
+            out.append(f"animation {aname}: bad duration")
+        for bname, lines in anim.get("bones", {}).items():
+            if bname not in bones:
+                out.append(f"animation {aname}: unknown bone {bname}")
+            for kind, keys in lines.items():
+                if kind not in ("rotate", "translate", "scale"):
+                    out.append(f"animation {aname}: unknown timeline {kind}")
+                keys_ok(f"animation {aname} {bname} {kind}", keys)
+        for sname, lines in anim.get("slots", {}).items():
+            if sname not in slots:
+                out.append(f"animation {aname}: unknown slot {sname}")
+                continue
+            for kind, keys in lines.items():
+                if kind == "attachment":
+                    for k in keys:
+                        if k.get("name") is not None and k["name"] not in atts.get(sname, {}):
+                            out.append(f"animation {aname}: slot {sname} has no attachment {k['name']}")
+                elif kind != "color":
+                    out.append(f"animation {aname}: unknown timeline {kind}")
+                keys_ok(f"animation {aname} {sname} {kind}", keys)
+    if "bounds" in rec and not out:
+        bx, by, bw, bh = rec["bounds"]
+        box = setup_box(rec)
+        if box and (box[0] < bx - 1 or box[1] < by - 1 or box[2] > bx + bw + 1 or box[3] > by + bh + 1):
+            out.append(f"bounds {rec['bounds']} do not hold the setup pose {[round(v, 1) for v in box]}")
+        if bw <= 0 or bh <= 0:
+            out.append(f"bounds {rec['bounds']} are empty")
+    return out
+
+
+def setup_box(rec):
+    """(x0, y0, x1, y1) around the setup pose's attachments."""
+    world = {}
+    for b in rec["bones"]:
+        r = math.radians(b.get("rotation", 0))
+        sx, sy = b.get("scaleX", 1), b.get("scaleY", 1)
+        m = (math.cos(r) * sx, -math.sin(r) * sy, math.sin(r) * sx, math.cos(r) * sy, b.get("x", 0), b.get("y", 0))
+        if "parent" in b:
+            p = world[b["parent"]]
+            m = (p[0] * m[0] + p[1] * m[2], p[0] * m[1] + p[1] * m[3], p[2] * m[0] + p[3] * m[2],
+                 p[2] * m[1] + p[3] * m[3], p[0] * m[4] + p[1] * m[5] + p[4], p[2] * m[4] + p[3] * m[5] + p[5])
+        world[b["name"]] = m
+    pts = []
+    for s in rec.get("slots", []):
+        a = rec.get("attachments", {}).get(s["name"], {}).get(s.get("attachment"))
+        if not a:
+            continue
+        m = world[s["bone"]]
+        r = math.radians(a.get("rotation", 0))
+        for lx, ly in ((-1, -1), (-1, 1), (1, 1), (1, -1)):
+            lx, ly = lx * a["width"] / 2, ly * a["height"] / 2
+            x = math.cos(r) * lx - math.sin(r) * ly + a.get("x", 0)
+            y = math.sin(r) * lx + math.cos(r) * ly + a.get("y", 0)
+            pts.append((m[0] * x + m[1] * y + m[4], m[2] * x + m[3] * y + m[5]))
+    if not pts:
+        return None
+    return (min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts))
 
 
 def png_size(path):
@@ -264,6 +372,29 @@ def main():
         tex = index["textures"].get(f"colorear/patrones/patron-{i}")
         if tex and png_colour_type(os.path.join(pack, tex["file"])) != 2:
             err(f"pattern {i}: not opaque RGB")
+
+    # skeleton records: references, keys and the setup pose's box
+    for name, rec in records.items():
+        if isinstance(rec, dict) and "bones" in rec:
+            for e in skeleton_problems(rec, index):
+                err(f"skeleton {name}: {e}")
+    for name in wanted.get("data", {}):
+        if not name.startswith("personajes/") or name not in records:
+            continue
+        rec = records[name]
+        anims = set(rec.get("animations", {}))
+        if name == "personajes/manita":
+            if "click" not in anims:
+                err(f"skeleton {name}: no \"click\" animation")
+            continue
+        for a in ("idle", "talking", "waing"):
+            if a not in anims:
+                err(f"skeleton {name}: no \"{a}\" animation")
+        x, y, w, h = rec.get("bounds", [0, 0, 0, 0])
+        if abs(y) > 5 or not 800 <= h <= 1000:
+            err(f"skeleton {name}: bounds {rec.get('bounds')} do not stand on y = 0 about 900 tall")
+        if y + h < 850 or y > 480:
+            err(f"skeleton {name}: bounds {rec.get('bounds')} miss the bust 480 to 850")
 
     total = 0
     for dirpath, _, files in os.walk(pack):
