@@ -138,7 +138,8 @@ platform::Routine VentanaBorrar::Aparecer() {
   platform::Object* c = caja_.Get();
   if (!c) co_return;
   float t = 0;
-  while (t < DuracionAparecer) {
+  // Fixed steps do not sum exactly: within the engine's epsilon of the end counts as the end.
+  while (t < DuracionAparecer - static_cast<float>(platform::Time::Epsilon)) {
     t += platform::Time::UnscaledDeltaTime();
     float p = std::clamp(t / DuracionAparecer, 0.f, 1.f);
     float s = 0.7f + 0.3f * (1 - (1 - p) * (1 - p)) + 0.06f * std::sin(p * std::numbers::pi_v<float>);
