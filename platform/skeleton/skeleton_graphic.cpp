@@ -1,5 +1,7 @@
 #include "platform/skeleton/skeleton_graphic.h"
 
+#include <algorithm>
+
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
 
@@ -73,6 +75,7 @@ void SkeletonGraphic::OnUpdate() {
 void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
   Initialize();
   firstTexture_ = {};
+  meshBox_ = {};
   if (!skeleton_) return;
   Pose();
   const Color tint = color();
@@ -80,10 +83,21 @@ void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
   const auto& poses = skeleton_->slots();
   Vec2 corners[4];
   const Texture* drawing = nullptr;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (std::size_t s = 0; s < slots.size(); ++s) {
     if (!skeleton_->AttachmentCorners(static_cast<int>(s), corners)) continue;
     const AttachmentData& att = slots[s].attachments[static_cast<std::size_t>(poses[s].attachment)];
     const Texture& tex = att.sprite.texture();
+    if (!drawing) {
+      x0 = x1 = corners[0].x;
+      y0 = y1 = corners[0].y;
+    }
+    for (const Vec2& p : corners) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
     // Quads that share a texture stay in one section: one draw call for a one-atlas character.
     if (!drawing) {
       firstTexture_ = tex;
@@ -105,6 +119,7 @@ void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
     vh.AddTriangle(first, first + 1, first + 2);
     vh.AddTriangle(first + 2, first + 3, first);
   }
+  meshBox_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace platform

@@ -36,6 +36,8 @@ class SkeletonGraphic : public Graphic {
 
   [[nodiscard]] Texture mainTexture() const override;
   [[nodiscard]] bool IsRaycastLocationValid(Vec2) const override { return false; }
+  // The box of the mesh as last built (the character reaches beyond its rectangle).
+  [[nodiscard]] Rect CullRect() const override { return meshBox_; }
 
  protected:
   void OnUpdate() override;
@@ -47,6 +49,7 @@ class SkeletonGraphic : public Graphic {
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;
   Texture firstTexture_;
+  Rect meshBox_{};
 };
 
 }  // namespace platform

@@ -216,8 +216,8 @@ void EmitGraphic(DrawList& list, Graphic& g, const Mat4& world, const WalkContex
   const VertexHelper& mesh = g.mesh();
   if (mesh.indexCount() == 0) return;
   if (!always && ctx.scissor) {
-    // Cull by the rect's world bounds before touching the vertices.
-    Rect r = g.rectTransform().rect();
+    // Cull by the graphic's world bounds before touching the vertices.
+    Rect r = g.CullRect();
     Vec3 c[4] = {world.MultiplyPoint({r.xMin(), r.yMin(), 0}), world.MultiplyPoint({r.xMin(), r.yMax(), 0}),
                  world.MultiplyPoint({r.xMax(), r.yMax(), 0}), world.MultiplyPoint({r.xMax(), r.yMin(), 0})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;

@@ -113,6 +113,9 @@ class Graphic : public Component, public LayoutInput {
   // Position in its canvas's draw order (0 is drawn first); -1 when not drawn.
   [[nodiscard]] int depth() const { return depth_; }
 
+  // The local area the mesh lies in, for culling against clip rectangles. The rect by default;
+  // graphics that draw outside their rect (skeletons) give their mesh's box.
+  [[nodiscard]] virtual Rect CullRect() const { return rectTransform().rect(); }
   // Extra hit test after the rectangle test (screen pixels); images use it for alpha thresholds.
   [[nodiscard]] virtual bool IsRaycastLocationValid(Vec2 screenPoint) const;
 

@@ -190,5 +190,23 @@ TEST_F(SkeletonPixelsTest, DrawsItsPoseUnderMasksAndCanvasGroups) {
   EXPECT_TRUE(testing::Near(px.At(26, 26), testing::Black));  // outside the mask
 }
 
+TEST_F(SkeletonPixelsTest, ACharacterReachingBeyondItsRectangleIsNotCulledByAClip) {
+  // A clip over the top half of the screen; the graphic's rectangle lies below it, its body in it.
+  Object* clip = CreateUiObject("clip", &canvas->object());
+  RectTransform& rc = EnsureRectTransform(*clip);
+  rc.SetAnchors({0, 0.5f}, {1, 1});
+  rc.SetSizeDelta({0, 0});
+  clip->AddComponent<RectMask2D>();
+  auto* g = SkeletonGraphic::Create(clip, data);
+  RectTransform& rt = g->rectTransform();
+  rt.SetAnchors({0.5f, 0}, {0.5f, 0});
+  rt.SetPivot({0.5f, 1});
+  rt.SetSizeDelta({2, 2});
+  rt.SetAnchoredPosition({0, -10});  // the origin at screen y 22
+  PixelBuffer px = testing::DrawCanvases();
+  EXPECT_TRUE(testing::Near(px.At(26, 36), testing::Red));
+  EXPECT_TRUE(testing::Near(px.At(26, 28), testing::Black));  // below the clip
+}
+
 }  // namespace
 }  // namespace platform::skeletontest
