@@ -82,26 +82,8 @@ bool Skeleton::AttachmentCorners(int slot, Vec2 (&corners)[4]) const {
   const SlotData& sd = data_->slots()[static_cast<std::size_t>(slot)];
   const AttachmentData& att = sd.attachments[static_cast<std::size_t>(sp.attachment)];
   if (!att.sprite) return false;
-  float x0 = -att.width * 0.5f, x1 = att.width * 0.5f, y0 = -att.height * 0.5f, y1 = att.height * 0.5f;
-  // A trimmed sprite covers only its kept part of the attachment's box.
-  const Edges& trim = att.sprite.trim();
-  if (!trim.IsZero()) {
-    Vec2 full = att.sprite.originalSize();
-    if (full.x > 0 && full.y > 0) {
-      x0 += att.width * trim.left / full.x;
-      x1 -= att.width * trim.right / full.x;
-      y0 += att.height * trim.bottom / full.y;
-      y1 -= att.height * trim.top / full.y;
-    }
-  }
-  float r = att.rotation * DegToRad;
-  float cs = std::cos(r), sn = std::sin(r);
   const BonePose& bone = bones_[static_cast<std::size_t>(sd.bone)];
-  const Vec2 local[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
-  for (int i = 0; i < 4; ++i) {
-    Vec2 p{cs * local[i].x - sn * local[i].y + att.x, sn * local[i].x + cs * local[i].y + att.y};
-    corners[i] = bone.ToWorld(p);
-  }
+  for (int i = 0; i < 4; ++i) corners[i] = bone.ToWorld(att.corners[i]);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "platform/core/log.h"
 #include "platform/io/json.h"
@@ -30,25 +31,61 @@ float BezierSlope(float t, float a, float b) {
 
 }  // namespace
 
+void Curve::Prepare() {
+  for (int i = 0; i <= Samples; ++i) xs[i] = BezierAt(static_cast<float>(i) / Samples, cx1, cx2);
+}
+
 float Curve::Apply(float p) const {
   if (p <= 0) return 0;
   if (kind == Kind::Stepped) return p >= 1 ? 1.f : 0.f;
   if (p >= 1) return 1;
   if (kind == Kind::Linear) return p;
-  // Solve x(t) = p: Newton steps, falling back to halving where the slope is flat.
-  float t = p, lo = 0, hi = 1;
-  for (int i = 0; i < 8; ++i) {
+  // x(t) rises from 0 to 1 (the control x values are kept in 0..1): find the sample interval,
+  // start in proportion inside it, then refine with two Newton steps that stay inside it.
+  // A curve never prepared searches the whole span.
+  const bool prepared = xs[Samples] > 0;
+  int i = 0;
+  if (prepared) {
+    int hiIndex = Samples;  // xs[i] <= p < xs[hiIndex]
+    while (hiIndex - i > 1) {
+      int mid = (i + hiIndex) / 2;
+      if (xs[mid] <= p)
+        i = mid;
+      else
+        hiIndex = mid;
+    }
+  }
+  float lo = prepared ? static_cast<float>(i) / Samples : 0.f, hi = prepared ? static_cast<float>(i + 1) / Samples : 1.f;
+  float span = prepared ? xs[i + 1] - xs[i] : 0.f;
+  float t = span > 0 ? lo + (p - xs[i]) / span / Samples : p;
+  for (int k = 0; k < (prepared ? 2 : 12); ++k) {
     float x = BezierAt(t, cx1, cx2) - p;
-    if (std::fabs(x) < 1e-6f) break;
-    if (x > 0)
-      hi = t;
-    else
-      lo = t;
+    if (std::fabs(x) < 1e-7f) break;
     float slope = BezierSlope(t, cx1, cx2);
-    float next = slope > 1e-6f ? t - x / slope : -1.f;
-    t = next > lo && next < hi ? next : (lo + hi) * 0.5f;
+    if (!(slope > 1e-6f)) break;
+    t = std::clamp(t - x / slope, lo, hi);
   }
   return BezierAt(t, cy1, cy2);
+}
+
+void AttachmentData::Prepare() {
+  float x0 = -width * 0.5f, x1 = width * 0.5f, y0 = -height * 0.5f, y1 = height * 0.5f;
+  if (sprite) {
+    const Edges& trim = sprite.trim();
+    Vec2 full = sprite.originalSize();
+    if (!trim.IsZero() && full.x > 0 && full.y > 0) {
+      x0 += width * trim.left / full.x;
+      x1 -= width * trim.right / full.x;
+      y0 += height * trim.bottom / full.y;
+      y1 -= height * trim.top / full.y;
+    }
+    uv = sprite.outerUV();
+  }
+  float r = rotation * std::numbers::pi_v<float> / 180.f;
+  float cs = std::cos(r), sn = std::sin(r);
+  const Vec2 local[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+  for (int i = 0; i < 4; ++i)
+    corners[i] = {cs * local[i].x - sn * local[i].y + x, sn * local[i].x + cs * local[i].y + y};
 }
 
 struct SkeletonParser {
@@ -85,6 +122,7 @@ struct SkeletonParser {
       out.cy1 = c.At(1).AsFloat();
       out.cx2 = std::clamp(c.At(2).AsFloat(), 0.f, 1.f);
       out.cy2 = c.At(3).AsFloat();
+      out.Prepare();
       return true;
     }
     std::string s = c.AsString();
@@ -172,6 +210,7 @@ struct SkeletonParser {
         att.height = a.GetFloat("height");
         if (!ParseColor(a.Get("color"), att.color)) return Fail("attachment \"" + an + "\": bad colour");
         if (atlas) att.sprite = atlas->Find(att.image);
+        att.Prepare();
         if (!att.sprite)
           LogWarning("[Esqueleto] \"" + name + "\": no image \"" + att.image + "\" for slot \"" + slot.name +
                      "\"; it draws nothing");

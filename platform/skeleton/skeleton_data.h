@@ -41,6 +41,11 @@ struct AttachmentData {
   Sprite sprite{};      // empty when the atlas lacks the image: draws nothing
   float x = 0, y = 0, rotation = 0, width = 0, height = 0;
   Color color = Color::White();
+  // Worked out at load: the quad's corners in bone space (bottom-left, top-left, top-right,
+  // bottom-right; a trimmed sprite covers only its kept part) and the sprite's texture rectangle.
+  Vec2 corners[4]{};
+  Rect uv{0, 0, 1, 1};
+  void Prepare();
 };
 
 struct SlotData {
@@ -58,6 +63,11 @@ struct Curve {
   float cx1 = 0, cy1 = 0, cx2 = 1, cy2 = 1;
   // The eased fraction of a segment at fraction p (0..1) of its time.
   [[nodiscard]] float Apply(float p) const;
+  // Samples the Bézier's time axis once, so Apply needs only a short search and two refinements.
+  void Prepare();
+
+  static constexpr int Samples = 16;
+  float xs[Samples + 1]{};  // x at t = i / Samples
 };
 
 struct VectorKey {

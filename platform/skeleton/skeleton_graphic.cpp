@@ -6,6 +6,12 @@
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
+namespace {
+
+// 0..1 to a byte, rounded (as ToColor32, without its library call per channel).
+unsigned char Byte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+}  // namespace
 
 SkeletonGraphic* SkeletonGraphic::Create(Object* parent, SkeletonDataRef data, Material material) {
   Object* o = CreateUiObject(data ? data->name() : std::string("SkeletonGraphic"), parent);
@@ -107,10 +113,9 @@ void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
       drawing = &tex;
     }
     const Color& sc = poses[s].color;
-    Color c{tint.r * sc.r * att.color.r, tint.g * sc.g * att.color.g, tint.b * sc.b * att.color.b,
-            tint.a * sc.a * att.color.a};
-    Color32 c32 = ToColor32(c);
-    Rect uv = att.sprite.outerUV();
+    Color32 c32{Byte(tint.r * sc.r * att.color.r), Byte(tint.g * sc.g * att.color.g),
+                Byte(tint.b * sc.b * att.color.b), Byte(tint.a * sc.a * att.color.a)};
+    const Rect& uv = att.uv;
     auto first = static_cast<std::uint32_t>(vh.vertexCount());
     vh.AddVertex({corners[0].x, corners[0].y, 0}, c32, {uv.xMin(), uv.yMin()});
     vh.AddVertex({corners[1].x, corners[1].y, 0}, c32, {uv.xMin(), uv.yMax()});

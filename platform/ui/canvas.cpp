@@ -230,16 +230,32 @@ void EmitGraphic(DrawList& list, Graphic& g, const Mat4& world, const WalkContex
     if (x1 < ctx.clip.xMin() || x0 > ctx.clip.xMax() || y1 < ctx.clip.yMin() || y0 > ctx.clip.yMax()) return;
   }
   auto base = static_cast<std::uint32_t>(list.vertices.size());
-  for (const Vertex& v : mesh.vertices()) {
-    Vertex w = v;
-    w.position = world.MultiplyPoint(v.position);
+  const auto& src = mesh.vertices();
+  list.vertices.resize(base + src.size());
+  Vertex* out = list.vertices.data() + base;
+  const auto& m = world.m;
+  // UI matrices are affine: skip the projective divide of MultiplyPoint on every vertex.
+  const bool affine = m[0][3] == 0 && m[1][3] == 0 && m[2][3] == 0 && m[3][3] == 1;
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const Vertex& v = src[i];
+    Vertex& w = out[i];
+    w = v;
+    if (affine) {
+      const Vec3 p = v.position;
+      w.position = {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                    m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+                    m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+    } else {
+      w.position = world.MultiplyPoint(v.position);
+    }
     if (ctx.alpha < 1) w.color.a = static_cast<unsigned char>(std::lround(v.color.a * ctx.alpha));
-    list.vertices.push_back(w);
   }
   auto add = [&](const Texture& tex, std::uint32_t firstIndex, std::uint32_t count) {
     auto first = static_cast<std::uint32_t>(list.indices.size());
     const auto& idx = mesh.indices();
-    for (std::uint32_t i = 0; i < count; ++i) list.indices.push_back(base + idx[firstIndex + i]);
+    list.indices.resize(first + count);
+    std::uint32_t* dst = list.indices.data() + first;
+    for (std::uint32_t i = 0; i < count; ++i) dst[i] = base + idx[firstIndex + i];
     if (!list.commands.empty()) {
       DrawCommand& last = list.commands.back();
       const DrawState& st = last.state;
@@ -306,8 +322,11 @@ void Canvas::Rebatch() {
   drawList_.commands.clear();
   std::size_t count = nodes_.size();
   worlds_.resize(count);
-  std::vector<WalkContext> childCtx(count);
-  std::vector<int> openMasks;
+  // Scratch kept between rebuilds so a warm frame allocates nothing (main thread only).
+  static std::vector<WalkContext> childCtx;
+  static std::vector<int> openMasks;
+  childCtx.assign(count, WalkContext{});
+  openMasks.clear();
   auto closeMasks = [&](std::size_t upTo) {
     while (!openMasks.empty() && static_cast<std::size_t>(nodes_[static_cast<std::size_t>(openMasks.back())].end) <= upTo) {
       auto m = static_cast<std::size_t>(openMasks.back());

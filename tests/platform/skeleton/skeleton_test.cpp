@@ -83,6 +83,12 @@ TEST_F(SkeletonTest, CurvesAtATableOfFractions) {
       {&straight, 0.3f, 0.3f}, {&straight, 0.8f, 0.8f}, {&easeIn, 0.5f, 0.3153f},  // CSS ease-in at its half
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve->Apply(c.p), c.expected, 2e-3) << c.p;
+  // The sampled search of a prepared curve (as loaded) agrees with the full search.
+  for (Curve c : {easeIn, Curve{Curve::Kind::Bezier, 0.9f, -0.5f, 0.1f, 1.6f}, Curve{Curve::Kind::Bezier, 0, 1, 0, 1}}) {
+    Curve prepared = c;
+    prepared.Prepare();
+    for (int i = 0; i <= 100; ++i) EXPECT_NEAR(prepared.Apply(i / 100.f), c.Apply(i / 100.f), 1e-4) << i;
+  }
   // An ease-in stays below the straight line and rises monotonically.
   float last = 0;
   for (int i = 1; i < 20; ++i) {
