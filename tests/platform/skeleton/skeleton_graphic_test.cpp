@@ -9,7 +9,7 @@
 #include "platform/resources/resources.h"
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/ui.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 #include "tests/platform/skeleton/skeleton_test_support.h"
 
 namespace platform::skeletontest {
@@ -18,9 +18,9 @@ namespace {
 const char* const Giro = R"({"giro": {"duration": 1, "bones": {"cuerpo": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
     "parpadeo": {"duration": 1, "slots": {"cara": {"attachment": [{"time": 0, "name": "cara-b"}]}}}})";
 
-class SkeletonGraphicTest : public testing::EngineTest {
- protected:
-  SkeletonGraphicTest() {
+// The test character on a canvas of scale 1.
+struct TestScene {
+  void Build() {
     InstallUi();
     atlas = TestAtlas();
     data = SkeletonData::Parse(TestRecord(Giro), "prueba", &atlas);
@@ -29,6 +29,11 @@ class SkeletonGraphicTest : public testing::EngineTest {
   Atlas atlas;
   SkeletonDataRef data;
   Canvas* canvas = nullptr;
+};
+
+class SkeletonGraphicTest : public testing::EngineTest, public TestScene {
+ protected:
+  SkeletonGraphicTest() { Build(); }
 };
 
 TEST_F(SkeletonGraphicTest, OneMeshAtThePivotInSkeletonUnitsWithMultipliedColours) {
@@ -148,19 +153,13 @@ TEST_F(SkeletonGraphicTest, LoadsByPathThroughTheResourceStoreCached) {
   Resources::Reset();
 }
 
-class SkeletonPixelsTest : public testing::GlTest {
+class SkeletonPixelsTest : public testing::GlTest, public TestScene {
  protected:
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped()) return;
-    InstallUi();
-    atlas = TestAtlas();
-    data = SkeletonData::Parse(TestRecord(Giro), "prueba", &atlas);
-    canvas = Canvas::Create({.name = "C", .scaleMode = ScaleMode::ConstantPixelSize});
+    Build();
   }
-  Atlas atlas;
-  SkeletonDataRef data;
-  Canvas* canvas = nullptr;
 };
 
 TEST_F(SkeletonPixelsTest, DrawsItsPoseUnderMasksAndCanvasGroups) {

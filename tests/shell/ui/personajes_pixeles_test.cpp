@@ -1,18 +1,14 @@
 // The shipped skeletal characters drawn on the real headless GL context: each one's animations
 // at sample times, side by side. The sheets stay in the temp folder ("fenlora-personajes").
-#include <filesystem>
 #include <span>
 #include <string>
 
-#include "platform/render/render.h"
 #include "platform/skeleton/skeleton_graphic.h"
-#include "tests/platform/render/gl_test_support.h"
-#include "tests/shell/ui/ui_test_support.h"
+#include "tests/shell/ui/pixeles_paquete_support.h"
 
 namespace Fenlora::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using platform::Color32;
 
 struct Pose {
@@ -25,18 +21,9 @@ constexpr Pose Poses[] = {{"", 0},          {"idle", 1.6f},    {"idle", 2.75f}, 
 constexpr int Columna = 400, AltoCelda = 600, PorFila = 4;
 constexpr float Escala = 0.6f;
 
-class PersonajesPixelesTest : public UiTest {
+class PersonajesPixelesTest : public PixelesPaqueteTest {
  protected:
-  void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
-    ASSERT_TRUE(platform::Resources::MountDefault());
-    backend->SetScreenSize(Columna * PorFila, AltoCelda * 2);
-    platform::Device::SetScreenSize(Columna * PorFila, AltoCelda * 2);
-  }
-  void TearDown() override {
-    if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
-  }
+  PersonajesPixelesTest() : PixelesPaqueteTest(Columna * PorFila, AltoCelda * 2, "fenlora-personajes") {}
 
   // One cell per pose, four a row, feet 10 pixels above the cell's bottom edge.
   platform::PixelBuffer Hoja(const std::string& nombre, std::span<const Pose> poses = Poses, float pie = 10,
@@ -63,11 +50,7 @@ class PersonajesPixelesTest : public UiTest {
       }
       if (graficos) graficos->push_back(g);
     }
-    (void)platform::testing::DrawCanvases();
-    const fs::path carpeta = fs::temp_directory_path() / "fenlora-personajes";
-    fs::create_directories(carpeta);
-    EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / (nombre + ".png")).string()));
-    return platform::Renderer::ReadScreen();
+    return Captura(nombre);
   }
 
   // A pixel of column i at skeleton point (x, y).
@@ -77,7 +60,6 @@ class PersonajesPixelesTest : public UiTest {
   }
   static bool Fondo(Color32 c) { return std::abs(c.r - 226) < 6 && std::abs(c.g - 212) < 6 && c.b > 245; }
 
-  platform::Backend* backend = nullptr;
 };
 
 TEST_F(PersonajesPixelesTest, EveryCharacterStandsBreathesTalksAndWaves) {

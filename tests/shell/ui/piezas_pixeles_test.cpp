@@ -1,39 +1,31 @@
 // The delete dialog over a screen and avatars in their rings in a scrolling list, drawn with the
 // shipped art on the real headless GL context. The PNGs stay in the temp folder ("fenlora-piezas").
 #include <cmath>
-#include <filesystem>
 #include <string>
 
-#include "platform/render/render.h"
 #include "platform/ui/scroll_rect.h"
 #include "shell/ui/avatar_spine.h"
 #include "shell/ui/ventana_borrar.h"
-#include "tests/platform/render/gl_test_support.h"
-#include "tests/shell/ui/ui_test_support.h"
+#include "tests/shell/ui/pixeles_paquete_support.h"
 
 namespace Fenlora::testing {
 namespace {
 
-namespace fs = std::filesystem;
 namespace ui = platform::UiTesting;
 using platform::Color32;
 
 constexpr int AnchoPantalla = 621, AltoPantalla = 1344;  // half the design size
 
-class PiezasPixelesTest : public UiTest {
+class PiezasPixelesTest : public PixelesPaqueteTest {
  protected:
+  PiezasPixelesTest() : PixelesPaqueteTest(AnchoPantalla, AltoPantalla, "fenlora-piezas") {}
   void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
-    ASSERT_TRUE(platform::Resources::MountDefault());
-    backend->SetScreenSize(AnchoPantalla, AltoPantalla);
+    PixelesPaqueteTest::SetUp();
+    if (IsSkipped()) return;
     platform::Object::Destroy(&lienzo->object());
     h.Frames(1);
     pantalla = platform::Canvas::Create({.name = "Pantalla"});
     platform::Canvas::ForceUpdateCanvases();
-  }
-  void TearDown() override {
-    if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
   }
   platform::Image* Caja(const char* nombre, platform::Object* padre, platform::Vec2 amin, platform::Vec2 amax,
                         platform::Vec2 pos, platform::Vec2 tam, platform::Color color) {
@@ -46,20 +38,12 @@ class PiezasPixelesTest : public UiTest {
     img->SetColor(color);
     return img;
   }
-  platform::PixelBuffer Captura(const std::string& nombre) {
-    (void)platform::testing::DrawCanvases();
-    const fs::path carpeta = fs::temp_directory_path() / "fenlora-piezas";
-    fs::create_directories(carpeta);
-    EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / (nombre + ".png")).string()));
-    return platform::Renderer::ReadScreen();
-  }
   static bool Cerca(Color32 a, Color32 b, int tol = 8) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
   }
   static std::string Txt(Color32 c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
   }
-  platform::Backend* backend = nullptr;
   platform::Canvas* pantalla = nullptr;
 };
 
