@@ -104,3 +104,29 @@ TEST_F(RunnerTest, TapObjectClicksAButtonFoundByPathAndDumpShowsItsRect) {
 
 }  // namespace
 }  // namespace fenlora_app
+
+#include "platform/skeleton/skeleton_graphic.h"
+#include "platform/ui/ui.h"
+
+namespace fenlora_app {
+namespace {
+
+TEST_F(RunnerTest, DumpShowsASkeletonsDataAndAnimation) {
+  platform::InstallUi();
+  auto datos = platform::SkeletonData::Parse(
+      R"({"name": "prueba", "bones": [{"name": "root"}], "animations": {"idle": {"duration": 2}}})", "prueba");
+  ASSERT_TRUE(datos);
+  platform::Canvas* canvas = platform::Canvas::Create({.name = "Lienzo"});
+  auto* g = platform::SkeletonGraphic::Create(&canvas->object(), datos);
+  ASSERT_TRUE(g->animationState()->SetAnimation("idle", true));
+  g->animationState()->Update(2.5f);
+  std::string dump = DumpTree();
+  EXPECT_NE(dump.find("\"skeleton\": {"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"data\": \"prueba\""), std::string::npos);
+  EXPECT_NE(dump.find("\"animation\": \"idle\""), std::string::npos);
+  EXPECT_NE(dump.find("\"loop\": true"), std::string::npos);
+  EXPECT_NE(dump.find("\"time\": 0.5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fenlora_app
