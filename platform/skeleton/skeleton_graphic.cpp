@@ -75,7 +75,7 @@ void SkeletonGraphic::OnUpdate() {
   Initialize();
   if (!state_) return;
   state_->Update(Time::UnscaledDeltaTime());
-  SetVerticesDirty();
+  if (state_->current().animation != drawnAnimation_ || state_->AnimationTime() != drawnTime_) SetVerticesDirty();
 }
 
 void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
@@ -84,6 +84,8 @@ void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
   meshBox_ = {};
   if (!skeleton_) return;
   Pose();
+  drawnAnimation_ = state_->current().animation;
+  drawnTime_ = state_->AnimationTime();
   const Color tint = color();
   const auto& slots = data_->slots();
   const auto& poses = skeleton_->slots();

@@ -50,6 +50,9 @@ class SkeletonGraphic : public Graphic {
   std::unique_ptr<AnimationState> state_;
   Texture firstTexture_;
   Rect meshBox_{};
+  // What the mesh shows, so a frame that changes nothing (a held or setup pose) rebuilds nothing.
+  const AnimationData* drawnAnimation_ = nullptr;
+  float drawnTime_ = -1;
 };
 
 }  // namespace platform

@@ -81,6 +81,25 @@ TEST_F(SkeletonGraphicTest, AdvancesOnRealTimeOnlyWhileActive) {
   EXPECT_NEAR(g->skeleton()->bones()[1].rotation, 90 * 16 / 60.f, 1e-2);
 }
 
+TEST_F(SkeletonGraphicTest, RebuildsItsMeshOnlyWhenThePoseMoves) {
+  auto* g = SkeletonGraphic::Create(&canvas->object(), data);
+  h.Frames(2);
+  std::uint64_t built = g->meshBuildCount();
+  h.Frames(5);  // the setup pose stands still
+  EXPECT_EQ(g->meshBuildCount(), built);
+  g->animationState()->SetAnimation("giro", false);
+  h.Frames(5);
+  EXPECT_EQ(g->meshBuildCount(), built + 5);
+  h.Advance(1.5);  // a finished one-shot holds
+  built = g->meshBuildCount();
+  h.Frames(5);
+  EXPECT_EQ(g->meshBuildCount(), built);
+  g->animationState()->Clear();  // back to the setup pose: drawn once more
+  h.Frames(3);
+  EXPECT_EQ(g->meshBuildCount(), built + 1);
+  EXPECT_NEAR(g->mesh().vertices()[0].position.x, -10, 1e-4);
+}
+
 TEST_F(SkeletonGraphicTest, TakesNoTouchesAndGivesItsBounds) {
   auto* g = SkeletonGraphic::Create(&canvas->object(), data);
   EXPECT_FALSE(g->raycastTarget());
