@@ -92,6 +92,15 @@ void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
   Vec2 corners[4];
   const Texture* drawing = nullptr;
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // Room for every slot up front (kept between frames); trimmed to what was drawn at the end.
+  auto& verts = vh.vertices();
+  auto& idx = vh.indices();
+  const std::size_t baseV = verts.size(), baseI = idx.size();
+  verts.resize(baseV + slots.size() * 4);
+  idx.resize(baseI + slots.size() * 6);
+  Vertex* v = verts.data() + baseV;
+  std::uint32_t* ix = idx.data() + baseI;
+  auto n = static_cast<std::uint32_t>(baseV);
   for (std::size_t s = 0; s < slots.size(); ++s) {
     if (!skeleton_->AttachmentCorners(static_cast<int>(s), corners)) continue;
     const AttachmentData& att = slots[s].attachments[static_cast<std::size_t>(poses[s].attachment)];
@@ -111,21 +120,28 @@ void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
       firstTexture_ = tex;
       drawing = &tex;
     } else if (!(tex == *drawing)) {
+      // A section starts at the indices written so far.
+      auto written = static_cast<std::size_t>(ix - idx.data());
+      idx.resize(written);
       vh.BeginSection(tex);
+      idx.resize(baseI + slots.size() * 6);
+      ix = idx.data() + written;
       drawing = &tex;
     }
     const Color& sc = poses[s].color;
     Color32 c32{Byte(tint.r * sc.r * att.color.r), Byte(tint.g * sc.g * att.color.g),
                 Byte(tint.b * sc.b * att.color.b), Byte(tint.a * sc.a * att.color.a)};
     const Rect& uv = att.uv;
-    auto first = static_cast<std::uint32_t>(vh.vertexCount());
-    vh.AddVertex({corners[0].x, corners[0].y, 0}, c32, {uv.xMin(), uv.yMin()});
-    vh.AddVertex({corners[1].x, corners[1].y, 0}, c32, {uv.xMin(), uv.yMax()});
-    vh.AddVertex({corners[2].x, corners[2].y, 0}, c32, {uv.xMax(), uv.yMax()});
-    vh.AddVertex({corners[3].x, corners[3].y, 0}, c32, {uv.xMax(), uv.yMin()});
-    vh.AddTriangle(first, first + 1, first + 2);
-    vh.AddTriangle(first + 2, first + 3, first);
+    *v++ = {{corners[0].x, corners[0].y, 0}, {uv.xMin(), uv.yMin()}, c32};
+    *v++ = {{corners[1].x, corners[1].y, 0}, {uv.xMin(), uv.yMax()}, c32};
+    *v++ = {{corners[2].x, corners[2].y, 0}, {uv.xMax(), uv.yMax()}, c32};
+    *v++ = {{corners[3].x, corners[3].y, 0}, {uv.xMax(), uv.yMin()}, c32};
+    const std::uint32_t quad[6] = {n, n + 1, n + 2, n + 2, n + 3, n};
+    for (std::uint32_t q : quad) *ix++ = q;
+    n += 4;
   }
+  verts.resize(static_cast<std::size_t>(v - verts.data()));
+  idx.resize(static_cast<std::size_t>(ix - idx.data()));
   meshBox_ = {x0, y0, x1 - x0, y1 - y0};
 }
 

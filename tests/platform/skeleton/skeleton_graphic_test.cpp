@@ -65,6 +65,27 @@ TEST_F(SkeletonGraphicTest, OneMeshAtThePivotInSkeletonUnitsWithMultipliedColour
   EXPECT_EQ(canvas->drawList().commands.size(), 1u);
 }
 
+TEST_F(SkeletonGraphicTest, ImagesOnAnotherTextureStartANewBatch) {
+  // The face's image on a texture of its own: body and arm, then the face.
+  Atlas dos = atlas;
+  std::vector<Color32> px(16, Color32{0, 0, 255, 255});
+  SpriteDef d;
+  d.texture = Texture::Create(4, 4, px);
+  d.name = "azul";
+  dos.sprites[2] = Sprite::Create(d);
+  auto* g = SkeletonGraphic::Create(&canvas->object(), SkeletonData::Parse(TestRecord(Giro), "dos", &dos));
+  Canvas::ForceUpdateCanvases();
+  const VertexHelper& m = g->mesh();
+  ASSERT_TRUE(m.hasSections());
+  auto sections = m.Sections();
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0].indexCount, 12u);
+  EXPECT_EQ(sections[1].texture, d.texture);
+  EXPECT_EQ(sections[1].firstIndex, 12u);
+  EXPECT_EQ(sections[1].indexCount, 6u);
+  EXPECT_EQ(canvas->drawList().commands.size(), 2u);
+}
+
 TEST_F(SkeletonGraphicTest, AdvancesOnRealTimeOnlyWhileActive) {
   auto* g = SkeletonGraphic::Create(&canvas->object(), data);
   g->animationState()->SetAnimation("giro", true);
