@@ -1,6 +1,7 @@
 #include "app/boot.h"
 
 #include "colouring/registrar.h"
+#include "games/snowboard/registrar.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio.h"
@@ -65,6 +66,7 @@ void Boot(const BootOptions& options) {
   Fenlora::Config::Registrar();
   Fenlora::Main::Registrar();
   Fenlora::Colorear::Registrar();
+  Fenlora::Snowboard::Registrar();
 }
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }
