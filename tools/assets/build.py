@@ -3,7 +3,8 @@
 
 Usage: build.py OUT [--only group,group] [--no-index]
 Groups: ficha carga configuracion toque main fondos miniaturas reproductor canciones borrar
-        colorear colorear-sonidos colorear-voces colorear-musica juegos personajes
+        colorear colorear-sonidos colorear-voces colorear-musica juegos personajes snowboard
+        snowboard-sonidos snowboard-musica
 """
 import argparse
 import json
@@ -23,6 +24,7 @@ from PIL import Image, ImageFilter  # noqa: E402
 import art  # noqa: E402
 import audio  # noqa: E402
 import colorear  # noqa: E402
+import snowboard  # noqa: E402
 import doll  # noqa: E402
 import juegos  # noqa: E402
 import personajes  # noqa: E402
@@ -647,6 +649,11 @@ def build_colorear(c):
     colorear.build_botones(c, shared_shapes())
 
 
+def build_snowboard_musica(c):
+    song = load_src(os.path.join("snowboard", "musica.json"))
+    snowboard.build_music(c, compile_song(song), song["beats"])
+
+
 BUILDERS = {
     "ficha": build_ficha,
     "toque": build_toque,
@@ -663,6 +670,9 @@ BUILDERS = {
     "colorear-musica": build_colorear_musica,
     "juegos": lambda c: (juegos.build_arte(c, shared_shapes()), juegos.build_sonidos(c)),
     "personajes": personajes.build,
+    "snowboard": snowboard.build_art,
+    "snowboard-sonidos": snowboard.build_sounds,
+    "snowboard-musica": build_snowboard_musica,
 }
 
 
