@@ -356,7 +356,7 @@ void JuegoSnowboard::Paso(Corrida& c) {
     const float tono = 1.8f * e.t - std::floor(1.8f * e.t);
     color = platform::HsvToRgb(tono, 0.45f, 1);
   }
-  if (princesa) princesa->SetColor(color);
+  if (princesa && princesa->color() != color) princesa->SetColor(color);
 
   Bucle("estrella-poder", conPoder, 0.7f);
 
