@@ -1,31 +1,41 @@
-// A whole visit played through the headless runner on the real app: the home screen opens the
+// Whole visits played through the headless runner on the real app: the home screen opens the
 // colouring game from its icon, the back key brings the child home, and an icon whose game is
-// not there yet leaves the home screen working.
+// not there yet leaves the home screen working; the snowboard game from its icon through a run to
+// the result, Retry and home.
 #include "app/boot.h"
 #include "app/runner.h"
 #include "platform/core/scene.h"
+#include "platform/io/preferences.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
+#include "platform/ui/ui_testing.h"
 
 namespace fenlora_app {
 namespace {
 
-using VisitaTest = platform::testing::EngineTest;
-
 constexpr const char* Iconos = "Lienzo/Telefono/ZonaSegura/Inicio/";
 
-TEST_F(VisitaTest, IconOpensColouringBackKeyComesHomeAndAMissingGameKeepsTheIconsAlive) {
-  platform::Resources::Reset();
-  ASSERT_TRUE(platform::Resources::MountDefault());
-  Boot({.headless = true});
-  h.Restart();
-  h.LoadScene(std::string(FirstScene));
-  Runner r;
-  std::string error;
-  auto play = [&](const std::string& script) {
-    ASSERT_TRUE(r.RunText(script, "visita", error)) << error;
-  };
+// The app booted as it starts, on its home screen with the shipped pack.
+class VisitaTest : public platform::testing::EngineTest {
+ protected:
+  VisitaTest() {
+    platform::Resources::Reset();
+    EXPECT_TRUE(platform::Resources::MountDefault());
+    Boot({.headless = true});
+    h.Restart();
+    h.LoadScene(std::string(FirstScene));
+  }
+  ~VisitaTest() override { platform::Resources::Reset(); }
 
+  void play(const std::string& script) {
+    std::string error;
+    ASSERT_TRUE(r.RunText(script, "visita", error)) << error;
+  }
+
+  Runner r;
+};
+
+TEST_F(VisitaTest, IconOpensColouringBackKeyComesHomeAndAMissingGameKeepsTheIconsAlive) {
   play("wait 4\ntap-object " + std::string(Iconos) + "IconoColorear\nwait 3\n");
   EXPECT_EQ(platform::Scenes::Current(), "Colorear");
 
@@ -39,7 +49,32 @@ TEST_F(VisitaTest, IconOpensColouringBackKeyComesHomeAndAMissingGameKeepsTheIcon
 
   play("tap-object " + std::string(Iconos) + "IconoColorear\nwait 3\n");
   EXPECT_EQ(platform::Scenes::Current(), "Colorear");
-  platform::Resources::Reset();
+}
+
+constexpr const char* Vista = "UI/ZonaSegura/Vista/";
+
+TEST_F(VisitaTest, SnowboardFromTheIconThroughARunToTheResultRetryAndHome) {
+  play("seed 5\nwait 4\ntap-object " + std::string(Iconos) + "IconoSnowboard\nwait 3\n");
+  ASSERT_EQ(platform::Scenes::Current(), "Snowboard");
+  EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Mundo/Princesa"), nullptr);
+
+  // A tap, a hold through the fall, and a swipe down.
+  play("tap 621 1500\nwait 0.5\npress 621 1500\nwait 1.2\nrelease\nwait 1\n"
+       "press 621 1500\nframes 2\nmove 621 1400\nframes 1\nmove 621 1200\nframes 1\nrelease\n");
+  EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Mundo"), nullptr);
+
+  // Left alone, she runs into obstacles until the avalanche catches her.
+  for (int i = 0; i < 30 && !platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Panel"); ++i)
+    play("wait 5\n");
+  ASSERT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Panel"), nullptr);
+  EXPECT_GT(platform::Preferences::GetInt("snowboard-record", 0), 0);
+
+  play("wait 1\ntap-object " + std::string(Vista) + "Area/Juego/Panel/Reintentar\nwait 1\n");
+  EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Mundo/Princesa"), nullptr);
+  EXPECT_EQ(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Panel"), nullptr);
+
+  play("tap-object " + std::string(Vista) + "Casita\nwait 3\n");
+  EXPECT_EQ(platform::Scenes::Current(), "Main");
 }
 
 }  // namespace

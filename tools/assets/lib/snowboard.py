@@ -14,26 +14,10 @@ import art
 import audio
 from art import Mask, blank, over, paint, rgba, vgrad
 
-# the loading screen doll's colours (doll.py)
-SKIN = rgba("#FFDCC4")
-HAIR = rgba("#8A4B2E")
-HAIR_DARK = rgba("#6E3822")
-COAT_TOP, COAT_BOTTOM = "#FF86BE", "#F05A9D"
-HAT = rgba("#9B6BFF")
-HAT_DARK = rgba("#8152EE")
-WHITE = rgba("#FFFFFF")
-SCARF = rgba("#4FD1B0")
-BOOT = rgba("#B03C78")
-TIGHTS = rgba("#FFE6F0")
-INK = rgba("#4A2247")
-LINE = (90, 35, 80, 255)
+# the loading screen doll's colours and layer helper
+from doll import BOOT, COAT_BOTTOM, COAT_TOP, HAIR, HAT, HAT_DARK, INK, LINE, SCARF, SKIN, TIGHTS, WHITE, _layer  # noqa: E402
+
 BOARD_TOP, BOARD_BOTTOM = "#6FC3FF", "#2F7FE0"
-
-
-def _layer(w, h, draw, colour):
-    m = Mask(w, h)
-    draw(m)
-    return paint(m.result(), colour)
 
 
 def trimmed(img, pad=2):
