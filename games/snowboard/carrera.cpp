@@ -112,7 +112,7 @@ void JuegoSnowboard::Armar(Corrida& c) {
 
   platform::Sprite sAval = Arte("SNOWGAME-avalancha");
   const float ha = l.H - e.SUELO + 950;
-  const float wa = (sAval && sAval.rect().height > 0) ? ha * sAval.rect().width / sAval.rect().height : 900;
+  const float wa = (sAval && sAval.originalSize().y > 0) ? ha * sAval.originalSize().x / sAval.originalSize().y : 900;
   Image* aval = NuevaImagen("Avalancha", &mundo, sAval);
   Abajo(aval, 0, l.H, wa, ha);
   aval->rectTransform().SetPivot({1, 0});  // its bottom-right corner is its reference point
@@ -366,7 +366,7 @@ void JuegoSnowboard::Paso(Corrida& c) {
   const bool enElAire = e.y < e.piso - Margen;
   const platform::Sprite& sprite = (enElAire && l.sSalta) ? l.sSalta : l.sPrincesa;
   Vec2 tam{AnchoPrincesa, AltoPrincesa};
-  if (sprite && sprite.rect().width > 0) tam.y = AnchoPrincesa * sprite.rect().height / sprite.rect().width;
+  if (sprite && sprite.originalSize().x > 0) tam.y = AnchoPrincesa * sprite.originalSize().y / sprite.originalSize().x;
   if (princesa) {
     if (princesa->sprite() != sprite) princesa->SetSprite(sprite);
     princesa->rectTransform().SetSizeDelta(tam);
@@ -536,7 +536,7 @@ void JuegoSnowboard::Poner(Corrida& c, bool conPoder) {
     k.arte = e.obstaculos[static_cast<std::size_t>(i)];
     k.w = e.anchoObs[static_cast<std::size_t>(i)];
     const platform::Sprite s = Arte(k.arte);
-    k.h = (s && s.rect().width > 0) ? k.w * s.rect().height / s.rect().width : k.w;
+    k.h = (s && s.originalSize().x > 0) ? k.w * s.originalSize().y / s.originalSize().x : k.w;
     k.x = e.Wm + 100;
     k.y = e.SUELO;
     Image* img = NuevaCosa(c, k);
@@ -552,7 +552,7 @@ void JuegoSnowboard::Poner(Corrida& c, bool conPoder) {
     auto plataforma = [&](const char* nombre, float x, float w, float top) {
       Image* img = NuevaImagen(nombre, capa, e.sPlat);
       img->SetType(Image::Type::Sliced);
-      if (e.sPlat) img->SetPixelsPerUnitMultiplier(e.sPlat.rect().height / 130);
+      if (e.sPlat) img->SetPixelsPerUnitMultiplier(e.sPlat.originalSize().y / 130);
       Abajo(img, x + w / 2, top + 110, w, 130);
       e.plats.push_back({.x = x, .w = w, .top = top, .img = img});
     };

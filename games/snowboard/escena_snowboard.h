@@ -1,32 +1,23 @@
-// The scene "Snowboard": the snowboard game with its art, sounds and music from the asset pack,
-// and the mini-game scene controller that takes the child back home.
-//
-// Objects: "Snowboard" (JuegoSnowboard, its sound sources and the canvas "UI") and "EscenaMinijuego".
+// The scene "Snowboard": the snowboard game filled from its pack folder by the game frame's loader
+// (games/frame/carga_juego.h), and the mini-game scene controller that takes the child back home.
 #pragma once
 #include <array>
 #include <string_view>
 
-#include "games/snowboard/juego_snowboard.h"
-
 namespace Fenlora::Snowboard {
+
+// The game's pack folder: its atlases, clips and music "musica".
+inline constexpr std::string_view Carpeta = "juegos/snowboard";
 
 // The game's sprites, as the run and the result panel look them up.
 inline constexpr std::array<std::string_view, 15> NombresArte = {
-    "SNOWGAME-muneco",        "SNOWGAME-pino",         "SNOWGAME-roca-hielo",        "SNOWGAME-hoyo-hielo",
-    "SNOWGAME-avalancha",     "SNOWGAME-paraguas",     "SNOWGAME-princesa",          "SNOWGAME-princesa-saltando",
-    "SNOWGAME-moneda",        "SNOWGAME-copo",         "SNOWGAME-estrella",          "SNOWGAME-plataforma",
+    "SNOWGAME-muneco",          "SNOWGAME-pino",         "SNOWGAME-roca-hielo",   "SNOWGAME-hoyo-hielo",
+    "SNOWGAME-avalancha",       "SNOWGAME-paraguas",     "SNOWGAME-princesa",     "SNOWGAME-princesa-saltando",
+    "SNOWGAME-moneda",          "SNOWGAME-copo",         "SNOWGAME-estrella",     "SNOWGAME-plataforma",
     "PATINGAME-banda-montanas", "PATINGAME-banda-pinos", "PATINGAME-banda-suelo"};
-// The game's sounds by name; their clips are CarpetaSonidos + name.
+// The game's sounds by name.
 inline constexpr std::array<std::string_view, 14> NombresSonidos = {
-    "deslizar", "planear", "avalancha", "estrella-poder", "saltar", "bajar",  "paraguas", "aterrizar",
-    "copo",     "estrella", "romper",   "chocar",         "perder", "record"};
-inline constexpr std::string_view CarpetaSonidos = "snowboard/sonidos/";
-inline constexpr std::string_view ClipMusica = "snowboard/sonidos/musica";
-
-// Fills the game's art, sounds, navigation look and music from the mounted packs; what is missing
-// stays empty (the game draws its fallbacks).
-void CargarDatos(JuegoSnowboard& juego);
-// The scene builder: creates the scene's objects in the current scene.
-void ConstruirEscena();
+    "deslizar", "planear",  "avalancha", "estrella-poder", "saltar", "bajar",  "paraguas", "aterrizar",
+    "copo",     "estrella", "romper",    "chocar",         "perder", "record"};
 
 }  // namespace Fenlora::Snowboard

@@ -103,13 +103,13 @@ Banda JuegoSnowboard::ArmarBanda(RectTransform* padre, std::string_view nombre, 
     r.SetSizeDelta({w, alto});
     r.SetAnchoredPosition({x, -y});
   };
-  if (!s || s.rect().height <= 0) {
+  if (!s || s.originalSize().y <= 0) {
     Image* img = NuevaImagen(std::string(nombre), padre, {});
     img->SetColor(Hex(vel < 0.3f ? "#C8DCF5" : vel < 1 ? "#A9C8EE" : "#F4F9FF"));
     colocar(img, 0, ancho);
     return b;  // no tiles: it never scrolls
   }
-  b.w = s.rect().width * alto / s.rect().height;
+  b.w = s.originalSize().x * alto / s.originalSize().y;
   const int n = static_cast<int>(std::ceil(ancho / b.w)) + 1;
   for (int i = 0; i < n; ++i) {
     Image* img = NuevaImagen(std::string(nombre), padre, s);

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "games/frame/carga_juego.h"
 #include "games/snowboard/escena_snowboard.h"
-#include "platform/core/scene.h"
+#include "games/snowboard/juego_snowboard.h"
 #include "shell/core/escenas.h"
 
 namespace Fenlora::Snowboard {
 
-void Registrar() { platform::Scenes::Register(std::string(Escenas::Snowboard), ConstruirEscena); }
+void Registrar() { Juegos::RegistrarJuego<JuegoSnowboard>(Escenas::Snowboard, std::string(Carpeta)); }
 
 }  // namespace Fenlora::Snowboard

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks a runtime pack: index shape, files, PNG sizes, rects, borders, atlases, clips, data
 records, skeleton records (every bone, slot, image and animation reference, and the bounds), every
-name in assets/src/nombres.json (the shell), assets/src/juegos-nombres.json (the
-framed games' shared set) and the colouring game's list assets/src/colorear-nombres.md, trim
+name in assets/src/nombres.json (the shell), assets/src/juegos-nombres.json (the framed games'
+shared set), each game's assets/src/<game>-nombres.json and the colouring game's list
+assets/src/colorear-nombres.md, trim
 margins, and the pack's total size. Standard library only.
 
 Usage: validate.py [PACK]   (default: assets/pack of this checkout). Exit 1 on any problem.
@@ -301,7 +302,8 @@ def main():
             err(f"data {name}: {e}")
 
     # every name the shell and the framed games' loader look up
-    for names_file in ("nombres.json", "juegos-nombres.json"):
+    names_files = sorted(f for f in os.listdir(os.path.join(ROOT, "assets", "src")) if f.endswith("nombres.json"))
+    for names_file in names_files:
         with open(os.path.join(ROOT, "assets", "src", names_file), encoding="utf-8") as f:
             wanted = json.load(f)
         for key in sections[1:]:

@@ -1,7 +1,10 @@
 // The views: the run's background, the result panel with and without a new record, Retry, the
 // two ad pauses, and the scene with the shipped pack.
-#include "platform/resources/resources.h"
+#include <algorithm>
+
+#include "games/frame/carga_juego.h"
 #include "games/snowboard/escena_snowboard.h"
+#include "platform/resources/resources.h"
 #include "tests/games/snowboard/snowboard_test_support.h"
 
 namespace Fenlora::Snowboard::testing {
@@ -97,12 +100,25 @@ TEST_F(SnowboardTest, TheHomeButtonLeavesFromTheRun) {
   EXPECT_EQ(casita->siblingIndex(), juego->Escena()->object().childCount() - 1);  // above the touch layer
 }
 
-TEST_F(SnowboardTest, TheShippedPackHasEveryNameTheGameLooksUp) {
+TEST_F(SnowboardTest, TheShippedPackGivesTheGameEveryPictureSoundAndItsMusic) {
   ASSERT_TRUE(platform::Resources::MountDefault());
-  for (std::string_view n : NombresArte) EXPECT_TRUE(platform::Resources::Exists(n)) << n;
+  platform::Object* o = platform::Object::Create("Cargado");
+  o->SetActive(false);
+  auto* j = o->AddComponent<SnowboardDePrueba>();
+  Juegos::CargarDelPaquete(*j, Carpeta);
+  EXPECT_NE(j->musica, nullptr);
+  EXPECT_NE(j->casita, platform::Sprite{});
+  std::vector<std::string> nombres;
+  for (const platform::Sprite& s : j->arte) nombres.push_back(s.name());
+  for (std::string_view n : NombresArte)
+    EXPECT_NE(std::find(nombres.begin(), nombres.end(), n), nombres.end()) << n;
   for (std::string_view n : NombresSonidos)
-    EXPECT_TRUE(platform::Resources::Exists(std::string(CarpetaSonidos) + std::string(n))) << n;
-  EXPECT_TRUE(platform::Resources::Exists(ClipMusica));
+    EXPECT_NE(std::find(j->nombresSonidos.begin(), j->nombresSonidos.end(), n), j->nombresSonidos.end()) << n;
+  // The rider's art keeps the umbrella's grip: both rider pictures are 330 wide.
+  for (const platform::Sprite& s : j->arte)
+    if (s.name().starts_with("SNOWGAME-princesa")) {
+      EXPECT_FLOAT_EQ(s.originalSize().x, 330) << s.name();
+    }
 }
 
 }  // namespace

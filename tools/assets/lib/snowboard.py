@@ -1,8 +1,9 @@
 """The snowboard runner's art, sounds and music: Twemoji pieces, shapes drawn in code, synthesised
 sounds and an original tune rendered with FluidR3_GM.
 
-Names are the game's: atlas "SNOWGAME" (its sprites "SNOWGAME-..."), the three tileable bands
-"PATINGAME-banda-..." as single textures, clips "snowboard/sonidos/<name>".
+Everything lives in the game's folder "juegos/snowboard" (the game frame's loader reads it): the
+atlas "SNOWGAME" (sprites "SNOWGAME-..."), the atlas "bandas" with the three tileable bands
+"PATINGAME-banda-...", the clips by their names and the music "musica".
 """
 import math
 import os
@@ -285,6 +286,9 @@ def band_ground():
     return img
 
 
+CARPETA = "juegos/snowboard"
+
+
 def build_art(c):
     items = [
         ("SNOWGAME-muneco", trimmed(c.emoji("26c4", 256)), {"pivot": (0.5, 0)}),
@@ -300,10 +304,13 @@ def build_art(c):
         ("SNOWGAME-estrella", trimmed(c.emoji("2b50", 170)), {}),
         ("SNOWGAME-plataforma", platform(), {"border": (70, 0, 70, 0)}),
     ]
-    c.pack.atlas("SNOWGAME", items, width=1400)
-    c.pack.single("PATINGAME-banda-montanas", band_mountains())
-    c.pack.single("PATINGAME-banda-pinos", band_pines(c))
-    c.pack.single("PATINGAME-banda-suelo", band_ground())
+    c.pack.atlas(f"{CARPETA}/SNOWGAME", [(f"{CARPETA}/{n}", img, o) for n, img, o in items], width=1400)
+    bands = [
+        (f"{CARPETA}/PATINGAME-banda-montanas", band_mountains(), {}),
+        (f"{CARPETA}/PATINGAME-banda-pinos", band_pines(c), {}),
+        (f"{CARPETA}/PATINGAME-banda-suelo", band_ground(), {}),
+    ]
+    c.pack.atlas(f"{CARPETA}/bandas", bands, width=1100)
 
 
 # -- sounds ---------------------------------------------------------------------------------------
@@ -396,9 +403,9 @@ def one_shots():
 
 def build_sounds(c):
     for name, sig in loops().items():
-        c.sound(f"snowboard/sonidos/{name}", sig, loop=True)
+        c.sound(f"{CARPETA}/{name}", sig, loop=True)
     for name, sig in one_shots().items():
-        c.sound(f"snowboard/sonidos/{name}", sig)
+        c.sound(f"{CARPETA}/{name}", sig)
 
 
 # -- music ----------------------------------------------------------------------------------------
@@ -423,7 +430,7 @@ def loop_song_wav(path, seconds, peak=0.8):
 
 
 def build_music(c, song, beats):
-    clip = "snowboard/sonidos/musica"
+    clip = f"{CARPETA}/musica"
     stem = clip.replace("/", ".")
     mid = os.path.join(c.work, stem + ".mid")
     wav = os.path.join(c.work, stem + ".wav")
