@@ -470,8 +470,10 @@ TEST_F(SnowboardTest, TheEndStoresTheRecordOnlyWhenStrictlyGreaterAndIgnoresPres
     ASSERT_TRUE(E().fin);
     const float d = c.metros * 100 + 20 + 650.f / 60;
     EXPECT_NEAR(E().dist, d, 0.5);
+    ASSERT_TRUE(Sonando("deslizar"));
     h.Frames(1);  // the end: loops off, "perder", the record
     EXPECT_EQ(Veces("perder"), 1);
+    for (const char* bucle : {"deslizar", "planear", "estrella-poder"}) EXPECT_FALSE(Sonando(bucle)) << bucle;
     EXPECT_EQ(L().metros, c.metros);
     EXPECT_EQ(L().nuevo, c.nuevo);
     EXPECT_EQ(platform::Preferences::GetInt(JuegoSnowboard::ClaveRecord, 0), c.despues);

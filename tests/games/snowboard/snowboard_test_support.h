@@ -106,6 +106,12 @@ class SnowboardTest : public Juegos::testing::MaquetaTest {
       if (it->nombre == nombre) return &*it;
     return nullptr;
   }
+  // Whether the looping sound of that name plays (its source holds the clip named after it).
+  bool Sonando(std::string_view nombre) const {
+    for (platform::AudioSource* s : juego->object().GetComponents<platform::AudioSource>())
+      if (s->loop() && s->clip() && s->clip()->name() == nombre && s->isPlaying()) return true;
+    return false;
+  }
   // A screen point over the touch layer (the middle of the screen).
   static platform::Vec2 Centro() { return {621, 1344}; }
   void Apretar(platform::Vec2 p = Centro()) {
