@@ -12,7 +12,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/texture.h"
-#include "shell/ui/servicios_ui.h"
 
 namespace {
 
@@ -35,7 +34,6 @@ JuegoSnowboard* Preparar() {
   if (!hecho) {
     hecho = true;
     fenlora_bench::PrepareEngine("snowboard");
-    Fenlora::UI::InstalarServicios();
     platform::Scenes::Register("Banco", [] {
       platform::Object* o = platform::Object::Create("Snowboard");
       o->SetActive(false);
