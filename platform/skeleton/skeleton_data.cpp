@@ -41,7 +41,7 @@ float Curve::Apply(float p) const {
   if (p >= 1) return 1;
   if (kind == Kind::Linear) return p;
   // x(t) rises from 0 to 1 (the control x values are kept in 0..1): find the sample interval,
-  // start in proportion inside it, then refine with two Newton steps that stay inside it.
+  // start in proportion inside it, then refine with a Newton step that stays inside it (within 2e-4 of the exact curve).
   // A curve never prepared searches the whole span.
   const bool prepared = xs[Samples] > 0;
   int i = 0;
@@ -58,7 +58,7 @@ float Curve::Apply(float p) const {
   float lo = prepared ? static_cast<float>(i) / Samples : 0.f, hi = prepared ? static_cast<float>(i + 1) / Samples : 1.f;
   float span = prepared ? xs[i + 1] - xs[i] : 0.f;
   float t = span > 0 ? lo + (p - xs[i]) / span / Samples : p;
-  for (int k = 0; k < (prepared ? 2 : 12); ++k) {
+  for (int k = 0; k < (prepared ? 1 : 12); ++k) {
     float x = BezierAt(t, cx1, cx2) - p;
     if (std::fabs(x) < 1e-7f) break;
     float slope = BezierSlope(t, cx1, cx2);

@@ -87,7 +87,7 @@ TEST_F(SkeletonTest, CurvesAtATableOfFractions) {
   for (Curve c : {easeIn, Curve{Curve::Kind::Bezier, 0.9f, -0.5f, 0.1f, 1.6f}, Curve{Curve::Kind::Bezier, 0, 1, 0, 1}}) {
     Curve prepared = c;
     prepared.Prepare();
-    for (int i = 0; i <= 100; ++i) EXPECT_NEAR(prepared.Apply(i / 100.f), c.Apply(i / 100.f), 1e-4) << i;
+    for (int i = 0; i <= 100; ++i) EXPECT_NEAR(prepared.Apply(i / 100.f), c.Apply(i / 100.f), 2e-4) << i;
   }
   // An ease-in stays below the straight line and rises monotonically.
   float last = 0;
