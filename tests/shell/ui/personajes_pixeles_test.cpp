@@ -80,6 +80,19 @@ TEST_F(PersonajesPixelesTest, EveryCharacterStandsBreathesTalksAndWaves) {
     EXPECT_TRUE(Fondo(En(px, 6, 125, 272)));
     EXPECT_GT(g[6]->PoseBounds().yMax(), caja.yMax() - 60);
     EXPECT_GT(g[6]->PoseBounds().xMax(), caja.xMax() + 80);
+    // Blinking, mouth shapes and the happy eyes of the wave.
+    auto muestra = [&](std::size_t i, const char* slot) {
+      const platform::Skeleton& sk = *g[i]->skeleton();
+      int s = sk.data().FindSlot(slot);
+      int a = sk.slots()[static_cast<std::size_t>(s)].attachment;
+      return a < 0 ? std::string() : sk.data().slots()[static_cast<std::size_t>(s)].attachments[static_cast<std::size_t>(a)].name;
+    };
+    EXPECT_EQ(muestra(1, "ojos"), "ojos");
+    EXPECT_EQ(muestra(2, "ojos"), "ojos-cerrados");
+    EXPECT_EQ(muestra(3, "boca"), "boca-abierta");
+    EXPECT_EQ(muestra(4, "boca"), "boca");
+    EXPECT_EQ(muestra(6, "ojos"), "ojos-felices");
+    EXPECT_EQ(muestra(6, "boca"), "boca-abierta");
     // A wave is played once and holds its end: the arm is back down.
     EXPECT_TRUE(g[7]->animationState()->Finished());
     EXPECT_FALSE(Fondo(En(px, 7, 125, 272)));
