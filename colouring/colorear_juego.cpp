@@ -11,10 +11,11 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/mask.h"
 #include "shell/ads/anuncios.h"
-#include "shell/minijuego/escena_minijuego.h"
+#include "shell/core/diseno.h"
 #include "shell/core/idioma.h"
 #include "shell/core/musica_global.h"
 #include "shell/core/pantalla_carga.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "shell/ui/safe_area_fitter.h"
 #include "shell/ui/sonido_boton.h"
 
@@ -264,7 +265,7 @@ void ColorearJuego::ConstruirCanvas() {
   platform::Canvas* c = platform::Canvas::Create({.name = "Canvas",
                                                   .parent = &object(),
                                                   .scaleMode = platform::ScaleMode::ScaleWithScreenSize,
-                                                  .referenceResolution = {1242, 2688},
+                                                  .referenceResolution = UI::ReferenciaVertical,
                                                   .screenMatchMode = platform::ScreenMatchMode::Expand});
   canvas = &c->object();
   canvas->SetLayer(platform::UiLayer);

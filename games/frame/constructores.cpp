@@ -178,9 +178,9 @@ platform::Button* JuegoMaqueta::Regresar(std::function<void()> alTocar) {
   return Nav(regresar, "Regresar", NavLado, 290, sonidoRegresar, std::move(alTocar));
 }
 
-platform::Button* JuegoMaqueta::Siguiente(std::function<void()> alTocar, bool late) {
+platform::Button* JuegoMaqueta::Siguiente(std::function<void()> alTocar, bool latiendo) {
   platform::Button* b = Nav(siguiente, "Siguiente", -NavLado, 290, sonidoSiguiente, std::move(alTocar));
-  if (late) Latir(&b->transform());
+  if (latiendo) Latir(&b->transform());
   return b;
 }
 

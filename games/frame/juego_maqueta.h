@@ -32,6 +32,7 @@
 #include "platform/core/routine.h"
 #include "platform/render/sprite.h"
 #include "platform/tween/tween.h"
+#include "shell/core/diseno.h"
 
 namespace platform {
 class Button;
@@ -71,8 +72,8 @@ class JuegoMaqueta : public platform::Component {
 
  public:
   // ---- constants, the same for every game ----
-  static constexpr float AnchoLienzo = 1242;  // canvas reference width
-  static constexpr float AltoReferencia = 2688;  // canvas reference height
+  static constexpr float AnchoLienzo = UI::AnchoDiseno;  // canvas reference width
+  static constexpr float AltoReferencia = UI::AltoDiseno;  // canvas reference height
   static constexpr platform::Vec2 Diseno = EscalaJuego::Diseno;  // the design rectangle
   static constexpr float ArribaJuego = 520;  // top margin of the game area (navigation buttons)
   static constexpr float LadosJuego = 30;
@@ -215,8 +216,8 @@ class JuegoMaqueta : public platform::Component {
   platform::Button* Casita();
   // The back button, in the home button's place.
   platform::Button* Regresar(std::function<void()> alTocar);
-  // The next button (top right of the view), pulsing when late.
-  platform::Button* Siguiente(std::function<void()> alTocar, bool late = true);
+  // The next button (top right of the view), pulsing when latiendo.
+  platform::Button* Siguiente(std::function<void()> alTocar, bool latiendo = true);
 
   // ---- texts and trays ----
   // A centred one-line text ancho x (tamano x 1.6), shrunk down to half its size to fit; color

@@ -32,7 +32,7 @@ class HandleOwner {
   virtual ~HandleOwner();
   [[nodiscard]] detail::HandleId handleId() const { return id_; }
   // False once destruction was asked for, even while the memory is still there.
-  [[nodiscard]] bool IsAlive() const { return detail::ResolveHandle(id_) == this; }
+  [[nodiscard]] bool isAlive() const { return detail::ResolveHandle(id_) == this; }
 
  protected:
   void KillHandles() { detail::KillHandle(id_); }
@@ -53,11 +53,11 @@ class Ref {
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
-  [[nodiscard]] bool Alive() const { return Get() != nullptr; }
+  [[nodiscard]] bool isAlive() const { return Get() != nullptr; }
   void Reset() { id_ = {}; }
   // Same target, alive or not.
   bool operator==(const Ref& o) const { return id_ == o.id_; }
-  bool operator==(const T* p) const { return p ? id_ == p->handleId() : !Alive(); }
+  bool operator==(const T* p) const { return p ? id_ == p->handleId() : !isAlive(); }
 
  private:
   detail::HandleId id_;

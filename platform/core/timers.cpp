@@ -47,7 +47,7 @@ void Timers::Update() {
   // Collect due timers first: callbacks may add or cancel others.
   std::vector<Timer> due;
   for (auto it = s.timers.begin(); it != s.timers.end();) {
-    bool dead = it->linked && !it->link.Alive();
+    bool dead = it->linked && !it->link.isAlive();
     if (dead) {
       it = s.timers.erase(it);
     } else if (frame > it->sinceFrame && Time::Now(it->clock) >= it->until - Time::Epsilon) {
@@ -58,7 +58,7 @@ void Timers::Update() {
     }
   }
   for (Timer& t : due)
-    if (!t.linked || t.link.Alive()) t.fn();
+    if (!t.linked || t.link.isAlive()) t.fn();
 }
 
 void Timers::Reset() { S().timers.clear(); }

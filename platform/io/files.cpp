@@ -13,7 +13,7 @@
 namespace platform::detail {
 namespace {
 
-constexpr std::string_view kTempMarker = ".tmp-";
+constexpr std::string_view TempMarker = ".tmp-";
 
 // Closes a descriptor on every path out of a function.
 class FileDescriptor {
@@ -95,7 +95,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::filesystem::path temp =
-      folder / ("." + path.filename().string() + std::string(kTempMarker) + std::to_string(::getpid()) + "-" +
+      folder / ("." + path.filename().string() + std::string(TempMarker) + std::to_string(::getpid()) + "-" +
                 std::to_string(counter.fetch_add(1)));
   auto fail = [&](int err) {
     if (error) *error = SystemMessage(err);
@@ -128,7 +128,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
 }
 
 bool IsTemporaryName(std::string_view fileName) {
-  return fileName.starts_with('.') && fileName.find(kTempMarker) != std::string_view::npos;
+  return fileName.starts_with('.') && fileName.find(TempMarker) != std::string_view::npos;
 }
 
 }  // namespace platform::detail

@@ -17,7 +17,7 @@ namespace {
 // buffer lives in a state struct owned by the caller, and callbacks that libpng calls (which may
 // call png_error and be jumped over) own nothing either.
 
-constexpr std::size_t kSignatureSize = 8;
+constexpr std::size_t SignatureSize = 8;
 
 struct PngMessage {
   char text[200] = "unknown error";
@@ -144,7 +144,7 @@ std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const Png
     LogWarning("[Png] Cannot decode " + std::string(what) + ": " + why + ".");
     return std::nullopt;
   };
-  if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0) {
+  if (bytes.size() < SignatureSize || png_sig_cmp(bytes.data(), 0, SignatureSize) != 0) {
     return warn("not a PNG (bad signature)");
   }
   DecodeState state;
@@ -181,7 +181,7 @@ std::optional<PngImage> LoadPng(const std::string& path, const PngDecodeOptions&
 
 std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes) {
   // Signature, then the IHDR chunk: length (4), "IHDR", width (4, big endian), height (4).
-  if (bytes.size() < 24 || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0 ||
+  if (bytes.size() < 24 || png_sig_cmp(bytes.data(), 0, SignatureSize) != 0 ||
       std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
     return std::nullopt;
   }

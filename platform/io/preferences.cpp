@@ -127,8 +127,9 @@ bool Preferences::Save() {
   std::lock_guard lock(State().mutex);
   PreferencesState& s = Loaded();
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : s.values) {
-    std::visit([&](const auto& v) { doc[key] = v; }, value);
+  for (const auto& entry : s.values) {
+    // Not a structured binding: clang does not let a lambda capture one.
+    std::visit([&doc, &key = entry.first](const auto& v) { doc[key] = v; }, entry.second);
   }
   const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   const std::filesystem::path path = FilePath(s);

@@ -976,7 +976,7 @@ bool TweenOptions<Self>::IsActive() const {
 }
 
 template <typename Self>
-bool TweenOptions<Self>::IsPlaying() const {
+bool TweenOptions<Self>::isPlaying() const {
   const Node* n = Live(id_);
   if (!n) return false;
   while (n->nested) n = &N(n->parent);

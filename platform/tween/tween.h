@@ -246,7 +246,7 @@ class TweenOptions {
   void Goto(float seconds, bool andPlay = false);
 
   [[nodiscard]] bool IsActive() const;   // not killed
-  [[nodiscard]] bool IsPlaying() const;  // active, not paused and not finished
+  [[nodiscard]] bool isPlaying() const;  // active, not paused and not finished
   [[nodiscard]] bool IsComplete() const;
   // Seconds played after the delay; includeLoops false: within the current loop.
   [[nodiscard]] float Elapsed(bool includeLoops = true) const;

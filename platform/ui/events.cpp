@@ -20,9 +20,9 @@ std::vector<EventSystem*>& Systems() {
 template <typename H>
 std::vector<Ref<Component>> HandlersOn(Object* target) {
   std::vector<Ref<Component>> out;
-  if (!target || !target->IsAlive() || !target->activeInHierarchy()) return out;
+  if (!target || !target->isAlive() || !target->activeInHierarchy()) return out;
   for (const auto& c : target->components())
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && c->IsAlive()) out.emplace_back(c.get());
+    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && c->isAlive()) out.emplace_back(c.get());
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/io/templates.h"
 #include "platform/ui/ui_tweens.h"
+#include "shell/core/diseno.h"
 #include "shell/core/ficha_app.h"
 #include "shell/core/idioma.h"
 
@@ -50,7 +51,7 @@ std::string Caption() { return Idioma::T("Cargando", "Loading", "Carregando"); }
 
 }  // namespace
 
-bool PantallaCarga::Pasando() { return activa.Alive(); }
+bool PantallaCarga::Pasando() { return activa.isAlive(); }
 
 bool PantallaCarga::Cubriendo() {
   const PantallaCarga* p = activa.Get();
@@ -216,7 +217,7 @@ void PantallaCarga::Armar(const platform::Sprite& dibujo) {
   const Vec2 pantalla = platform::Device::ScreenSize();
   auto* escala = raiz.GetOrAddComponent<platform::CanvasScaler>();
   escala->scaleMode = platform::ScaleMode::ScaleWithScreenSize;
-  escala->referenceResolution = pantalla.y > pantalla.x ? Vec2{1242, 2688} : Vec2{2688, 1242};
+  escala->referenceResolution = pantalla.y > pantalla.x ? ReferenciaVertical : ReferenciaHorizontal;
   escala->screenMatchMode = platform::ScreenMatchMode::Expand;  // the whole reference area shows
   raiz.GetOrAddComponent<platform::Canvas>()->SetSortOrder(Orden);
   raiz.GetOrAddComponent<platform::GraphicRaycaster>();

@@ -20,6 +20,7 @@
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
+#include "shell/core/diseno.h"
 
 namespace Fenlora::UI {
 
@@ -66,7 +67,7 @@ class PantallaCarga : public platform::Component {
   // ---- settings set by the template ----
   platform::Sprite estrellita;           // the small star around the drawing; none: no stars
   platform::FontAsset* letra = nullptr;  // the caption's font; null: the text renderer's default
-  platform::Color tinta{84 / 255.f, 10 / 255.f, 70 / 255.f, 1};           // caption and points
+  platform::Color tinta = Ciruela;                                       // caption and points
   platform::Color colorEstrellas{255 / 255.f, 200 / 255.f, 69 / 255.f, 1};  // tint of the stars
   float crecer = 0.45f;   // seconds of the disc's growth
   float encoger = 0.4f;   // seconds of the disc's shrinking

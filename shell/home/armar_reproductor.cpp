@@ -8,6 +8,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "shell/core/diseno.h"
 #include "shell/home/reproductor_musica.h"
 
 namespace Fenlora::Main {
@@ -18,7 +19,6 @@ using platform::Object;
 using platform::Vec2;
 
 constexpr const char* Canciones = "reproductor/canciones";
-constexpr platform::Color Tinta{84 / 255.f, 10 / 255.f, 70 / 255.f, 1};
 
 Object* Hijo(const char* nombre, Object* padre) { return platform::CreateUiObject(nombre, padre); }
 
@@ -61,7 +61,7 @@ platform::Text* Letrero(const char* nombre, Object* padre, float tamano, platfor
   s.wrap = envolver;
   s.overflow = platform::TextOverflow::Ellipsis;
   t->SetSettings(s);
-  t->SetColor(Tinta);
+  t->SetColor(UI::Ciruela);
   return t;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/ui.h"
+#include "shell/core/diseno.h"
 #include "shell/home/acomodar_main.h"
 #include "shell/home/copos_cayendo.h"
 #include "shell/home/espacio_banner.h"
@@ -22,7 +23,7 @@ namespace {
 using platform::Object;
 using platform::Vec2;
 
-constexpr float AnchoTelefono = 1242;
+constexpr float AnchoTelefono = UI::AnchoDiseno;
 
 platform::RectTransform& Estirar(Object& obj) {
   platform::RectTransform& rt = platform::EnsureRectTransform(obj);
@@ -64,8 +65,8 @@ void ConstruirMain() {
   // Portrait: 1242 units wide whatever the phone. A window wider than tall (a desktop) gets the
   // loading screen's landscape reference, so the phone-shaped column below fits its height.
   platform::Canvas* lienzo = platform::Canvas::Create({.name = "Lienzo",
-                                                        .referenceResolution = {AnchoTelefono, 2688},
-                                                        .landscapeReferenceResolution = {{2688, AnchoTelefono}}});
+                                                        .referenceResolution = UI::ReferenciaVertical,
+                                                        .landscapeReferenceResolution = UI::ReferenciaHorizontal});
   Object* raiz = &lienzo->object();
   // Held inactive while it is put together, so that every component wakes with its fields set
   // (a scene builder holds wakes anyway; this also serves tools that build outside one).
@@ -78,7 +79,7 @@ void ConstruirMain() {
   fondo->GetComponent<platform::Image>()->SetRaycastTarget(false);
   fondo->GetComponent<platform::AspectRatioFitter>()->SetAspectMode(
       platform::AspectRatioFitter::AspectMode::EnvelopeParent);
-  fondo->GetComponent<platform::AspectRatioFitter>()->SetAspectRatio(1242.0f / 2688.0f);
+  fondo->GetComponent<platform::AspectRatioFitter>()->SetAspectRatio(UI::AnchoDiseno / UI::AltoDiseno);
 
   Object* nieve = platform::CreateUiObject("Nieve", raiz);
   Estirar(*nieve);

@@ -3,6 +3,7 @@
 // Recomputed only when the screen's pixel size changes or the component is enabled again.
 #pragma once
 #include "platform/core/object.h"
+#include "shell/core/diseno.h"
 
 namespace Fenlora::Main {
 
@@ -13,7 +14,7 @@ class EspacioBanner : public platform::Component {
   static constexpr float Aire = 10;            // air below the banner
   static constexpr float AltoBannerDp = 50;    // banner height, device-independent pixels
   static constexpr float AnchoEditorDp = 360;  // screen width in dp assumed when nothing better is known
-  static constexpr float AnchoSinLienzo = 1242;  // canvas width when no canvas is above
+  static constexpr float AnchoSinLienzo = UI::AnchoDiseno;  // canvas width when no canvas is above
 
   // Recomputes and applies the top inset now.
   void Recalcular();

@@ -20,7 +20,7 @@ constexpr float ReboteExceso = 2.6f;
 
 }  // namespace
 
-bool IconoApp::Ocupado() { return abriendo.Alive() || UI::PantallaCarga::Pasando(); }
+bool IconoApp::Ocupado() { return abriendo.isAlive() || UI::PantallaCarga::Pasando(); }
 
 void IconoApp::Reiniciar() { abriendo.Reset(); }
 

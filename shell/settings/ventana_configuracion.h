@@ -15,6 +15,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "shell/core/diseno.h"
 #include "shell/core/ficha_app.h"
 #include "shell/settings/i_fondos_pantalla.h"
 
@@ -29,12 +30,12 @@ class VentanaConfiguracion : public platform::Component {
   // Template name in the store of window templates.
   static constexpr std::string_view Plantilla = "Configuracion";
   static constexpr int OrdenLienzo = 940;  // below the loading screen (1000)
-  static constexpr platform::Vec2 ReferenciaVertical{1242, 2688};
+  static constexpr platform::Vec2 ReferenciaVertical = UI::ReferenciaVertical;
   static constexpr platform::Vec2 ReferenciaHorizontal{2160, 1080};
 
   static constexpr platform::Color AzulArriba{0x8E / 255.f, 0x9C / 255.f, 0xEC / 255.f, 1};
   static constexpr platform::Color MoradoAbajo{0x9C / 255.f, 0x84 / 255.f, 0xDE / 255.f, 1};
-  static constexpr platform::Color Ciruela{0x54 / 255.f, 0x0A / 255.f, 0x46 / 255.f, 1};
+  static constexpr platform::Color Ciruela = UI::Ciruela;
   static constexpr platform::Color VerdeClaro{0xC9 / 255.f, 0xF0 / 255.f, 0xD3 / 255.f, 1};
   static constexpr platform::Color VerdeBoton{0x6F / 255.f, 0xCB / 255.f, 0x86 / 255.f, 1};
   static constexpr platform::Color GrisApagado{0xB9 / 255.f, 0xB0 / 255.f, 0xC4 / 255.f, 1};

@@ -44,7 +44,7 @@ TEST_F(CasitaTest, HomeButtonLeavesThroughTheSceneController) {
   h.Frames(2);
   EXPECT_EQ(mains, 1);
   EXPECT_EQ(platform::Scenes::Current(), "Main");
-  EXPECT_FALSE(juego.Alive());
+  EXPECT_FALSE(juego.isAlive());
   EXPECT_EQ(platform::UiTesting::FindByPath("UI"), nullptr);
 }
 

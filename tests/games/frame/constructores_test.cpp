@@ -41,7 +41,7 @@ class ConstructoresTest : public MaquetaTest {
     EXPECT_NEAR(r->sizeDelta().x, w, tol) << o->name();
     EXPECT_NEAR(r->sizeDelta().y, hh, tol) << o->name();
   }
-  static bool Late(const Object& o) { return platform::Tweens::IsTweening(&o); }
+  static bool Latiendo(const Object& o) { return platform::Tweens::IsTweening(&o); }
   RectTransform* j = nullptr;
 };
 
@@ -152,7 +152,7 @@ TEST_F(ConstructoresTest, CheckMarkAndNavigationButtons) {
   platform::Button* p = g.Palomita(j, 591, 1800, 260, [&] { ++listos; });
   EXPECT_EQ(p->object().name(), "Palomita");
   Lugar(&p->object(), 591, 1800, 260, 260);
-  EXPECT_TRUE(Late(p->object()));
+  EXPECT_TRUE(Latiendo(p->object()));
   h.Frames(1);
   ASSERT_TRUE(platform::UiTesting::TapObject(p->object()));
   EXPECT_EQ(listos, 1);
@@ -161,7 +161,7 @@ TEST_F(ConstructoresTest, CheckMarkAndNavigationButtons) {
   struct Caso {
     const char* nombre;
     Vec2 ancla, posicion, tam;
-    bool late;
+    bool latiendo;
   };
   platform::Button* casita = g.Casita();
   int atras = 0;
@@ -183,7 +183,7 @@ TEST_F(ConstructoresTest, CheckMarkAndNavigationButtons) {
     EXPECT_EQ(r->anchorMin(), c.ancla);
     EXPECT_EQ(r->anchoredPosition(), c.posicion);
     EXPECT_EQ(r->sizeDelta(), c.tam);
-    EXPECT_EQ(Late(o), c.late);
+    EXPECT_EQ(Latiendo(o), c.latiendo);
   }
   h.Frames(1);
   ASSERT_TRUE(platform::UiTesting::TapObject(regresar->object()));
@@ -341,7 +341,7 @@ TEST_F(ConstructoresTest, BackgroundsReplaceEachOtherAndTheGradientHasItsRows) {
 
   g.FondoDegradado({});  // the plain background, not a crash
   EXPECT_EQ(capa->childCount() - static_cast<int>(std::count_if(capa->children().begin(), capa->children().end(),
-                                                                 [](Object* o) { return !o->IsAlive(); })),
+                                                                 [](Object* o) { return !o->isAlive(); })),
             0);
   EXPECT_EQ(base->color(), JuegoMaqueta::ColorFondo);
 
@@ -445,7 +445,7 @@ TEST_F(ConstructoresTest, PulseLoopsUntilItsObjectGoes) {
   EXPECT_NEAR(p->transform().localScale().x, 1.1f, 0.01f);
   h.Advance(0.5);
   EXPECT_NEAR(p->transform().localScale().x, 1.0f, 0.01f);
-  EXPECT_TRUE(Late(p->object()));
+  EXPECT_TRUE(Latiendo(p->object()));
   Object::Destroy(&p->object());
   EXPECT_FALSE(platform::Tweens::IsTweening(&p->object()));
 }

@@ -141,7 +141,7 @@ class MaquetaTest : public Fenlora::testing::ShellTest {
   JuegoDePrueba& Empezar() {
     h.LoadScene("Prueba");
     h.Frames(1);
-    EXPECT_TRUE(juego.Alive());
+    EXPECT_TRUE(juego.isAlive());
     return *juego;
   }
 
@@ -155,7 +155,7 @@ class MaquetaTest : public Fenlora::testing::ShellTest {
   static int Vivos(const platform::Object* obj, std::string_view nombre) {
     int n = 0;
     for (const platform::Object* c : obj->children())
-      if (c->name() == nombre && c->IsAlive()) ++n;
+      if (c->name() == nombre && c->isAlive()) ++n;
     return n;
   }
 

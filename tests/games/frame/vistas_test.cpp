@@ -118,7 +118,7 @@ TEST_F(MaquetaTest, MissingViewLogsTheErrorAndLeavesAnEmptyView) {
   j.Ir("nada");
   EXPECT_TRUE(h.Logged(platform::LogLevel::Error, "[JuegoDePrueba] No existe la vista nada."));
   EXPECT_EQ(j.VistaActual(), "nada");
-  EXPECT_FALSE(vieja.Alive());
+  EXPECT_FALSE(vieja.isAlive());
   ASSERT_NE(j.Escena(), nullptr);
   EXPECT_EQ(j.Escena()->object().childCount(), 0);
   h.Frames(1);

@@ -100,8 +100,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredFindableByNameHandlesDeadAtOnce) {
   Ref<Object> ref = child;
   Ref<Probe> pref = child->GetComponent<Probe>();
   Object::Destroy(root);
-  EXPECT_FALSE(ref.Alive());
-  EXPECT_FALSE(pref.Alive());
+  EXPECT_FALSE(ref.isAlive());
+  EXPECT_FALSE(pref.isAlive());
   EXPECT_EQ(root->FindChild("child"), child);  // still there until the end of the frame
   Object::Destroy(root);  // idempotent
   h.Frames(1);
@@ -125,9 +125,9 @@ TEST_F(LifecycleTest, TimedDestroyRunsOnGameTime) {
   Ref<Object> ref = o;
   Object::Destroy(o, 0.5f);
   h.Advance(0.45);
-  EXPECT_TRUE(ref.Alive());
+  EXPECT_TRUE(ref.isAlive());
   h.Advance(0.1);
-  EXPECT_FALSE(ref.Alive());
+  EXPECT_FALSE(ref.isAlive());
 }
 
 struct Needed : Component {};

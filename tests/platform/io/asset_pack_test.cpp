@@ -20,7 +20,7 @@ void WritePng(const fs::path& path, int width, int height) {
 }
 
 // A pack with a 64 x 32 atlas texture, a 10 x 20 single image, one clip and one data record.
-constexpr std::string_view kIndex = R"({
+constexpr std::string_view IndexJson = R"({
   "version": 1,
   "textures": {
     "botones": {"file": "textures/botones.png", "filter": "point", "wrap": "repeat"},
@@ -52,7 +52,7 @@ class AssetPackTest : public ::testing::Test {
     WritePng(pack / "textures" / "boton-toque.png", 10, 20);
     fs::create_directories(pack / "data");
     WriteText(pack / "data" / "ficha-de-la-app.json", R"({"nombre": "Fenlora"})");
-    WriteText(pack / "index.json", kIndex);
+    WriteText(pack / "index.json", IndexJson);
   }
   void TearDown() override {
     AssetPack::Reset();

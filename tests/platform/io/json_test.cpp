@@ -11,7 +11,7 @@ namespace {
 
 using iotest::LogCapture;
 
-constexpr std::string_view kRecord = R"({
+constexpr std::string_view RecordJson = R"({
   "nombre": "Fenlora",
   "version": 3,
   "grande": 9007199254740993,
@@ -29,7 +29,7 @@ TEST(Json, ValueTraits) {
 }
 
 TEST(Json, ReadsFieldsOfARecord) {
-  auto doc = ParseJson(kRecord);
+  auto doc = ParseJson(RecordJson);
   ASSERT_TRUE(doc.has_value());
   EXPECT_TRUE(doc->IsObject());
   EXPECT_EQ(doc->GetString("nombre"), "Fenlora");
@@ -57,7 +57,7 @@ TEST(Json, ReadsFieldsOfARecord) {
 }
 
 TEST(Json, WrongTypesAndMissingFieldsReadTheDefault) {
-  auto doc = ParseJson(kRecord).value();
+  auto doc = ParseJson(RecordJson).value();
   struct Case {
     const char* key;
     bool hasInt, hasFloat, hasBool, hasString;

@@ -86,7 +86,7 @@ TEST_F(TweenEngineTest, DestroyingALinkedObjectKillsItsTweensAtOnceInTheSameFram
   FramePhase killedIn = FramePhase::Render;
   Object* killer = Object::Create("killer");
   killer->AddComponent<Updater>([&] {
-    if (!parent->IsAlive()) return;
+    if (!parent->isAlive()) return;
     Object::Destroy(parent);
     killedIn = Engine::CurrentPhase();
     EXPECT_FALSE(linked.IsActive());

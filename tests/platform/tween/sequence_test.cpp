@@ -184,7 +184,7 @@ TEST_F(SequenceTest, ChildrenAreDrivenOnlyByTheirSequence) {
   EXPECT_EQ(Tweens::ActiveCount(), 1);
   Step(0.5f);
   EXPECT_FLOAT_EQ(box.v, 5);
-  EXPECT_TRUE(a.IsPlaying());
+  EXPECT_TRUE(a.isPlaying());
 }
 
 TEST_F(SequenceTest, NestedSequencesAndEasedTimeline) {

@@ -243,7 +243,7 @@ TEST_F(TweenTest, HandlesReadDeadAfterKillEvenWhenTheSlotIsReused) {
   old.Kill();
   old.Pause();
   EXPECT_FLOAT_EQ(old.Elapsed(), 0);
-  EXPECT_TRUE(fresh.IsPlaying());
+  EXPECT_TRUE(fresh.isPlaying());
   EXPECT_FALSE(Tween().IsActive());
   EXPECT_EQ(Tweens::ActiveCount(), 1);
   // Sequences have the same kind of handle; a sequence handle converts to a tween handle.
@@ -263,7 +263,7 @@ TEST_F(TweenTest, PausePlayGotoAndRestart) {
   Step(0.75f);
   EXPECT_FLOAT_EQ(box.v, 2.5f);
   t.Pause();
-  EXPECT_FALSE(t.IsPlaying());
+  EXPECT_FALSE(t.isPlaying());
   Step(0.25f);
   EXPECT_FLOAT_EQ(box.v, 2.5f);
   t.Play();
@@ -271,7 +271,7 @@ TEST_F(TweenTest, PausePlayGotoAndRestart) {
   EXPECT_FLOAT_EQ(box.v, 5);
   t.Goto(0.75f);
   EXPECT_FLOAT_EQ(box.v, 7.5f);
-  EXPECT_FALSE(t.IsPlaying()) << "Goto pauses unless told to play";
+  EXPECT_FALSE(t.isPlaying()) << "Goto pauses unless told to play";
   t.Restart();
   EXPECT_FLOAT_EQ(box.v, 0) << "values rewound";
   Step(0.25f);
@@ -306,7 +306,7 @@ TEST_F(TweenTest, WithoutAutoKillAFinishedTweenStaysAndReplays) {
   Step(1);
   EXPECT_TRUE(t.IsActive());
   EXPECT_TRUE(t.IsComplete());
-  EXPECT_FALSE(t.IsPlaying());
+  EXPECT_FALSE(t.isPlaying());
   t.Restart();
   Step(0.5f);
   EXPECT_FLOAT_EQ(box.v, 5);

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Applies .clang-format to every C++ file of the tree; with --check changes nothing, lists the
+# files that differ and exits non-zero when there is any.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+command -v clang-format >/dev/null || { echo "clang-format is not installed (Debian package clang-format)" >&2; exit 2; }
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+if [ "${1:-}" = "--check" ]; then
+  differ=0
+  for f in "${files[@]}"; do
+    if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
+      echo "$f"
+      differ=1
+    fi
+  done
+  exit "$differ"
+fi
+[ $# -eq 0 ] || { echo "usage: scripts/format.sh [--check]" >&2; exit 2; }
+printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" clang-format -i
