@@ -16,6 +16,7 @@
 #include "shell/core/musica_global.h"
 #include "shell/core/pantalla_carga.h"
 #include "shell/minijuego/escena_minijuego.h"
+#include "shell/ui/imagen_hija.h"
 #include "shell/ui/safe_area_fitter.h"
 #include "shell/ui/sonido_boton.h"
 
@@ -182,12 +183,7 @@ Object* ColorearJuego::Seguro(Object* padre) {
 }
 
 platform::Image* ColorearJuego::Img(std::string nombre, Object* padre, const Sprite& sprite) {
-  Object* o = Nuevo(std::move(nombre), padre);
-  auto* img = o->AddComponent<platform::Image>();
-  img->SetRaycastTarget(false);
-  img->SetSprite(sprite);
-  if (sprite && sprite.hasBorder()) img->SetType(platform::Image::Type::Sliced);
-  return img;
+  return UI::ImagenHija(std::move(nombre), padre, sprite);
 }
 
 Sprite ColorearJuego::Rebanado(std::string_view nombre, float izq, float abajo, float der, float arriba) {

@@ -8,6 +8,7 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "shell/ui/boton_rebote.h"
 #include "shell/ui/formas_una.h"
+#include "shell/ui/imagen_hija.h"
 #include "shell/ui/sonido_boton.h"
 
 namespace Fenlora::Juegos {
@@ -41,11 +42,7 @@ void Redondear(Image* img, float radio) {
 // ---- primitives ----
 
 Image* JuegoMaqueta::NuevaImagen(std::string nombre, RectTransform* padre, platform::Sprite s) {
-  Object* o = platform::CreateUiObject(std::move(nombre), padre ? &padre->object() : nullptr);
-  auto* img = o->AddComponent<Image>();
-  img->SetSprite(std::move(s));
-  img->SetRaycastTarget(false);
-  return img;
+  return UI::ImagenHija(std::move(nombre), padre ? &padre->object() : nullptr, s, {.rebanar = false});
 }
 
 RectTransform* JuegoMaqueta::Estirado(std::string nombre, RectTransform* padre) {

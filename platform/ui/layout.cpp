@@ -23,39 +23,14 @@ struct QueryScope {
   ~QueryScope() { --gQueryDepth; }
 };
 
-enum class Which { Min, Preferred, Flexible };
+// The min, preferred (at least min) and flexible sizes of a rect along an axis, from one scan of
+// its active layout inputs: the highest layout priority wins; among equal priorities the largest
+// size; a negative size is no answer; no answer gives 0.
+struct Sizes {
+  float min = 0, preferred = 0, flexible = 0;
+};
 
-float Property(const RectTransform& rect, int axis, Which which, float fallback) {
-  float best = fallback;
-  int maxPriority = INT_MIN;
-  for (const auto& c : rect.object().components()) {
-    auto* e = dynamic_cast<LayoutInput*>(c.get());
-    if (!e || !c->isActiveAndEnabled()) continue;
-    if (axis == 0)
-      e->CalculateLayoutInputHorizontal();
-    else
-      e->CalculateLayoutInputVertical();
-    int priority = e->layoutPriority();
-    if (priority < maxPriority) continue;
-    float v = 0;
-    switch (which) {
-      case Which::Min: v = axis == 0 ? e->minWidth() : e->minHeight(); break;
-      case Which::Preferred: v = axis == 0 ? e->preferredWidth() : e->preferredHeight(); break;
-      case Which::Flexible: v = axis == 0 ? e->flexibleWidth() : e->flexibleHeight(); break;
-    }
-    if (v < 0) continue;
-    if (priority > maxPriority) {
-      best = v;
-      maxPriority = priority;
-    } else if (v > best) {
-      best = v;
-    }
-  }
-  return best;
-}
-
-// Min, preferred and flexible sizes in one scan of the components (the same rules as Property).
-void Properties(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible) {
+Sizes Properties(const RectTransform& rect, int axis) {
   float best[3] = {0, 0, 0};
   int maxPriority[3] = {INT_MIN, INT_MIN, INT_MIN};
   for (const auto& c : rect.object().components()) {
@@ -78,9 +53,7 @@ void Properties(const RectTransform& rect, int axis, float& min, float& preferre
       }
     }
   }
-  min = best[0];
-  preferred = std::max(best[0], best[1]);
-  flexible = best[2];
+  return {best[0], std::max(best[0], best[1]), best[2]};
 }
 
 float Get(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -104,16 +77,15 @@ void MarkControllers(const Component& c) {
 namespace LayoutUtility {
 float GetMinSize(const RectTransform& rect, Axis axis) {
   QueryScope scope;
-  return Property(rect, static_cast<int>(axis), Which::Min, 0);
+  return Properties(rect, static_cast<int>(axis)).min;
 }
 float GetPreferredSize(const RectTransform& rect, Axis axis) {
   QueryScope scope;
-  int a = static_cast<int>(axis);
-  return std::max(Property(rect, a, Which::Min, 0), Property(rect, a, Which::Preferred, 0));
+  return Properties(rect, static_cast<int>(axis)).preferred;
 }
 float GetFlexibleSize(const RectTransform& rect, Axis axis) {
   QueryScope scope;
-  return Property(rect, static_cast<int>(axis), Which::Flexible, 0);
+  return Properties(rect, static_cast<int>(axis)).flexible;
 }
 }  // namespace LayoutUtility
 
@@ -312,7 +284,10 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, 
     preferred = min;
     flexible = 0;
   } else {
-    Properties(child, axis, min, preferred, flexible);
+    const Sizes sizes = Properties(child, axis);
+    min = sizes.min;
+    preferred = sizes.preferred;
+    flexible = sizes.flexible;
   }
   if (forceExpand) flexible = std::max(flexible, 1.0f);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/core/diseno.h"
 #include "shell/home/reproductor_musica.h"
+#include "shell/ui/imagen_hija.h"
 
 namespace Fenlora::Main {
 
@@ -30,12 +31,8 @@ void Estirar(Object* o) {
 }
 
 platform::Image* Imagen(const char* nombre, Object* padre, const char* sprite, bool toques = false) {
-  Object* o = Hijo(nombre, padre);
-  auto* img = o->AddComponent<platform::Image>();
-  if (*sprite) img->SetSprite(platform::Resources::LoadSprite(sprite));
-  if (img->sprite().hasBorder()) img->SetType(platform::Image::Type::Sliced);
-  img->SetRaycastTarget(toques);
-  return img;
+  return UI::ImagenHija(nombre, padre, *sprite ? platform::Resources::LoadSprite(sprite) : platform::Sprite{},
+                        {.toques = toques});
 }
 
 BotonMusica* Boton(const char* nombre, Object* padre, const std::string& cara) {

@@ -15,6 +15,7 @@
 #include "shell/home/iconos_main.h"
 #include "shell/home/menu_main.h"
 #include "shell/home/reproductor_musica.h"
+#include "shell/ui/imagen_hija.h"
 #include "shell/ui/safe_area_fitter.h"
 
 namespace Fenlora::Main {
@@ -34,11 +35,7 @@ platform::RectTransform& Estirar(Object& obj) {
 }
 
 platform::Image* Imagen(const std::string& nombre, Object* padre, const platform::Sprite& sprite) {
-  Object* obj = platform::CreateUiObject(nombre, padre);
-  auto* img = obj->AddComponent<platform::Image>();
-  img->SetSprite(sprite);
-  img->SetRaycastTarget(false);
-  return img;
+  return UI::ImagenHija(nombre, padre, sprite, {.rebanar = false});
 }
 
 // An icon: the touch-catching object with its button, and its picture as the first child.

@@ -32,32 +32,11 @@ float IconosMain::Tono(int i) const {
 float IconosMain::Azar(Rango r) const { return platform::Random::Range(r.min, r.max); }
 
 void IconosMain::Sonar(const platform::SharedClip& clip, float tono, float volumen) {
-  if (voces.empty() || !clip) return;
-  platform::AudioSource* v = voces[static_cast<std::size_t>(voz) % voces.size()].Get();
-  voz = (voz + 1) % static_cast<int>(voces.size());
-  if (!v) return;
-  v->SetPitch(tono);
-  v->PlayOneShot(clip, volumen);
-}
-
-void IconosMain::CrearVoces() {
-  voces.clear();
-  voz = 0;
-  platform::AudioSource* f = fuente.Get();
-  if (!f) return;
-  voces.push_back(f);
-  for (int i = 1; i < Voces; ++i) {
-    auto* v = f->object().AddComponent<platform::AudioSource>();
-    v->SetPlayOnWake(false);
-    v->SetOutputGroup(f->outputGroup());
-    v->SetVolume(f->volume());
-    v->SetSpatialBlend(f->spatialBlend());
-    voces.push_back(v);
-  }
+  voces.Sonar(clip, tono, volumen);
 }
 
 void IconosMain::OnWake() {
-  CrearVoces();
+  voces.Crear(fuente.Get(), Voces);
   const bool antes = yaAparecieron;
   esperandoArranque = !antes;
   yaAparecieron = true;

@@ -10,6 +10,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "shell/ui/ronda_de_voces.h"
 
 namespace Fenlora::Main {
 
@@ -71,8 +72,7 @@ class IconosMain : public platform::Component {
   std::vector<Estado> estados;
   float finalEn = -1;
   float siguienteSaltito = 0;
-  std::vector<platform::Ref<platform::AudioSource>> voces;
-  int voz = 0;
+  UI::RondaDeVoces voces;
 
  protected:
   void OnWake() override;
@@ -80,7 +80,6 @@ class IconosMain : public platform::Component {
   void OnDisable() override;
 
  private:
-  void CrearVoces();
   [[nodiscard]] bool Arranco();
   [[nodiscard]] float Azar(Rango r) const;
 

@@ -19,6 +19,7 @@
 #include "shell/core/idioma.h"
 #include "shell/core/musica_global.h"
 #include "shell/ui/formas_una.h"
+#include "shell/ui/imagen_hija.h"
 #include "shell/ui/safe_area_fitter.h"
 #include "shell/ui/sonido_boton.h"
 #include "shell/ui/ui_vertical_gradient.h"
@@ -60,12 +61,7 @@ void Margenes(RectTransform& rt, float izquierda, float derecha, float arriba, f
 }
 
 platform::Image* Img(Object* padre, std::string nombre, const platform::Sprite& dibujo) {
-  Object* obj = platform::CreateUiObject(std::move(nombre), padre);
-  auto* img = obj->AddComponent<platform::Image>();
-  img->SetSprite(dibujo);
-  img->SetRaycastTarget(false);
-  if (dibujo && dibujo.hasBorder()) img->SetType(platform::Image::Type::Sliced);
-  return img;
+  return UI::ImagenHija(std::move(nombre), padre, dibujo);
 }
 
 platform::Image* Boton(Object* padre, std::string nombre, const platform::Sprite& dibujo, Vec2 tamano,

@@ -51,7 +51,7 @@ TEST_F(EntradaTest, TwoSmoothFramesInARowStartIt) {
 TEST_F(EntradaTest, NotesRiseAlongThePentatonicScaleOnFourVoicesThenTheFinalSound) {
   h.LoadScene("Main");
   IconosMain* e = Entrada();
-  ASSERT_EQ(e->voces.size(), 4u);
+  ASSERT_EQ(e->voces.fuentes.size(), 4u);
   ASSERT_TRUE(e->sonidoIcono);
   ASSERT_TRUE(e->sonidoFinal);
   const std::vector<int> notas = {0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24, 24};  // the last two share the top
@@ -62,7 +62,7 @@ TEST_F(EntradaTest, NotesRiseAlongThePentatonicScaleOnFourVoicesThenTheFinalSoun
     for (int i = 0; i < 12; ++i) {
       if (!e->estados[static_cast<std::size_t>(i)].sono || i < sonadas) continue;
       ASSERT_EQ(i, sonadas) << "notes sound in icon order";
-      platform::AudioSource* voz = e->voces[static_cast<std::size_t>(sonadas % 4)].Get();
+      platform::AudioSource* voz = e->voces.fuentes[static_cast<std::size_t>(sonadas % 4)].Get();
       EXPECT_NEAR(voz->pitch(), 0.6f * std::pow(2.0f, notas[static_cast<std::size_t>(i)] / 12.0f), 1e-5) << i;
       EXPECT_NEAR(e->Tono(i), voz->pitch(), 1e-6);
       EXPECT_TRUE(voz->isPlaying());
@@ -71,8 +71,8 @@ TEST_F(EntradaTest, NotesRiseAlongThePentatonicScaleOnFourVoicesThenTheFinalSoun
     if (sonadas == 12 && e->finalEn < 0) {
       final = true;
       // The final sound: the next voice, at pitch 1, 0.6 x 0.35 s after the last icon started.
-      EXPECT_FLOAT_EQ(e->voces[0]->pitch(), 1.0f);
-      EXPECT_TRUE(e->voces[0]->isPlaying());
+      EXPECT_FLOAT_EQ(e->voces.fuentes[0]->pitch(), 1.0f);
+      EXPECT_TRUE(e->voces.fuentes[0]->isPlaying());
       EXPECT_GE(e->reloj, e->estados[11].inicio + 0.6f * 0.35f - 1e-4f);
     }
   }
@@ -97,7 +97,7 @@ TEST_F(EntradaTest, ASecondVisitShowsTheIconsAtOnceInSilence) {
   for (int f = 0; f < 90; ++f) {
     h.Frames(1);
     for (platform::Object* o : Iconos()) EXPECT_NEAR(o->transform().localScale().y, 1, 0.1);
-    for (auto& v : e->voces) EXPECT_FALSE(v->isPlaying());
+    for (auto& v : e->voces.fuentes) EXPECT_FALSE(v->isPlaying());
   }
   EXPECT_LT(e->finalEn, 0);
 }
@@ -133,7 +133,7 @@ TEST_F(EntradaTest, GrowthCurveAndPitches) {
   EXPECT_FLOAT_EQ(e->Tono(7), 0.6f);
   // Without a voice nothing sounds and nothing breaks.
   e->Sonar(platform::Resources::LoadClip(Main::ClipNota), 1, 1);
-  EXPECT_TRUE(e->voces.empty());
+  EXPECT_TRUE(e->voces.fuentes.empty());
 }
 
 }  // namespace
