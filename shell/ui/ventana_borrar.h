@@ -30,7 +30,7 @@ class VentanaBorrar : public platform::Component {
   static void Abrir(platform::Transform* cualquiera, std::function<void()> borrar);
   // Closes an open dialog as if cancelled (with the cancel sound); false when none is open.
   static bool CerrarAbierta();
-  [[nodiscard]] static bool Abierta() { return abierta.Alive(); }
+  [[nodiscard]] static bool Abierta() { return abierta.isAlive(); }
   // The delete icon for the games' delete buttons; loaded on first use (tried again while missing).
   [[nodiscard]] static platform::Sprite Icono();
   // Engine start: no dialog open, no icon remembered.

@@ -149,7 +149,7 @@ TEST_F(VentanaBorrarTest, OneDialogAtATimeAndAcceptDeletesOnce) {
   EXPECT_EQ(otros, 0);
   // Right after Accept no dialog counts as open, though its object lives on for 1.2 s.
   EXPECT_FALSE(VentanaBorrar::Abierta());
-  EXPECT_TRUE(primero->IsAlive());
+  EXPECT_TRUE(primero->isAlive());
   // A tap where Accept was now reaches the screen beneath.
   ASSERT_TRUE(ui::TapObject(*aceptar));
   EXPECT_EQ(borrados, 1);
@@ -167,9 +167,9 @@ TEST_F(VentanaBorrarTest, TheDialogIsDestroyed1Point2GameSecondsAfterClosing) {
   EXPECT_FALSE(v->caja()->activeSelf());
   EXPECT_FALSE(v->object().GetComponent<platform::Image>()->enabled());
   h.Advance(1.15);
-  EXPECT_TRUE(v.Alive());
+  EXPECT_TRUE(v.isAlive());
   h.Advance(0.1);
-  EXPECT_FALSE(v.Alive());
+  EXPECT_FALSE(v.isAlive());
   EXPECT_EQ(platform::Object::FindAnywhere("VentanaBorrar"), nullptr);
 }
 
