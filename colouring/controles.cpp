@@ -7,6 +7,7 @@
 #include "colouring/colorear_juego.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_tweens.h"
+#include "shell/core/diseno.h"
 
 namespace Fenlora::Colorear {
 
@@ -149,7 +150,7 @@ void ColorearJuego::ConstruirPanelColores() {
     Proporcion(Rt(tela), 0.08f, 0.08f, 0.92f, 0.92f);
     marcosPatron.emplace_back(&celda->object());
   }
-  AcomodarPanelColores(1242);
+  AcomodarPanelColores(UI::AnchoDiseno);
 }
 
 void ColorearJuego::ConstruirBarra() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "shell/core/diseno.h"
 
 namespace Fenlora::Colorear {
 
@@ -90,7 +91,7 @@ void FondoColorear::Construir(Object* raiz, const IndiceSprites& piezas) {
     r.SetAnchors({0, 0}, {1, 0});
     r.SetPivot({0.5f, 0});
     const Vec2 t = TamanoPropio(*s);
-    r.SetSizeDelta({0, t.x > 0 ? t.y * 1242.0f / t.x : 0});
+    r.SetSizeDelta({0, t.x > 0 ? t.y * UI::AnchoDiseno / t.x : 0});
     r.SetAnchoredPosition({0, altura});
   }
   for (auto [nombre, esquina] : {std::pair{"escarcha-izq", Vec2{0, 1}}, std::pair{"escarcha-der", Vec2{1, 1}}}) {
@@ -119,7 +120,7 @@ void FondoColorear::Construir(Object* raiz, const IndiceSprites& piezas) {
     c.fase = platform::Random::Range(0.0f, 6.28f);
     c.giro = platform::Random::Range(-40.0f, 40.0f);
     c.x = platform::Random::Range(0.0f, 1.0f);
-    Colocar(c, platform::Random::Range(0.0f, 2688.0f));
+    Colocar(c, platform::Random::Range(0.0f, UI::AltoDiseno));
     copos.push_back(c);
   }
 }
@@ -129,7 +130,7 @@ void FondoColorear::Colocar(const Copo& copo, float desdeArriba) const {
   RectTransform* r = o ? platform::RectOf(o) : nullptr;
   if (!r) return;
   const RectTransform* a = area ? platform::RectOf(area.Get()) : nullptr;
-  const float w = a ? a->rect().width : 1242.0f;
+  const float w = a ? a->rect().width : UI::AnchoDiseno;
   const float t = static_cast<float>(platform::Time::RealTime());
   r->SetAnchoredPosition({w * copo.x + copo.vaiven * std::sin(t * 0.8f + copo.fase), -desdeArriba});
 }
