@@ -51,8 +51,9 @@ void Boot(const BootOptions& options) {
   if (options.drawFrames) InstallFrameRendering();
   if (options.headless) {
     // Headless runs hand the simulated SDK's callbacks over at frame starts, so a script sees
-    // the same ad states at the same frames whatever the machine's load.
-    auto ads = platform::SimulatedAds::Current();
+    // the same ad states at the same frames whatever the machine's load. Only the delivery
+    // changes: the rest of the base (a FENLORA_ADS_SETTINGS file) is kept.
+    auto ads = platform::SimulatedAds::BaseSettings();
     ads.delivery = platform::Delivery::Lockstep;
     platform::SimulatedAds::SetBaseSettings(ads);
   }

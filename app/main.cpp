@@ -2,6 +2,7 @@
 //   fenlora                         a window
 //   fenlora --headless --script F   plays a script of taps, keys and waits (see README)
 //   fenlora --headless --frames N [--screenshot out.png]
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,7 +22,7 @@ namespace {
 struct Args {
   bool headless = false;
   std::string script;
-  int frames = -1;
+  long long frames = -1;
   std::string screenshot;
 };
 
@@ -40,7 +41,12 @@ bool Parse(int argc, char** argv, Args& a) {
       if (!next(a.script)) return false;
     } else if (s == "--frames") {
       if (!next(v)) return false;
-      a.frames = std::atoi(v.c_str());
+      const char* b = v.data();
+      auto r = std::from_chars(b, b + v.size(), a.frames);
+      if (r.ec != std::errc() || r.ptr != b + v.size() || a.frames < 0 || a.frames > fenlora_app::Runner::MaxFrames) {
+        std::fprintf(stderr, "not a frame count (0 to %lld): %s\n", fenlora_app::Runner::MaxFrames, v.c_str());
+        return false;
+      }
     } else if (s == "--screenshot") {
       if (!next(a.screenshot)) return false;
     } else {
@@ -55,21 +61,16 @@ int RunHeadless(const Args& args) {
   // The headless screen follows the Device facts the script sets (screen, dpi, safe area).
   auto backend = platform::CreateBackend({.headless = true, .width = 1242, .height = 2688});
   if (!backend) return 1;
-  fenlora_app::Boot({.headless = true});
-  platform::Engine::Start();
-  platform::Scenes::Load(fenlora_app::FirstScene);
-
   fenlora_app::Runner runner;
+  auto boot = [&] {
+    fenlora_app::Boot({.headless = true});
+    platform::Engine::Start();
+    platform::Scenes::Load(fenlora_app::FirstScene);
+    runner.RunFrames(1);
+  };
   runner.AddVerb("screen", [&](const std::vector<std::string>& a, std::string& e) {
-    if (a.size() != 2) {
-      e = "wrong number of arguments";
-      return false;
-    }
-    int w = std::atoi(a[0].c_str()), h = std::atoi(a[1].c_str());
-    if (w <= 0 || h <= 0) {
-      e = "not a screen size";
-      return false;
-    }
+    int w = 0, h = 0;
+    if (!fenlora_app::ScreenSize(a, w, h, e)) return false;
     backend->SetScreenSize(w, h);
     return true;
   });
@@ -78,6 +79,7 @@ int RunHeadless(const Args& args) {
       e = "wrong number of arguments";
       return false;
     }
+    if (!fenlora_app::CheckOutputPath(a[0], e)) return false;
     if (!platform::Renderer::Screenshot(a[0])) {
       e = "cannot write " + a[0];
       return false;
@@ -86,16 +88,23 @@ int RunHeadless(const Args& args) {
   });
   int rc = 0;
   if (!args.script.empty()) {
+    // Setup lines at the top of the script (data, screen, lang, ...) apply before the app boots.
     std::string error;
-    runner.RunFrames(1);
+    runner.SetBoot(boot);
     if (!runner.RunFile(args.script, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       rc = 1;
     }
   } else {
-    runner.RunFrames(args.frames < 0 ? 60 : args.frames);
+    boot();
+    runner.RunFrames(args.frames < 0 ? 60 : static_cast<int>(args.frames));
   }
-  if (rc == 0 && !args.screenshot.empty() && !platform::Renderer::Screenshot(args.screenshot)) rc = 1;
+  std::string error;
+  if (rc == 0 && !args.screenshot.empty() &&
+      (!fenlora_app::CheckOutputPath(args.screenshot, error) || !platform::Renderer::Screenshot(args.screenshot))) {
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    rc = 1;
+  }
   platform::Engine::Shutdown();
   return rc;
 }

@@ -1,8 +1,17 @@
 #include "app/runner.h"
 
 #include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <cstdio>
@@ -32,10 +41,11 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// A finite decimal number ("0.25", "-3", "1e-3"); "nan", "inf" and trailing text are refused.
 bool ToDouble(const std::string& s, double& out) {
   const char* b = s.data();
   auto r = std::from_chars(b, b + s.size(), out);
-  return r.ec == std::errc() && r.ptr == b + s.size();
+  return r.ec == std::errc() && r.ptr == b + s.size() && std::isfinite(out);
 }
 
 bool ToInt(const std::string& s, long long& out) {
@@ -52,7 +62,14 @@ bool Need(const Args& a, std::size_t lo, std::size_t hi, std::string& error) {
   return true;
 }
 
-bool Numbers(const Args& a, std::vector<double>& out, std::string& error) {
+std::string Text(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
+// Each argument a number within [lo, hi].
+bool Numbers(const Args& a, std::vector<double>& out, std::string& error, double lo = -1e6, double hi = 1e6) {
   out.clear();
   for (const auto& s : a) {
     double v;
@@ -60,8 +77,53 @@ bool Numbers(const Args& a, std::vector<double>& out, std::string& error) {
       error = "not a number: " + s;
       return false;
     }
+    if (v < lo || v > hi) {
+      error = "out of range [" + Text(lo) + ", " + Text(hi) + "]: " + s;
+      return false;
+    }
     out.push_back(v);
   }
+  return true;
+}
+
+// An integer within [lo, hi].
+bool Integer(const std::string& s, long long lo, long long hi, long long& out, std::string& error) {
+  if (!ToInt(s, out)) {
+    error = "not an integer: " + s;
+    return false;
+  }
+  if (out < lo || out > hi) {
+    error = "out of range [" + std::to_string(lo) + ", " + std::to_string(hi) + "]: " + s;
+    return false;
+  }
+  return true;
+}
+
+// Exactly n digits at s[at..] as a number within [lo, hi].
+bool Digits(std::string_view s, std::size_t at, std::size_t n, int lo, int hi, int& out) {
+  if (at + n > s.size()) return false;
+  int v = 0;
+  for (std::size_t i = at; i < at + n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  out = v;
+  return v >= lo && v <= hi;
+}
+
+// "YYYY-MM-DD" and "HH:MM:SS" or "HH:MM:SS.mmm", a real date and time.
+bool ParseClock(std::string_view date, std::string_view time, platform::LocalTime& t) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
+  if ((time.size() != 8 && time.size() != 12) || time[2] != ':' || time[5] != ':') return false;
+  if (!Digits(date, 0, 4, 1970, 9999, t.year) || !Digits(date, 5, 2, 1, 12, t.month)) return false;
+  const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int days = Days[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+  if (!Digits(date, 8, 2, 1, days, t.day)) return false;
+  if (!Digits(time, 0, 2, 0, 23, t.hour) || !Digits(time, 3, 2, 0, 59, t.minute) || !Digits(time, 6, 2, 0, 59, t.second))
+    return false;
+  t.millisecond = 0;
+  if (time.size() == 12 && (time[8] != '.' || !Digits(time, 9, 3, 0, 999, t.millisecond))) return false;
   return true;
 }
 
@@ -76,8 +138,18 @@ std::vector<std::string> Split(const std::string& line) {
 struct LogFile {
   std::string path;
   int sink = 0;
+  int fd = -1;
 };
 LogFile logFile;
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
 
 // "Fenlora::UI::BotonRebote" rather than the mangled name.
 std::string TypeName(const platform::Component& c) {
@@ -143,23 +215,71 @@ std::string DumpTree() {
   return root.dump(1);
 }
 
+bool ScreenSize(const std::vector<std::string>& a, int& width, int& height, std::string& error) {
+  long long w = 0, h = 0;
+  if (!Need(a, 2, 2, error) || !Integer(a[0], Runner::MinScreenSide, Runner::MaxScreenSide, w, error) ||
+      !Integer(a[1], Runner::MinScreenSide, Runner::MaxScreenSide, h, error))
+    return false;
+  if (std::max(w, h) > Runner::MaxScreenAspect * std::min(w, h)) {
+    error = "screen shape out of range (the long side at most " + std::to_string(Runner::MaxScreenAspect) +
+            " times the short one): " + a[0] + " " + a[1];
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool CheckOutputPath(const std::string& path, std::string& error) {
+  const std::filesystem::path p(path);
+  const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = "no folder for " + path;
+    return false;
+  }
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "not a regular file: " + path;
+    return false;
+  }
+  return true;
+}
+
+int OpenOutput(const std::string& path, std::string& error) {
+  if (!CheckOutputPath(path, error)) return -1;
+  // Non-blocking, so a FIFO swapped in after the check fails here instead of waiting for a reader.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+    error = fd < 0 ? "cannot write " + path + ": " + std::strerror(errno) : "not a regular file: " + path;
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 Runner::Runner() {
   using platform::Device;
   AddVerb("screen", [](const Args& a, std::string& e) {
-    std::vector<double> n;
-    if (!Need(a, 2, 2, e) || !Numbers(a, n, e)) return false;
-    Device::SetScreenSize(static_cast<int>(n[0]), static_cast<int>(n[1]));
+    int w = 0, h = 0;
+    if (!ScreenSize(a, w, h, e)) return false;
+    Device::SetScreenSize(w, h);
     return true;
   });
   AddVerb("dpi", [](const Args& a, std::string& e) {
     std::vector<double> n;
-    if (!Need(a, 1, 1, e) || !Numbers(a, n, e)) return false;
+    if (!Need(a, 1, 1, e) || !Numbers(a, n, e, 0, 2000)) return false;
     Device::SetDpi(static_cast<float>(n[0]));
     return true;
   });
   AddVerb("safe-area", [](const Args& a, std::string& e) {
     std::vector<double> n;
-    if (!Need(a, 4, 4, e) || !Numbers(a, n, e)) return false;
+    if (!Need(a, 4, 4, e) || !Numbers(a, n, e, 0, 1e6)) return false;
+    if (n[0] + n[2] >= Device::ScreenWidth() || n[1] + n[3] >= Device::ScreenHeight()) {
+      e = "the insets leave no screen";
+      return false;
+    }
     // LEFT BOTTOM RIGHT TOP insets in pixels.
     float w = static_cast<float>(Device::ScreenWidth()), h = static_cast<float>(Device::ScreenHeight());
     Device::SetSafeArea({static_cast<float>(n[0]), static_cast<float>(n[1]), w - static_cast<float>(n[0] + n[2]),
@@ -168,26 +288,37 @@ Runner::Runner() {
   });
   AddVerb("lang", [](const Args& a, std::string& e) {
     if (!Need(a, 1, 1, e)) return false;
-    Device::SetLanguage(a[0]);
+    // A language code: two or three letters, optionally a region ("pt-BR").
+    const std::string& c = a[0];
+    const std::size_t letters = c.find_first_of("-_") == std::string::npos ? c.size() : c.find_first_of("-_");
+    bool ok = letters >= 2 && letters <= 3 && c.size() <= 16;
+    for (std::size_t i = 0; i < c.size() && ok; ++i)
+      ok = std::isalpha(static_cast<unsigned char>(c[i])) || (i > letters && std::isalnum(static_cast<unsigned char>(c[i]))) ||
+           (i == letters && c.size() > letters + 1);
+    if (!ok) {
+      e = "not a language code: " + c;
+      return false;
+    }
+    Device::SetLanguage(c);
     return true;
   });
   AddVerb("seed", [](const Args& a, std::string& e) {
-    long long v;
     if (!Need(a, 1, 1, e)) return false;
-    if (!ToInt(a[0], v)) {
-      e = "not an integer: " + a[0];
+    std::uint64_t v = 0;
+    const char* b = a[0].data();
+    auto r = std::from_chars(b, b + a[0].size(), v);
+    if (r.ec != std::errc() || r.ptr != b + a[0].size()) {
+      e = "not a seed (0 to 18446744073709551615): " + a[0];
       return false;
     }
-    platform::Random::Seed(static_cast<std::uint64_t>(v));
+    platform::Random::Seed(v);
     return true;
   });
   AddVerb("clock", [](const Args& a, std::string& e) {
     if (!Need(a, 2, 2, e)) return false;
     platform::LocalTime t;
-    int n = std::sscanf((a[0] + " " + a[1]).c_str(), "%d-%d-%d %d:%d:%d.%d", &t.year, &t.month, &t.day, &t.hour,
-                        &t.minute, &t.second, &t.millisecond);
-    if (n < 6) {
-      e = "expected YYYY-MM-DD HH:MM:SS.mmm";
+    if (!ParseClock(a[0], a[1], t)) {
+      e = "expected a date and time YYYY-MM-DD HH:MM:SS.mmm: " + a[0] + " " + a[1];
       return false;
     }
     Device::SetClock(t);
@@ -195,6 +326,12 @@ Runner::Runner() {
   });
   AddVerb("data", [](const Args& a, std::string& e) {
     if (!Need(a, 1, 1, e)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(a[0], ec);
+    if (!std::filesystem::is_directory(a[0], ec)) {
+      e = "not a folder: " + a[0];
+      return false;
+    }
     // The data folder also holds the preferences file, so one folder is one device's storage.
     platform::DataFolder::SetRoot(a[0]);
     platform::Preferences::SetFile(a[0] + "/preferences.json");
@@ -202,7 +339,8 @@ Runner::Runner() {
   });
   AddVerb("step", [this](const Args& a, std::string& e) {
     std::vector<double> n;
-    if (!Need(a, 1, 1, e) || !Numbers(a, n, e)) return false;
+    // Up to a second a frame: the headless mixer renders a step's worth of samples every frame.
+    if (!Need(a, 1, 1, e) || !Numbers(a, n, e, 0, MaxStep)) return false;
     if (n[0] <= 0) {
       e = "step must be positive";
       return false;
@@ -212,19 +350,19 @@ Runner::Runner() {
   });
   AddVerb("frames", [this](const Args& a, std::string& e) {
     long long v;
-    if (!Need(a, 1, 1, e)) return false;
-    if (!ToInt(a[0], v) || v < 0) {
-      e = "not a frame count: " + a[0];
-      return false;
-    }
+    if (!Need(a, 1, 1, e) || !Integer(a[0], 0, MaxFrames, v, e)) return false;
     RunFrames(static_cast<int>(v));
     return true;
   });
   AddVerb("wait", [this](const Args& a, std::string& e) {
     std::vector<double> n;
-    if (!Need(a, 1, 1, e) || !Numbers(a, n, e)) return false;
-    int frames = static_cast<int>(n[0] / step_ + 0.999999);
-    RunFrames(frames < 1 ? 1 : frames);
+    if (!Need(a, 1, 1, e) || !Numbers(a, n, e, 0, 1e6)) return false;
+    const double frames = std::ceil(n[0] / step_ - 1e-6);
+    if (frames > MaxFrames) {
+      e = "more than " + std::to_string(MaxFrames) + " frames: " + a[0];
+      return false;
+    }
+    RunFrames(frames < 1 ? 1 : static_cast<int>(frames));
     return true;
   });
   AddVerb("key", [this](const Args& a, std::string& e) {
@@ -241,16 +379,18 @@ Runner::Runner() {
     return [this, kind, hasXY](const Args& a, std::string& e) {
       std::vector<double> n;
       std::size_t xy = hasXY ? 2 : 0;
-      if (!Need(a, xy, xy + 1, e) || !Numbers(a, n, e)) return false;
-      int finger = a.size() > xy ? static_cast<int>(n[xy]) : 0;
+      if (!Need(a, xy, xy + 1, e) || !Numbers(Args(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(xy)), n, e))
+        return false;
+      long long finger = 0;
+      if (a.size() > xy && !Integer(a[xy], 0, MaxFinger, finger, e)) return false;
       platform::Vec2 p;
       if (hasXY) {
         p = {static_cast<float>(n[0]), FlipY(static_cast<float>(n[1]))};
-        lastPos_[finger & 15] = p;
+        lastPos_[finger] = p;
       } else {
-        p = lastPos_[finger & 15];
+        p = lastPos_[finger];
       }
-      platform::Input::Push({kind, finger, p});
+      platform::Input::Push({kind, static_cast<int>(finger), p});
       RunFrames(1);
       return true;
     };
@@ -278,22 +418,22 @@ Runner::Runner() {
   });
   AddVerb("dump", [](const Args& a, std::string& e) {
     if (!Need(a, 1, 1, e)) return false;
-    std::ofstream out(a[0]);
-    if (!out) {
-      e = "cannot write " + a[0];
-      return false;
-    }
-    out << DumpTree() << "\n";
+    const int fd = OpenOutput(a[0], e);
+    if (fd < 0) return false;
+    WriteAll(fd, DumpTree() + "\n");
+    ::close(fd);
     return true;
   });
   AddVerb("log", [](const Args& a, std::string& e) {
     if (!Need(a, 1, 1, e)) return false;
-    std::ofstream(a[0], std::ios::trunc);
+    const int fd = OpenOutput(a[0], e);
+    if (fd < 0) return false;
     if (logFile.sink) platform::RemoveLogSink(logFile.sink);
+    if (logFile.fd >= 0) ::close(logFile.fd);
     logFile.path = a[0];
+    logFile.fd = fd;
     logFile.sink = platform::AddLogSink([](platform::LogLevel level, std::string_view line) {
-      std::ofstream out(logFile.path, std::ios::app);
-      out << platform::LogLevelName(level) << ": " << line << "\n";
+      WriteAll(logFile.fd, std::string(platform::LogLevelName(level)) + ": " + std::string(line) + "\n");
     });
     return true;
   });
@@ -306,19 +446,46 @@ Runner::Runner() {
 
 void Runner::AddVerb(std::string name, Verb verb) { verbs_[std::move(name)] = std::move(verb); }
 
+void Runner::SetBoot(std::function<void()> boot) { boot_ = std::move(boot); }
+
+bool Runner::IsSetup(std::string_view verb) {
+  for (std::string_view s : {"data", "screen", "lang", "dpi", "safe-area", "seed", "clock"})
+    if (verb == s) return true;
+  return false;
+}
+
+void Runner::BootIfPending() {
+  if (!boot_) return;
+  auto boot = std::move(boot_);
+  boot_ = nullptr;
+  boot();
+}
+
 void Runner::RunFrames(int n) {
   for (int i = 0; i < n; ++i) platform::Engine::Frame(step_, 0);
 }
 
 bool Runner::RunFile(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot read the script";
+  // Only a regular file is read: a folder would read as empty, a FIFO would block.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = path + ": " + (fd < 0 ? "cannot read the script: " + std::string(std::strerror(errno)) : "not a regular file");
+    if (fd >= 0) ::close(fd);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return RunText(ss.str(), path, error);
+  std::string text;
+  char chunk[65536];
+  ssize_t n;
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
+  const int readError = n < 0 ? errno : 0;
+  ::close(fd);
+  if (readError != 0) {
+    error = path + ": cannot read the script: " + std::strerror(readError);
+    return false;
+  }
+  return RunText(text, path, error);
 }
 
 bool Runner::RunText(const std::string& text, const std::string& name, std::string& error) {
@@ -333,6 +500,8 @@ bool Runner::RunText(const std::string& text, const std::string& name, std::stri
     if (words.empty()) continue;
     auto it = verbs_.find(words[0]);
     std::string why;
+    // Setup lines before the first line that runs frames apply before the app boots.
+    if (it == verbs_.end() || !IsSetup(words[0])) BootIfPending();
     if (it == verbs_.end()) {
       why = "unknown command \"" + words[0] + "\"";
     } else {
@@ -342,6 +511,7 @@ bool Runner::RunText(const std::string& text, const std::string& name, std::stri
     error = name + ":" + std::to_string(number) + ": " + why;
     return false;
   }
+  BootIfPending();
   return true;
 }
 

@@ -82,6 +82,8 @@ std::vector<std::string> ClavesDeDibujos() {
 }
 
 void CargarDatos(ColorearJuego& juego) {
+  // A save cut short by a kill is finished or undone before any card shows its thumbnail.
+  Pintura::RepararCarpeta();
   for (const std::string& clave : ClavesDeDibujos()) {
     // The card keeps its place without its picture (it shows none and does not open).
     platform::Texture t = Resources::LoadTexture(Ruta(CarpetaDibujos, clave));

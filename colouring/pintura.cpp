@@ -7,6 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/log.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/png.h"
@@ -43,20 +47,48 @@ std::optional<std::vector<std::uint8_t>> LeerTodo(const std::string& ruta, std::
   return datos;
 }
 
-bool EscribirTodo(const std::string& ruta, std::span<const std::uint8_t> datos, std::string* error) {
-  std::FILE* f = std::fopen(ruta.c_str(), "wb");
-  if (!f) {
+// Writes a temporary file that nobody else made: a leftover or planted entry of that name (a
+// symlink included) is unlinked, never followed, and the file is created exclusively. The bytes
+// reach the disk before the caller renames the file into place.
+bool EscribirTemporal(const std::string& ruta, std::span<const std::uint8_t> datos, std::string* error) {
+  if (::unlink(ruta.c_str()) != 0 && errno != ENOENT) {
     *error = MensajeSistema(errno);
     return false;
   }
-  const bool escrito = std::fwrite(datos.data(), 1, datos.size(), f) == datos.size() && std::fflush(f) == 0;
-  const int e = errno;
-  if (std::fclose(f) != 0 || !escrito) {
-    *error = MensajeSistema(escrito ? errno : e);
-    std::remove(ruta.c_str());
+  const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = MensajeSistema(errno);
+    return false;
+  }
+  std::size_t escrito = 0;
+  int e = 0;
+  while (escrito < datos.size() && e == 0) {
+    const ssize_t n = ::write(fd, datos.data() + escrito, datos.size() - escrito);
+    if (n < 0 && errno != EINTR) e = errno;
+    if (n > 0) escrito += static_cast<std::size_t>(n);
+  }
+  if (e == 0 && ::fsync(fd) != 0) e = errno;
+  if (::close(fd) != 0 && e == 0) e = errno;
+  if (e != 0) {
+    *error = MensajeSistema(e);
+    ::unlink(ruta.c_str());
     return false;
   }
   return true;
+}
+
+// Makes the renames in a folder durable.
+void SincronizarCarpeta(const std::string& carpeta) {
+  const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// True when something (a file, a link, anything) has that name; links are not followed.
+bool HayEntrada(const std::string& ruta) {
+  struct stat st {};
+  return ::lstat(ruta.c_str(), &st) == 0;
 }
 
 // Bottom-first pixels as a top-first PNG.
@@ -72,8 +104,64 @@ std::optional<std::vector<std::uint8_t>> CodificarPng(std::span<const Pixel> px,
   return platform::EncodePng(img);
 }
 
+// A top-first image as bottom-first pixels of ancho x alto, scaled (nearest) when its size differs.
+std::vector<Pixel> APixeles(const platform::PngImage& img, int ancho, int alto) {
+  std::vector<Pixel> px(static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto));
+  for (int y = 0; y < alto; ++y) {
+    const auto fy = static_cast<std::size_t>((static_cast<std::int64_t>(alto - 1 - y) * img.height) / alto);
+    for (int x = 0; x < ancho; ++x) {
+      const auto fx = static_cast<std::size_t>((static_cast<std::int64_t>(x) * img.width) / ancho);
+      const std::uint8_t* o = img.rgba.data() + (fy * static_cast<std::size_t>(img.width) + fx) * 4;
+      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho) + static_cast<std::size_t>(x)] = {o[0], o[1], o[2],
+                                                                                                       o[3]};
+    }
+  }
+  return px;
+}
+
+// Moves a file that cannot be read as a picture out of the way ("casa.png.apartado", then
+// "-2", "-3"...), so that the next save does not destroy what it holds.
+void Apartar(const std::string& ruta, const std::string& por) {
+  std::string destino = ruta + ".apartado";
+  for (int n = 2; HayEntrada(destino) && n < 1000; ++n) destino = ruta + ".apartado-" + std::to_string(n);
+  if (::rename(ruta.c_str(), destino.c_str()) != 0) {
+    platform::LogWarning("[Pintar] " + ruta + " " + por + " y no se pudo apartar: " + MensajeSistema(errno));
+    return;
+  }
+  platform::LogWarning("[Pintar] " + ruta + " " + por + "; se guardó aparte como " + destino);
+}
+
+// Reads a saved painting into bottom-first pixels of ancho x alto. One of another size is scaled
+// to the canvas (the zones come from the line art, not from the file); a file that is not a
+// readable PNG is moved aside.
+std::optional<std::vector<Pixel>> LeerPintura(const std::string& nombre, int ancho, int alto) {
+  if (ancho <= 0 || alto <= 0) return std::nullopt;
+  if (!platform::DataFolder::IsValidName(nombre) || !platform::DataFolder::Exists(nombre)) return std::nullopt;
+  const std::string ruta = platform::DataFolder::FullPath(nombre).value_or(nombre);
+  std::string error;
+  auto datos = LeerTodo(ruta, &error);
+  if (!datos) {
+    platform::LogWarning("[Pintar] No se pudo leer " + ruta + ": " + error);
+    return std::nullopt;
+  }
+  const auto tam = platform::ReadPngSize(*datos);
+  if (!tam) {
+    Apartar(ruta, "no es un PNG");
+    return std::nullopt;
+  }
+  auto img = platform::DecodePng(*datos, {}, ruta);
+  if (!img || img->empty()) {
+    Apartar(ruta, "es un PNG dañado");
+    return std::nullopt;
+  }
+  if (img->width != ancho || img->height != alto)
+    platform::LogInfo("[Pintar] " + ruta + " mide " + std::to_string(img->width) + "x" + std::to_string(img->height) +
+                      "; se escaló al lienzo de " + std::to_string(ancho) + "x" + std::to_string(alto));
+  return APixeles(*img, ancho, alto);
+}
+
 // Reads a PNG of exactly ancho x alto into bottom-first pixels. The header is checked before any
-// decoding, so a file of another size costs no decode and gives no message.
+// decoding, so a file of another size costs no decode.
 std::optional<std::vector<Pixel>> LeerPngDeTamano(const std::string& nombre, int ancho, int alto,
                                                   const std::string& aviso) {
   if (!platform::DataFolder::IsValidName(nombre) || !platform::DataFolder::Exists(nombre)) return std::nullopt;
@@ -88,13 +176,10 @@ std::optional<std::vector<Pixel>> LeerPngDeTamano(const std::string& nombre, int
   if (!tam || tam->width != ancho || tam->height != alto) return std::nullopt;
   auto img = platform::DecodePng(*datos, {.maxWidth = ancho, .maxHeight = alto}, ruta);
   if (!img || img->width != ancho || img->height != alto) return std::nullopt;
-  std::vector<Pixel> px(static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto));
-  const std::size_t fila = static_cast<std::size_t>(ancho) * 4;
-  for (int y = 0; y < alto; ++y)
-    std::memcpy(px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho),
-                img->rgba.data() + static_cast<std::size_t>(alto - 1 - y) * fila, fila);
-  return px;
+  return APixeles(*img, ancho, alto);
 }
+
+constexpr std::string_view SufijoTemporal = ".nuevo";
 
 }  // namespace
 
@@ -239,7 +324,8 @@ void Pintura::Abrir(const PixelBuffer& dibujo, std::string claveDibujo, int anch
 
 bool Pintura::CargarGuardado() {
   if (!ClaveValida(clave)) return false;
-  auto px = LeerPngDeTamano(RutaPintura(clave), ancho_, alto_, "[Pintar] No se pudo leer ");
+  Reparar(clave);
+  auto px = LeerPintura(RutaPintura(clave), ancho_, alto_);
   if (!px) return false;
   pixeles = std::move(*px);
   return true;
@@ -576,25 +662,30 @@ bool Pintura::Guardar() {
   const PixelBuffer mini = Miniatura(AnchoMini, AltoMini);
   auto pngMini = CodificarPng(mini.pixels, mini.width, mini.height);
   if (!pngMini) return fallar("no se pudo codificar la miniatura");
-  // Both files are written beside their final names first and then renamed one right after the
-  // other, so a kill never leaves a truncated file and the pair stays in step.
-  const std::string tmpPintura = *rutaPintura + ".nuevo", tmpMini = *rutaMini + ".nuevo";
-  if (!EscribirTodo(tmpPintura, *png, &error)) return fallar(error);
-  if (!EscribirTodo(tmpMini, *pngMini, &error)) {
-    std::filesystem::remove(tmpPintura, ec);
+  // Both files are written and flushed beside their final names, then renamed painting first.
+  // A kill before the first rename leaves the old pair; a kill between the renames leaves a
+  // complete thumbnail temporary that Reparar moves into place.
+  Reparar(clave);
+  const std::string tmpPintura = *rutaPintura + std::string(SufijoTemporal);
+  const std::string tmpMini = *rutaMini + std::string(SufijoTemporal);
+  if (!EscribirTemporal(tmpPintura, *png, &error)) return fallar(error);
+  if (!EscribirTemporal(tmpMini, *pngMini, &error)) {
+    ::unlink(tmpPintura.c_str());
     return fallar(error);
   }
-  std::filesystem::rename(tmpPintura, *rutaPintura, ec);
-  if (ec) {
-    std::filesystem::remove(tmpPintura, ec);
-    std::filesystem::remove(tmpMini, ec);
-    return fallar(ec.message());
+  if (::rename(tmpPintura.c_str(), rutaPintura->c_str()) != 0) {
+    error = MensajeSistema(errno);  // before the cleanup can overwrite errno
+    ::unlink(tmpPintura.c_str());
+    ::unlink(tmpMini.c_str());
+    return fallar(error);
   }
-  std::filesystem::rename(tmpMini, *rutaMini, ec);
-  if (ec) {
-    std::filesystem::remove(tmpMini, ec);
-    return fallar(ec.message());
+  if (::rename(tmpMini.c_str(), rutaMini->c_str()) != 0) {
+    error = MensajeSistema(errno);
+    ::unlink(tmpMini.c_str());
+    SincronizarCarpeta(*rutaCarpeta);
+    return fallar(error);
   }
+  SincronizarCarpeta(*rutaCarpeta);
   huboCambios_ = false;
   sinGuardar_.erase(clave);
   return true;
@@ -602,9 +693,53 @@ bool Pintura::Guardar() {
 
 std::optional<PixelBuffer> Pintura::LeerMiniatura(std::string_view claveDibujo) {
   if (!ClaveValida(claveDibujo)) return std::nullopt;
+  Reparar(claveDibujo);
   auto px = LeerPngDeTamano(RutaMini(claveDibujo), AnchoMini, AltoMini, "[Pintar] No se pudo leer la miniatura ");
   if (!px) return std::nullopt;
   return PixelBuffer{AnchoMini, AltoMini, std::move(*px)};
+}
+
+void Pintura::Reparar(std::string_view claveDibujo) {
+  if (!ClaveValida(claveDibujo)) return;
+  const auto carpeta = platform::DataFolder::FullPath(Carpeta());
+  if (!carpeta) return;
+  const std::string base = *carpeta + "/" + std::string(claveDibujo);
+  const std::string pintura = base + ".png", mini = base + "-mini.png";
+  const std::string tmpPintura = pintura + std::string(SufijoTemporal), tmpMini = mini + std::string(SufijoTemporal);
+  const bool hayPintura = HayEntrada(tmpPintura), hayMini = HayEntrada(tmpMini);
+  if (!hayPintura && !hayMini) return;
+  if (hayPintura) {
+    // Stopped before the first rename: the old pair is whole, the new one may not be.
+    ::unlink(tmpPintura.c_str());
+    ::unlink(tmpMini.c_str());
+    platform::LogInfo("[Pintar] Se descartó un guardado sin terminar de " + std::string(claveDibujo));
+  } else {
+    // Stopped between the renames: the painting is new, its thumbnail waits beside it. It was
+    // flushed before the first rename, but is checked all the same before it replaces the old one.
+    struct stat st {};
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> datos;
+    if (::lstat(tmpMini.c_str(), &st) == 0 && S_ISREG(st.st_mode)) datos = LeerTodo(tmpMini, &error);
+    const auto tam = datos ? platform::ReadPngSize(*datos) : std::nullopt;
+    if (tam && tam->width == AnchoMini && tam->height == AltoMini && ::rename(tmpMini.c_str(), mini.c_str()) == 0) {
+      platform::LogInfo("[Pintar] Se completó el guardado de " + std::string(claveDibujo));
+    } else {
+      ::unlink(tmpMini.c_str());
+      // The old thumbnail shows another painting: without it the card shows the line art.
+      ::unlink(mini.c_str());
+      platform::LogWarning("[Pintar] Se descartó una miniatura sin terminar de " + std::string(claveDibujo));
+    }
+  }
+  SincronizarCarpeta(*carpeta);
+}
+
+void Pintura::RepararCarpeta() {
+  constexpr std::string_view Pintura = ".png.nuevo", Mini = "-mini.png.nuevo";
+  for (const std::string& nombre : platform::DataFolder::ListFiles(Carpeta(), "*.png.nuevo")) {
+    std::string_view c(nombre);
+    c.remove_suffix(c.ends_with(Mini) ? Mini.size() : Pintura.size());
+    Reparar(c);
+  }
 }
 
 }  // namespace Fenlora::Colorear

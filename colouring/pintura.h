@@ -102,7 +102,7 @@ class Pintura {
   void Puntas(const platform::PixelBuffer* suave, const platform::PixelBuffer* crayon, int lado = LadoPuntaPorDefecto);
 
   // Opens a picture: its line art (row 0 at the bottom), its key, the canvas size and where the
-  // line art lies on the canvas. Loads the saved painting when it has exactly this size.
+  // line art lies on the canvas. Loads the saved painting, scaled when its size differs.
   void Abrir(const platform::PixelBuffer& dibujo, std::string claveDibujo, int ancho, int alto, RectEntero dondeDibujo);
 
   // Touches in canvas pixels. Press starts a stroke (or fills with the bucket; pantalla is the
@@ -143,6 +143,11 @@ class Pintura {
   [[nodiscard]] static std::string RutaMini(std::string_view clave);
   // A key names files: separators, "..", NUL and empty keys are refused.
   [[nodiscard]] static bool ClaveValida(std::string_view clave);
+  // Finishes or undoes a save of the key that was cut short (a kill between its steps), so the
+  // painting and its thumbnail match; reading either runs it first.
+  static void Reparar(std::string_view claveDibujo);
+  // Reparar for every key with a save left behind in the folder.
+  static void RepararCarpeta();
   // The saved thumbnail (256 x 400, row 0 at the bottom), or nullopt.
   [[nodiscard]] static std::optional<platform::PixelBuffer> LeerMiniatura(std::string_view claveDibujo);
 
@@ -173,7 +178,7 @@ class Pintura {
   bool sucio = false;                         // pixeles changed since the last upload
 
  protected:
-  // Loads the saved painting of clave into pixeles when it has exactly Ancho x Alto.
+  // Loads the saved painting of clave into pixeles, scaled to Ancho x Alto.
   bool CargarGuardado();
   // Rows y0..y1 changed (the whole page by default).
   void MarcarCambio(int y0 = 0, int y1 = std::numeric_limits<int>::max()) {

@@ -37,6 +37,29 @@ namespace {
 
 using detail::Ads;
 
+// Whether the card covers the app, and whether the pause notice came from it.
+struct Cover {
+  bool on = false;
+  bool pausedByUs = false;
+};
+Cover cover;
+
+// A shown interstitial covers the app as it would on a phone: the app gets the pause notice and
+// its scenes are held until the card closes.
+void FollowInterstitial() {
+  const bool showing = SimulatedAds::InterstitialShowing();
+  if (showing == cover.on) return;
+  cover.on = showing;
+  Engine::SetCovered(showing);
+  if (showing && !Device::Paused()) {
+    cover.pausedByUs = true;
+    Device::RaisePause(true);
+  } else if (!showing && cover.pausedByUs) {
+    cover.pausedByUs = false;
+    if (Device::Paused()) Device::RaisePause(false);
+  }
+}
+
 void DeliverAtFrameStart() {
   const double now = Time::RealTime();
   double autoClose = 0;
@@ -49,6 +72,7 @@ void DeliverAtFrameStart() {
   if (autoClose > 0 && SimulatedAds::InterstitialShowing() && now - shownAt + Time::Epsilon >= autoClose)
     SimulatedAds::CloseInterstitial();
   detail::WorkerPublishTime(now);
+  FollowInterstitial();
 }
 
 void CloseOnTap() {
@@ -120,11 +144,14 @@ void InstallAds() {
   installed = true;
   if (const char* path = std::getenv("FENLORA_ADS_SETTINGS"); path && *path)
     if (auto s = SimulatedAds::LoadSettingsFile(path)) SimulatedAds::SetBaseSettings(*s);
-  Engine::AddStartHook("platform.Ads", [] { SimulatedAds::Reset(); });
+  Engine::AddStartHook("platform.Ads", [] {
+    SimulatedAds::Reset();
+    cover = {};
+  });
   // Before other main-queue hooks, so a callback's posts are queued as early as possible.
   Engine::AddPhaseHook(FramePhase::MainThreadQueue, DeliverAtFrameStart, -1000);
   // Before the UI's event system (order 0): the card sits above every canvas.
-  Engine::AddPhaseHook(FramePhase::Input, CloseOnTap, -100);
+  Engine::AddPhaseHook(FramePhase::Input, CloseOnTap, -100, /*whileCovered=*/true);
   // Above the canvases (order 0), below the frame's end (900).
   Engine::AddPhaseHook(FramePhase::Render, DrawAds, 500);
 }

@@ -403,6 +403,11 @@ void SimulatedAds::SetBaseSettings(const Settings& settings) {
   Ads().base = settings;
 }
 
+SimulatedAds::Settings SimulatedAds::BaseSettings() {
+  std::lock_guard lock(Ads().mutex);
+  return Ads().base;
+}
+
 SimulatedAds::Stats SimulatedAds::GetStats() {
   Stats s;
   {

@@ -74,8 +74,10 @@ class SimulatedAds {
   // The settings of this run; engine starts restore the base settings.
   static void Configure(const Settings& settings);
   [[nodiscard]] static Settings Current();
-  // The settings every engine start begins with (the built-in defaults until set).
+  // The settings every engine start begins with (the built-in defaults until set, or those of the
+  // FENLORA_ADS_SETTINGS file).
   static void SetBaseSettings(const Settings& settings);
+  [[nodiscard]] static Settings BaseSettings();
   // Reads settings from a JSON file (keys as the fields above; "latency" an object; "delivery"
   // "background" or "lockstep"; "startCallback" "ok", "failed" or "missing"). Missing keys keep
   // the defaults. Logs "[Ads] ..." and gives nullopt when the file cannot be read or parsed.

@@ -19,6 +19,7 @@ struct PhaseHook {
   FramePhase phase;
   int order;
   std::function<void()> fn;
+  bool whileCovered = false;
 };
 
 struct StartHook {
@@ -33,6 +34,7 @@ struct EngineState {
   std::mutex queueMutex;
   std::vector<std::function<void()>> mainQueue;
   bool inFrame = false;
+  bool covered = false;
   FramePhase phase = FramePhase::MainThreadQueue;
 };
 
@@ -46,8 +48,10 @@ void RunHooks(FramePhase phase) {
   e.phase = phase;
   // Hooks may add hooks; iterate over a snapshot of this phase's ids.
   std::vector<std::function<void()>*> fns;
+  // While something covers the app, its steps run only the hooks that belong to the cover.
+  const bool held = e.covered && phase >= FramePhase::Input && phase <= FramePhase::AfterUpdate;
   for (auto& h : e.hooks)
-    if (h.phase == phase) fns.push_back(&h.fn);
+    if (h.phase == phase && (!held || h.whileCovered)) fns.push_back(&h.fn);
   if (fns.empty()) return;
   std::vector<std::function<void()>> copy;
   copy.reserve(fns.size());
@@ -65,6 +69,7 @@ void Engine::Start() {
   Input::Reset();
   Scenes::Reset(true);
   detail_lifecycle::Reset();
+  E().covered = false;
   {
     std::lock_guard lock(E().queueMutex);
     E().mainQueue.clear();
@@ -98,24 +103,27 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   Input::BeginFrame();
   RunHooks(FramePhase::Input);
 
+  // A cover (an interstitial ad on screen) holds the app: no first frames, updates, tweens,
+  // delayed calls or routines; the phases' cover hooks still run.
+  const bool held = e.covered;
   e.phase = FramePhase::FirstFrame;
-  detail_lifecycle::RunFirstFrames();
+  if (!held) detail_lifecycle::RunFirstFrames();
   RunHooks(FramePhase::FirstFrame);
 
   e.phase = FramePhase::Update;
-  detail_lifecycle::RunUpdates();
+  if (!held) detail_lifecycle::RunUpdates();
   RunHooks(FramePhase::Update);
 
   e.phase = FramePhase::Tweens;
-  Timers::Update();
+  if (!held) Timers::Update();
   RunHooks(FramePhase::Tweens);
 
   e.phase = FramePhase::Routines;
-  detail::RunRoutines();
+  if (!held) detail::RunRoutines();
   RunHooks(FramePhase::Routines);
 
   e.phase = FramePhase::AfterUpdate;
-  detail_lifecycle::RunAfterUpdates();
+  if (!held) detail_lifecycle::RunAfterUpdates();
   RunHooks(FramePhase::AfterUpdate);
 
   RunHooks(FramePhase::Layout);
@@ -123,7 +131,7 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   detail::RunEndOfFrameRoutines();
 
   e.phase = FramePhase::Destroy;
-  detail_lifecycle::ProcessTimedDestroys();
+  if (!held) detail_lifecycle::ProcessTimedDestroys();
   detail_lifecycle::ProcessDestroys();
   RunHooks(FramePhase::Destroy);
 
@@ -133,16 +141,19 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   e.inFrame = false;
 }
 
-int Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn, int order) {
+int Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn, int order, bool whileCovered) {
   EngineState& e = E();
   int id = e.nextHookId++;
-  e.hooks.push_back({id, phase, order, std::move(fn)});
+  e.hooks.push_back({id, phase, order, std::move(fn), whileCovered});
   std::stable_sort(e.hooks.begin(), e.hooks.end(), [](const PhaseHook& a, const PhaseHook& b) {
     if (a.phase != b.phase) return a.phase < b.phase;
     return a.order < b.order;
   });
   return id;
 }
+
+void Engine::SetCovered(bool covered) { E().covered = covered; }
+bool Engine::Covered() { return E().covered; }
 
 void Engine::RemovePhaseHook(int id) {
   std::erase_if(E().hooks, [id](const PhaseHook& h) { return h.id == id; });

@@ -34,7 +34,15 @@ class Engine {
   static void Frame(double realDelta, float gameDeltaCap = 0);
 
   // A module hook for a phase; hooks of one phase run in order, then insertion order. Returns an id.
-  static int AddPhaseHook(FramePhase phase, std::function<void()> fn, int order = 0);
+  // whileCovered: the hook belongs to a cover and also runs while the app is covered.
+  static int AddPhaseHook(FramePhase phase, std::function<void()> fn, int order = 0, bool whileCovered = false);
+  // Something the app cannot see through covers the screen (an interstitial ad). Until it is
+  // uncovered the frame still drains the main-thread queue, reads input, lays out, renders,
+  // destroys and switches scenes, but runs no first-frame, update, tween, timer, routine or
+  // after-update step and no hook of the input to after-update phases (touches reach nothing
+  // but whileCovered hooks). Engine::Start uncovers.
+  static void SetCovered(bool covered);
+  [[nodiscard]] static bool Covered();
   static void RemovePhaseHook(int id);
   // Static resets of services, run by Start (and by the harness before every test). Same name replaces.
   static void AddStartHook(std::string name, std::function<void()> fn);

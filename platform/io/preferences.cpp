@@ -1,11 +1,13 @@
 #include "platform/io/preferences.h"
 
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <variant>
 
+#include "platform/core/device.h"
 #include "platform/core/log.h"
 #include "platform/io/detail/files.h"
 
@@ -18,6 +20,7 @@ struct PreferencesState {
   std::mutex mutex;
   std::string file;  // empty: the default file
   bool loaded = false;
+  bool corrupt = false;  // the file could not be parsed; kept as a copy before the first save over it
   std::map<std::string, Value, std::less<>> values;
 };
 
@@ -34,6 +37,7 @@ std::filesystem::path FilePath(const PreferencesState& s) {
 // is too, with a warning. The file itself is left alone until the next Save.
 void Load(PreferencesState& s) {
   s.loaded = true;
+  s.corrupt = false;
   s.values.clear();
   const std::filesystem::path path = FilePath(s);
   std::error_code ec;
@@ -48,11 +52,13 @@ void Load(PreferencesState& s) {
   nlohmann::json doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     LogWarning("[Preferences] Corrupt file " + path.string() + ": not valid JSON; starting with no preferences.");
+    s.corrupt = true;
     return;
   }
   if (!doc.is_object()) {
     LogWarning("[Preferences] Corrupt file " + path.string() +
                ": the top level is not an object; starting with no preferences.");
+    s.corrupt = true;
     return;
   }
   for (auto& [key, value] : doc.items()) {
@@ -68,6 +74,28 @@ void Load(PreferencesState& s) {
     }
     LogWarning("[Preferences] Skipped \"" + key + "\" in " + path.string() + ": not an integer or a text.");
   }
+}
+
+// Copies a corrupt file beside itself under a dated name ("preferences.json.corrupt-20261227-200416"),
+// so what it held can still be recovered after the save replaces it.
+bool KeepCorruptCopy(const std::filesystem::path& path) {
+  const LocalTime t = Device::Now();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  const std::string base = path.string() + ".corrupt-" + stamp;
+  std::filesystem::path copy = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(copy, ec)) && n < 1000; ++n)
+    copy = base + "-" + std::to_string(n);
+  // Never replaces an existing file (the copy is created exclusively).
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::none, ec);
+  if (ec) {
+    LogError("[Preferences] Cannot keep a copy of the corrupt file " + path.string() + ": " + ec.message() +
+             "; not saving over it.");
+    return false;
+  }
+  LogWarning("[Preferences] Kept the corrupt file " + path.string() + " as " + copy.string() + " before saving over it.");
+  return true;
 }
 
 PreferencesState& Loaded() {
@@ -139,6 +167,11 @@ bool Preferences::Save() {
   if (ec) {
     LogError("[Preferences] Cannot create the folder of " + path.string() + ": " + ec.message());
     return false;
+  }
+  if (s.corrupt) {
+    std::error_code gone;
+    if (std::filesystem::exists(path, gone) && !KeepCorruptCopy(path)) return false;
+    s.corrupt = false;
   }
   std::string error;
   if (!detail::WriteFileAtomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &error)) {

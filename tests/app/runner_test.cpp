@@ -1,7 +1,14 @@
 // The headless runner's script language.
 #include "app/boot.h"
 #include "app/runner.h"
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "platform/core/device.h"
+#include "platform/core/log.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/preferences.h"
 #include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -13,20 +20,127 @@ namespace {
 using RunnerTest = platform::testing::EngineTest;
 
 TEST_F(RunnerTest, BadLinesFailWithTheirLineNumber) {
-  struct Case { const char* script; const char* error; };
+  platform::Device::SetScreenSize(540, 1170);
+  struct Case { std::string script, error; };
   const Case cases[] = {
       {"frames 2\nbogus 1\n", "s:2: unknown command \"bogus\""},
       {"# comment\n\nscreen 100\n", "s:3: wrong number of arguments"},
       {"wait abc\n", "s:1: not a number: abc"},
       {"key home\n", "s:1: unknown key: home"},
       {"clock 2026-01-01\n", "s:1: wrong number of arguments"},
+      // Numbers are whole tokens, finite and within their verb's range.
+      {"screen 540abc 1170\n", "s:1: not an integer: 540abc"},
+      {"screen 540.5 1170\n", "s:1: not an integer: 540.5"},
+      {"screen 100000 100000\n", "s:1: out of range [64, 8192]: 100000"},
+      {"screen 1 100000\n", "s:1: out of range [64, 8192]: 1"},
+      {"screen 64 8000\n", "s:1: screen shape out of range (the long side at most 4 times the short one): 64 8000"},
+      {"frames 4294967297\n", "s:1: out of range [0, 1000000]: 4294967297"},
+      {"frames -1\n", "s:1: out of range [0, 1000000]: -1"},
+      {"wait 1e300\n", "s:1: out of range [0, 1e+06]: 1e300"},
+      {"wait nan\n", "s:1: not a number: nan"},
+      {"wait inf\n", "s:1: not a number: inf"},
+      {"wait -inf\n", "s:1: not a number: -inf"},
+      {"wait 100000\n", "s:1: more than 1000000 frames: 100000"},
+      {"step 1e9\n", "s:1: out of range [0, 1]: 1e9"},
+      {"step inf\n", "s:1: not a number: inf"},
+      {"step 0\n", "s:1: step must be positive"},
+      {"tap nan 10\n", "s:1: not a number: nan"},
+      {"press 1 2 16\n", "s:1: out of range [0, 15]: 16"},
+      {"press 1 2 -1\n", "s:1: out of range [0, 15]: -1"},
+      {"dpi -3\n", "s:1: out of range [0, 2000]: -3"},
+      {"safe-area 0 0 300 0\nsafe-area 0 0 540 0\n", "s:2: the insets leave no screen"},
+      {"seed -1\n", "s:1: not a seed (0 to 18446744073709551615): -1"},
+      {"lang x\n", "s:1: not a language code: x"},
+      {"lang es/../x\n", "s:1: not a language code: es/../x"},
+      {"clock 2026-13-45 25:61:61.000\n", "s:1: expected a date and time YYYY-MM-DD HH:MM:SS.mmm: 2026-13-45 25:61:61.000"},
+      {"clock 2026-02-29 10:00:00\n", "s:1: expected a date and time YYYY-MM-DD HH:MM:SS.mmm: 2026-02-29 10:00:00"},
+      {"clock 2026-01-01 10:00:00.5\n", "s:1: expected a date and time YYYY-MM-DD HH:MM:SS.mmm: 2026-01-01 10:00:00.5"},
+      {"log " + h.TempFolder() + "/missing/x.txt\n", "s:1: no folder for " + h.TempFolder() + "/missing/x.txt"},
+      {"dump " + h.TempFolder() + "/missing/x.json\n", "s:1: no folder for " + h.TempFolder() + "/missing/x.json"},
+      {"log /dev/null\n", "s:1: not a regular file: /dev/null"},
   };
   for (const Case& c : cases) {
     Runner r;
     std::string error;
-    EXPECT_FALSE(r.RunText(c.script, "s", error));
+    EXPECT_FALSE(r.RunText(c.script, "s", error)) << c.script;
     EXPECT_EQ(error, c.error);
   }
+  // Edge values inside the ranges pass.
+  Runner r;
+  std::string error;
+  EXPECT_TRUE(r.RunText("screen 64 256\nscreen 8192 8192\nclock 2028-02-29 23:00:00\nseed 18446744073709551615\n"
+                        "lang pt-BR\nstep 1\nwait 0\nframes 0\npress 5 5 15\nrelease 15\n",
+                        "s", error))
+      << error;
+  EXPECT_EQ(platform::Device::Now().day, 29);
+}
+
+TEST_F(RunnerTest, SetupLinesApplyBeforeBootAndTheRestAfter) {
+  const std::string data = h.TempFolder() + "/dispositivo";
+  struct Seen {
+    int calls = 0, width = 0, frames = -1;
+    std::string language, preferences, root;
+  } seen;
+  Runner r;
+  r.SetBoot([&] {
+    ++seen.calls;
+    seen.width = platform::Device::ScreenWidth();
+    seen.language = platform::Device::Language();
+    seen.preferences = platform::Preferences::File();
+    seen.root = platform::DataFolder::Root();
+    seen.frames = platform::Time::FrameCount();
+  });
+  std::string error;
+  ASSERT_TRUE(r.RunText("# setup\ndata " + data + "\nscreen 300 600\nlang en\nframes 2\nlang pt\nframes 1\n", "s", error))
+      << error;
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.width, 300);
+  EXPECT_EQ(seen.language, "en");
+  EXPECT_EQ(seen.preferences, data + "/preferences.json");
+  EXPECT_EQ(seen.root, data);
+  EXPECT_EQ(seen.frames, 0);  // before the first frame of the script
+  EXPECT_EQ(platform::Device::Language(), "pt");
+  // A script of setup lines only still boots; a bad setup line stops before booting.
+  Runner soloSetup;
+  int boots = 0;
+  soloSetup.SetBoot([&] { ++boots; });
+  ASSERT_TRUE(soloSetup.RunText("screen 300 600\n", "s", error));
+  EXPECT_EQ(boots, 1);
+  Runner mala;
+  mala.SetBoot([&] { ++boots; });
+  EXPECT_FALSE(mala.RunText("screen 300 600abc\nframes 1\n", "s", error));
+  EXPECT_EQ(boots, 1);
+}
+
+TEST_F(RunnerTest, ScriptsAndOutputsAreRegularFilesOnly) {
+  const std::string fifo = h.TempFolder() + "/tubo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  {
+    Runner r;
+    EXPECT_FALSE(r.RunFile(h.TempFolder(), error));
+    EXPECT_EQ(error, h.TempFolder() + ": not a regular file");
+    EXPECT_FALSE(r.RunFile(fifo, error));  // returns at once instead of waiting for a writer
+    EXPECT_EQ(error, fifo + ": not a regular file");
+  }
+  for (const char* verb : {"log", "dump"}) {
+    Runner r;
+    EXPECT_FALSE(r.RunText(std::string(verb) + " " + fifo + "\n", "s", error)) << verb;
+    EXPECT_EQ(error, "s:1: not a regular file: " + fifo);
+  }
+  for (const std::string& path : {fifo, std::string("/dev/null"), h.TempFolder()}) {
+    EXPECT_FALSE(CheckOutputPath(path, error)) << path;
+  }
+  EXPECT_TRUE(CheckOutputPath(h.TempFolder() + "/nuevo.png", error));
+  // A log file is emptied and then receives the log.
+  const std::string log = h.TempFolder() + "/registro.txt";
+  { std::ofstream(log) << "viejo\n"; }
+  Runner r;
+  ASSERT_TRUE(r.RunText("log " + log + "\n", "s", error)) << error;
+  platform::LogWarning("[Prueba] una linea");
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "warning: [Prueba] una linea\n");
 }
 
 TEST_F(RunnerTest, SetsDeviceFactsAndAdvancesTheFixedClock) {

@@ -1,6 +1,7 @@
 // Saving and loading a picture's painting and thumbnail in the data folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,44 +87,59 @@ TEST_F(Archivos, UnchangedPictureWritesNothing) {
   EXPECT_FALSE(fs::exists(Ruta("colorear")));
 }
 
-TEST_F(Archivos, PaintingOfAnotherSizeOpensWhiteAndStays) {
+TEST_F(Archivos, PaintingOfAnotherSizeIsScaledToTheCanvas) {
   Pintura p;
   Abrir(p, "nieve");
   Pintar(p);
   ASSERT_TRUE(p.Guardar());
+  const auto pintado = p.pixeles;
   const auto bytes = platform::DataFolder::ReadFile("colorear/nieve.png");
-  for (auto [w, hgt] : {std::pair{41, 50}, std::pair{40, 49}}) {
-    Pintura q;
-    Abrir(q, "nieve", w, hgt);
-    for (const auto& c : q.pixeles) ASSERT_EQ(c, Blanco);
-    EXPECT_FALSE(q.HuboCambios());
-  }
-  EXPECT_EQ(platform::DataFolder::ReadFile("colorear/nieve.png"), bytes);  // untouched
+  h.ClearLog();
+  // Twice the size: every canvas pixel (x, y) comes from the saved pixel (x / 2, y / 2).
+  Pintura q;
+  Abrir(q, "nieve", 80, 100);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(q.pixeles[static_cast<std::size_t>(y * 80 + x)], pintado[static_cast<std::size_t>((y / 2) * 40 + x / 2)]);
+  EXPECT_FALSE(q.HuboCambios());
+  bool dicho = false;
+  for (const auto& l : h.Log()) dicho |= l.text.find("mide 40x50; se escaló al lienzo de 80x100") != std::string::npos;
+  EXPECT_TRUE(dicho);
+  // One pixel narrower: still the painting, not white paper.
+  Pintura r;
+  Abrir(r, "nieve", 39, 50);
+  EXPECT_NE(r.pixeles, std::vector<Color32>(39 * 50, Blanco));
+  EXPECT_EQ(platform::DataFolder::ReadFile("colorear/nieve.png"), bytes);  // untouched until a change is saved
 }
 
-TEST_F(Archivos, HeaderCheckedBeforeDecoding) {
+TEST_F(Archivos, FileThatIsNoPictureIsKeptAsideNeverOverwritten) {
   ASSERT_TRUE(platform::DataFolder::CreateFolder("colorear"));
-  // A header that claims another size over garbage: refused without decoding (no message).
+  // Not a PNG at all, then a PNG cut in half: each is moved aside with a warning.
+  platform::PngImage bien{.width = 40, .height = 50, .rgba = std::vector<std::uint8_t>(40 * 50 * 4, 9)};
+  auto cortado = platform::EncodePng(bien);
+  ASSERT_TRUE(cortado);
+  cortado->resize(cortado->size() / 2);
+  const std::vector<std::uint8_t> texto{'h', 'o', 'l', 'a'};
+  const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> casos{{texto, "colorear/roto.png.apartado"},
+                                                                             {*cortado, "colorear/roto.png.apartado-2"}};
+  for (const auto& [contenido, aparte] : casos) {
+    ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/roto.png", contenido));
+    h.ClearLog();
+    Pintura p;
+    Abrir(p, "roto");
+    for (const auto& c : p.pixeles) ASSERT_EQ(c, Blanco);
+    EXPECT_TRUE(AvisoQueEmpieza("[Pintar] " + Ruta("colorear/roto.png").string())) << aparte;
+    EXPECT_EQ(platform::DataFolder::ReadFile(aparte), contenido);
+    EXPECT_FALSE(fs::exists(Ruta("colorear/roto.png")));
+    Pintar(p);
+    ASSERT_TRUE(p.Guardar());
+    EXPECT_EQ(platform::DataFolder::ReadFile(aparte), contenido);
+    ASSERT_TRUE(platform::DataFolder::DeleteFile("colorear/roto.png"));
+  }
+  // A thumbnail of another size is not read (it is made again by the next save).
   platform::PngImage otro{.width = 7, .height = 3, .rgba = std::vector<std::uint8_t>(7 * 3 * 4, 9)};
   auto png = platform::EncodePng(otro);
-  ASSERT_TRUE(png);
-  png->resize(40);
-  ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/roto.png", *png));
   ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/roto-mini.png", *png));
-  h.ClearLog();
-  Pintura p;
-  Abrir(p, "roto");
-  for (const auto& c : p.pixeles) ASSERT_EQ(c, Blanco);
   EXPECT_FALSE(Pintura::LeerMiniatura("roto"));
-  EXPECT_TRUE(h.Log().empty());
-  // The right size over garbage decodes and fails: still white, a decoder line, no crash.
-  platform::PngImage bien{.width = 40, .height = 50, .rgba = std::vector<std::uint8_t>(40 * 50 * 4, 9)};
-  png = platform::EncodePng(bien);
-  png->resize(png->size() / 2);
-  ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/roto.png", *png));
-  Pintura q;
-  Abrir(q, "roto");
-  for (const auto& c : q.pixeles) ASSERT_EQ(c, Blanco);
 }
 
 TEST_F(Archivos, ThumbnailIsOpaqueLineArtOverThePainting) {
@@ -173,6 +189,92 @@ TEST_F(Archivos, FailedSaveKeepsThePaintingUntilASaveSucceeds) {
   Pintura q;
   Abrir(q, "princesa");
   EXPECT_EQ(q.pixeles, pintado);
+}
+
+// The files of a save cut short between its two renames: the new painting in place, its new
+// thumbnail still under the temporary name, the old thumbnail in place.
+TEST_F(Archivos, KillBetweenTheRenamesIsCompletedAtStart) {
+  Pintura p;
+  Abrir(p, "castillo");
+  p.Presionar({20, 25}, 0);
+  p.Soltar(0);
+  ASSERT_TRUE(p.Guardar());
+  const auto miniVieja = platform::DataFolder::ReadFile("colorear/castillo-mini.png");
+  Pintar(p);
+  ASSERT_TRUE(p.Guardar());
+  const auto miniNueva = Pintura::LeerMiniatura("castillo");
+  ASSERT_TRUE(miniNueva);
+  for (bool alEntrar : {false, true}) {
+    fs::rename(Ruta("colorear/castillo-mini.png"), Ruta("colorear/castillo-mini.png.nuevo"));
+    ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/castillo-mini.png", *miniVieja));
+    // Either the scene's sweep at start or the picker's read completes the save.
+    if (alEntrar) Pintura::RepararCarpeta();
+    auto mini = Pintura::LeerMiniatura("castillo");
+    ASSERT_TRUE(mini);
+    EXPECT_EQ(mini->pixels, miniNueva->pixels) << alEntrar;
+    EXPECT_FALSE(fs::exists(Ruta("colorear/castillo-mini.png.nuevo")));
+  }
+  // A thumbnail temporary that is not whole is removed with the thumbnail it would replace, so the
+  // card shows the line art rather than a thumbnail of another painting.
+  ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/castillo-mini.png.nuevo", std::string_view("\x89PNG")));
+  Pintura::RepararCarpeta();
+  EXPECT_FALSE(fs::exists(Ruta("colorear/castillo-mini.png.nuevo")));
+  EXPECT_FALSE(Pintura::LeerMiniatura("castillo"));
+}
+
+TEST_F(Archivos, KillBeforeTheRenamesKeepsTheOldPair) {
+  Pintura p;
+  Abrir(p, "helado");
+  Pintar(p);
+  ASSERT_TRUE(p.Guardar());
+  const auto pintura = platform::DataFolder::ReadFile("colorear/helado.png");
+  const auto mini = platform::DataFolder::ReadFile("colorear/helado-mini.png");
+  ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/helado.png.nuevo", std::string_view("medio")));
+  ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/helado-mini.png.nuevo", std::string_view("medio")));
+  Pintura::RepararCarpeta();
+  EXPECT_FALSE(fs::exists(Ruta("colorear/helado.png.nuevo")));
+  EXPECT_FALSE(fs::exists(Ruta("colorear/helado-mini.png.nuevo")));
+  EXPECT_EQ(platform::DataFolder::ReadFile("colorear/helado.png"), pintura);
+  EXPECT_EQ(platform::DataFolder::ReadFile("colorear/helado-mini.png"), mini);
+}
+
+TEST_F(Archivos, LinksPlantedAtTheTemporaryNamesAreNotFollowed) {
+  ASSERT_TRUE(platform::DataFolder::CreateFolder("colorear"));
+  const fs::path fuera = fs::path(platform::DataFolder::Root()).parent_path() / "victima.txt";
+  { std::ofstream(fuera) << "intacto"; }
+  for (const char* temporal : {"colorear/sirena.png.nuevo", "colorear/sirena-mini.png.nuevo"}) {
+    fs::remove(Ruta(temporal));
+    fs::create_symlink(fuera, Ruta(temporal));
+    Pintura p;
+    p.Abrir(Contorno(), "sirena", 40, 50, {4, 5, 32, 40});
+    Pintar(p);
+    fs::create_symlink(fuera, Ruta(temporal));  // planted again after the open's repair
+    ASSERT_TRUE(p.Guardar()) << temporal;
+    std::ifstream in(fuera);
+    std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(texto, "intacto") << temporal;
+    EXPECT_FALSE(fs::is_symlink(Ruta("colorear/sirena.png")));
+    EXPECT_FALSE(fs::is_symlink(Ruta("colorear/sirena-mini.png")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Ruta(temporal))));
+  }
+  fs::remove(fuera);
+}
+
+TEST_F(Archivos, FolderInThePaintingsPlaceLogsTheRealCause) {
+  ASSERT_TRUE(platform::DataFolder::CreateFolder("colorear/pez.png"));
+  Pintura p;
+  Abrir(p, "pez");
+  Pintar(p);
+  h.ClearLog();
+  EXPECT_FALSE(p.Guardar());
+  std::vector<std::string> avisos;
+  for (const auto& l : h.Log())
+    if (l.level == platform::LogLevel::Warning) avisos.push_back(l.text);
+  ASSERT_EQ(avisos.size(), 1u);
+  EXPECT_EQ(avisos[0], "[Pintar] No se pudo guardar pez: " + std::string(std::strerror(EISDIR)));
+  EXPECT_FALSE(fs::exists(Ruta("colorear/pez.png.nuevo")));
+  EXPECT_FALSE(fs::exists(Ruta("colorear/pez-mini.png.nuevo")));
+  EXPECT_TRUE(p.HuboCambios());
 }
 
 TEST_F(Archivos, KeysThatLeaveTheFolderAreRefused) {

@@ -9,7 +9,10 @@
 #include <thread>
 
 #include "platform/core/device.h"
+#include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/core/object.h"
+#include "platform/core/timers.h"
 #include "platform/testing/harness.h"
 
 namespace platform {
@@ -296,6 +299,77 @@ TEST_F(AdsTest, ATapOnTheCloseButtonClosesTheCard) {
   h.Frames(2);  // the tap closes it; the closed event comes at the next frame's start
   EXPECT_FALSE(SimulatedAds::InterstitialShowing());
   EXPECT_TRUE(closed);
+}
+
+// Counts what the app gets while the card is up: updates, routine steps.
+class Latido : public Component {
+ public:
+  void OnUpdate() override { ++updates; }
+  int updates = 0;
+};
+
+Routine Pasos(int& pasos) {
+  for (;;) {
+    co_await NextFrame{};
+    ++pasos;
+  }
+}
+
+TEST_F(AdsTest, AShownCardPausesTheAppAndHoldsItsScenesUntilItCloses) {
+  Device::SetScreenSize(540, 960);
+  auto* latido = Object::Create("app")->AddComponent<Latido>();
+  int pasos = 0, toques = 0, retrasadas = 0;
+  latido->StartRoutine(Pasos(pasos));
+  // Stands for the app's event system: an input hook of the app's own.
+  const int hook = Engine::AddPhaseHook(FramePhase::Input, [&] {
+    for (const RawInput& e : Input::FrameEvents()) toques += e.kind == RawInputKind::PointerDown;
+  });
+  std::vector<bool> pausas;
+  auto pausa = Device::onPause().Subscribe([&](bool p) { pausas.push_back(p); });
+  InterstitialAd ad = LoadOne();
+  ad.Show();
+  h.Frames(1);
+  ASSERT_TRUE(Engine::Covered());
+  EXPECT_EQ(pausas, (std::vector<bool>{true}));
+  const int updates = latido->updates, antes = pasos;
+  Timers::After(0.01, [&] { ++retrasadas; });
+  const Rect button = SimulatedAds::CloseButtonRect();
+  Input::Push({RawInputKind::PointerDown, 0, {20, 20}});  // on the card, over the app
+  h.Frames(10);
+  EXPECT_EQ(latido->updates, updates);
+  EXPECT_EQ(pasos, antes);
+  EXPECT_EQ(retrasadas, 0);
+  EXPECT_EQ(toques, 0);
+  // The close tap closes the card and reaches nothing under it either.
+  Input::Push({RawInputKind::PointerDown, 0, button.center()});
+  h.Frames(1);
+  EXPECT_EQ(toques, 0);
+  Input::Push({RawInputKind::PointerUp, 0, button.center()});
+  h.Frames(1);
+  EXPECT_FALSE(SimulatedAds::InterstitialShowing());
+  EXPECT_FALSE(Engine::Covered());
+  EXPECT_EQ(pausas, (std::vector<bool>{true, false}));
+  h.Frames(2);
+  EXPECT_GT(latido->updates, updates);
+  EXPECT_GT(pasos, antes);
+  EXPECT_EQ(retrasadas, 1);
+  Input::Push({RawInputKind::PointerDown, 1, {20, 20}});
+  h.Frames(1);
+  EXPECT_EQ(toques, 1);
+  Engine::RemovePhaseHook(hook);
+}
+
+TEST_F(AdsTest, APauseFromTheSystemIsNotLiftedByTheCard) {
+  Device::RaisePause(true);
+  InterstitialAd ad = LoadOne();
+  ad.Show();
+  h.Frames(1);
+  EXPECT_TRUE(Engine::Covered());
+  SimulatedAds::CloseInterstitial();
+  h.Frames(2);
+  EXPECT_FALSE(Engine::Covered());
+  EXPECT_TRUE(Device::Paused());
+  Device::RaisePause(false);
 }
 
 TEST_F(AdsTest, AutoCloseAfterTheConfiguredSeconds) {

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <variant>
+
+#include "platform/core/device.h"
 
 #include "io_test_support.h"
 
@@ -155,6 +158,35 @@ TEST_F(PreferencesTest, CorruptFileReadsAsEmptyAndIsKeptUntilSave) {
     Relaunch();
     EXPECT_EQ(Preferences::GetInt("idioma", 7), 3);
   }
+}
+
+TEST_F(PreferencesTest, CorruptFileIsKeptAsADatedCopyBeforeTheFirstSaveOverIt) {
+  Device::SetClock({.year = 2026, .month = 12, .day = 27, .hour = 20, .minute = 4, .second = 16});
+  auto copies = [&] {
+    std::vector<std::filesystem::path> found;
+    for (const auto& e : std::filesystem::directory_iterator(temp / "prefs"))
+      if (e.path().filename().string().starts_with("preferences.json.corrupt-20261227-2004")) found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::string first = "{\"monedas\": 250, \"fondo\": 3,,}", second = "{\"monedas\": 9";
+  for (const std::string& content : {first, second}) {
+    WriteText(file, content);
+    Preferences::SetFile(file);
+    Preferences::SetInt("idioma", 1);
+    LogCapture log;
+    ASSERT_TRUE(Preferences::Save());
+    const auto kept = copies();
+    ASSERT_EQ(kept.size(), content == first ? 1u : 2u);
+    EXPECT_EQ(ReadText(kept.back().string()), content);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Preferences]", file, kept.back().string()})) << log.All();
+    // The file is whole again: later saves keep no more copies.
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(copies().size(), kept.size());
+  }
+  EXPECT_NE(copies()[0], copies()[1]);
+  EXPECT_EQ(ReadText(copies()[0].string()), first);
+  Device::ClearClock();
 }
 
 TEST_F(PreferencesTest, EntriesOfOtherTypesAreSkippedWithAWarning) {
