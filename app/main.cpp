@@ -59,7 +59,7 @@ bool Parse(int argc, char** argv, Args& a) {
 
 int RunHeadless(const Args& args) {
   // The headless screen follows the Device facts the script sets (screen, dpi, safe area).
-  auto backend = platform::CreateBackend({.headless = true, .width = 1242, .height = 2688});
+  auto backend = platform::CreateBackend({.headless = true, .width = 1242, .height = 2688, .portraitScreen = true});
   if (!backend) return 1;
   fenlora_app::Runner runner;
   auto boot = [&] {
@@ -110,7 +110,7 @@ int RunHeadless(const Args& args) {
 }
 
 int RunWindow(const Args& args) {
-  auto backend = platform::CreateBackend({.headless = false});
+  auto backend = platform::CreateBackend({.headless = false, .portraitScreen = true});
   if (!backend) return 1;
   fenlora_app::Boot({.headless = false});
   platform::Engine::Start();

@@ -202,6 +202,10 @@ nlohmann::json DumpObject(platform::Object& o) {
 
 float FlipY(float y) { return static_cast<float>(platform::Device::ScreenHeight()) - y; }
 
+platform::Vec2 FromWindow(float x, float y) {
+  return platform::Device::WindowToScreen({x, platform::Device::WindowSize().y - y});
+}
+
 std::string DumpTree() {
   nlohmann::json root;
   root["scene"] = platform::Scenes::Current();
@@ -385,7 +389,7 @@ Runner::Runner() {
       if (a.size() > xy && !Integer(a[xy], 0, MaxFinger, finger, e)) return false;
       platform::Vec2 p;
       if (hasXY) {
-        p = {static_cast<float>(n[0]), FlipY(static_cast<float>(n[1]))};
+        p = FromWindow(static_cast<float>(n[0]), static_cast<float>(n[1]));
         lastPos_[finger] = p;
       } else {
         p = lastPos_[finger];
@@ -401,7 +405,7 @@ Runner::Runner() {
   AddVerb("tap", [this](const Args& a, std::string& e) {
     std::vector<double> n;
     if (!Need(a, 2, 2, e) || !Numbers(a, n, e)) return false;
-    platform::Vec2 p{static_cast<float>(n[0]), FlipY(static_cast<float>(n[1]))};
+    const platform::Vec2 p = FromWindow(static_cast<float>(n[0]), static_cast<float>(n[1]));
     platform::Input::Push({platform::RawInputKind::PointerDown, 0, p});
     RunFrames(1);
     platform::Input::Push({platform::RawInputKind::PointerUp, 0, p});

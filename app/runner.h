@@ -1,6 +1,6 @@
 // The headless runner: plays the real app from a plain-text script, one command a line.
-// Coordinates are screen pixels from the top left; the runner turns them into the engine's
-// bottom-left convention.
+// Coordinates are window pixels from the top left (as in a shot); the runner turns them into the
+// engine's bottom-left convention on the app's screen.
 #pragma once
 #include <functional>
 #include <map>
@@ -56,6 +56,8 @@ class Runner {
 
 // Top-left pixel y to the engine's bottom-left y.
 [[nodiscard]] float FlipY(float y);
+// A window pixel from the top left (as in a shot) to the app's screen pixels (bottom-left origin).
+[[nodiscard]] platform::Vec2 FromWindow(float x, float y);
 // The object tree of every loaded scene as JSON text.
 [[nodiscard]] std::string DumpTree();
 

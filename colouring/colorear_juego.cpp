@@ -12,6 +12,7 @@
 #include "platform/ui/mask.h"
 #include "shell/ads/anuncios.h"
 #include "shell/core/diseno.h"
+#include "shell/home/espacio_banner.h"
 #include "shell/core/idioma.h"
 #include "shell/core/musica_global.h"
 #include "shell/core/pantalla_carga.h"
@@ -383,9 +384,31 @@ void ColorearJuego::ConstruirPintar() {
   ConstruirBarra();
 }
 
+float ColorearJuego::BajoBanner() {
+  if (!Anuncios::BannerQuerido()) return 0;
+  platform::Canvas::ForceUpdateCanvases();
+  const platform::Canvas* c = canvas ? canvas->GetComponent<platform::Canvas>() : nullptr;
+  if (!c) return 0;
+  const float banner = Main::EspacioBanner::AltoBanner(c->rootCanvas()->size().x);
+  return std::max(0.0f, banner + Main::EspacioBanner::Aire - Banner);
+}
+
+void ColorearJuego::BajarDelBanner(float bajo) {
+  if (Object* e = pantallaElegir.Get()) {
+    if (Object* vista = e->Find("ZonaSegura/Vista")) Rt(vista).SetOffsetMax({0, -(Banner + bajo)});
+    if (Object* casa = e->Find("ZonaSegura/Casa")) Rt(casa).SetAnchoredPosition({EsquinaCasa.x, std::min(EsquinaCasa.y, -(Banner + bajo))});
+  }
+  if (Object* p = pantallaPintar.Get())
+    if (Object* regresar = p->Find("ZonaSegura/Regresar"))
+      Rt(regresar).SetAnchoredPosition({EsquinaBotonArriba.x, EsquinaBotonArriba.y - bajo});
+}
+
 void ColorearJuego::MostrarElegir(bool elegir) {
   if (Object* e = pantallaElegir.Get()) e->SetActive(elegir);
   if (Object* p = pantallaPintar.Get()) p->SetActive(!elegir);
+  // A screen whose banner is taller than the design's (a 4:3 screen) moves the top controls down.
+  bajoBanner = BajoBanner();
+  BajarDelBanner(bajoBanner);
 }
 
 // ---------------------------------------------------------------- flow
@@ -424,8 +447,8 @@ void ColorearJuego::AjustarLienzo() {
   const float altoCapa = Rt(pantallaPintar.Get()).rect().height;
   const float inset = p->anchorMin().y * altoCapa;
   const Vec2 seguro = p->rect().size();
-  medidas = MedidasLienzo::Para(seguro.x, seguro.y, inset, resolucion);
-  ra.SetAnchoredPosition({0, -DebajoDelBoton});
+  medidas = MedidasLienzo::Para(seguro.x, seguro.y - bajoBanner, inset, resolucion);
+  ra.SetAnchoredPosition({0, -(DebajoDelBoton + bajoBanner)});
   ra.SetSizeDelta({medidas.ancho, medidas.alto});
   if (Object* c = contornoRect.Get()) {
     const auto W = static_cast<float>(medidas.W), H = static_cast<float>(medidas.H);

@@ -130,6 +130,11 @@ class ColorearJuego : public platform::Component {
   void AbrirDibujo(int i);
   void CerrarDibujo();
   void AjustarLienzo();
+  // Canvas units the top controls move down so that none lies under the ad banner (0 when the
+  // design's room is enough).
+  [[nodiscard]] float BajoBanner();
+  void BajarDelBanner(float bajo);
+  float bajoBanner = 0;
   void RefrescarTarjeta(int i);
   void MostrarElegir(bool elegir);
   // The picture's key: its texture's name, "dibujo" when there is none.

@@ -32,6 +32,9 @@ struct BackendConfig {
   // Ask for desktop OpenGL 3.3 core instead of OpenGL ES 3 (the window's fallback for drivers
   // without ES; the shaders are adapted). The window falls back to ES if that fails.
   bool desktopGl = false;
+  // The app's rule for wide windows (Device::ScreenInWindow): a window wider than 3:4 shows the
+  // app in a centred portrait screen. Off, the screen is the whole window.
+  bool portraitScreen = false;
 };
 
 class Backend {

@@ -1,5 +1,8 @@
 #include "platform/core/device.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -15,6 +18,8 @@ struct DeviceState {
   std::optional<LocalTime> fixedClock;
   double fixedAtReal = 0;
   int width = 1242, height = 2688;
+  int windowWidth = 1242, windowHeight = 2688;
+  Vec2 origin;  // the screen's bottom-left corner in the window
   float dpi = 0;
   Rect safeArea;  // empty = whole screen
   bool paused = false;
@@ -116,9 +121,34 @@ Rect Device::SafeArea() {
   return s.safeArea;
 }
 void Device::SetScreenSize(int width, int height) {
-  S().width = width;
-  S().height = height;
+  DeviceState& s = S();
+  s.width = s.windowWidth = width;
+  s.height = s.windowHeight = height;
+  s.origin = {};
 }
+
+Rect Device::ScreenInWindow(int windowWidth, int windowHeight) {
+  const int w = std::max(windowWidth, 1), h = std::max(windowHeight, 1);
+  // Wider than 3:4: the widest portrait shape the app lays out, centred, the window's full height.
+  if (static_cast<std::int64_t>(w) * 4 <= static_cast<std::int64_t>(h) * 3)
+    return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  const int sw = std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * 3 / 4));
+  return {static_cast<float>((w - sw) / 2), 0, static_cast<float>(sw), static_cast<float>(h)};
+}
+
+void Device::SetWindowSize(int width, int height) {
+  const Rect r = ScreenInWindow(width, height);
+  DeviceState& s = S();
+  s.width = static_cast<int>(r.width);
+  s.height = static_cast<int>(r.height);
+  s.windowWidth = std::max(width, 1);
+  s.windowHeight = std::max(height, 1);
+  s.origin = {r.x, r.y};
+}
+
+Vec2 Device::WindowSize() { return {static_cast<float>(S().windowWidth), static_cast<float>(S().windowHeight)}; }
+Vec2 Device::ScreenOrigin() { return S().origin; }
+Vec2 Device::WindowToScreen(Vec2 p) { return {p.x - S().origin.x, p.y - S().origin.y}; }
 void Device::SetDpi(float dpi) { S().dpi = dpi; }
 void Device::SetSafeArea(Rect area) { S().safeArea = area; }
 
@@ -137,8 +167,9 @@ void Device::Reset() {
   DeviceState& s = S();
   s.language.clear();
   s.fixedClock.reset();
-  s.width = 1242;
-  s.height = 2688;
+  s.width = s.windowWidth = 1242;
+  s.height = s.windowHeight = 2688;
+  s.origin = {};
   s.dpi = 0;
   s.safeArea = {};
   s.paused = false;

@@ -32,6 +32,20 @@ class Device {
   [[nodiscard]] static float Dpi();
   [[nodiscard]] static Rect SafeArea();
   static void SetScreenSize(int width, int height);  // also resets an unset safe area to the whole screen
+  // The app's screen is not always the whole window: a window wider than 3:4 (a landscape
+  // desktop window) shows the app in a centred portrait screen of the window's full height and
+  // 3:4 shape, with the backdrop (the wallpaper) filling the sides. Every screen of the app
+  // follows from this one rule; none lays itself out in landscape.
+  // The screen's place in a window of that size, in window pixels (bottom-left origin).
+  [[nodiscard]] static Rect ScreenInWindow(int windowWidth, int windowHeight);
+  // Backends: the window's size in pixels; the screen becomes ScreenInWindow of it.
+  // (SetScreenSize makes window and screen one.)
+  static void SetWindowSize(int width, int height);
+  [[nodiscard]] static Vec2 WindowSize();
+  // The screen's bottom-left corner in the window, pixels.
+  [[nodiscard]] static Vec2 ScreenOrigin();
+  // Window pixels (bottom-left origin) to screen pixels.
+  [[nodiscard]] static Vec2 WindowToScreen(Vec2 windowPixel);
   static void SetDpi(float dpi);
   // An empty rect means "the whole screen".
   static void SetSafeArea(Rect area);

@@ -120,8 +120,19 @@ class Renderer {
   // Frees every GL object (textures, targets, programs) while the context is still current.
   static void Detach();
   [[nodiscard]] static bool Attached();
-  // The screen's size in pixels changed (takes effect at the next BeginFrame).
+  // The screen's size in pixels changed (takes effect at the next BeginFrame); the window is the screen.
   static void ResizeScreen(int width, int height);
+  // The window's framebuffer has this size (also set in Device). With portraitScreen the screen
+  // becomes Device::ScreenInWindow of it and the rest of the window shows the backdrop; without,
+  // the screen is the whole window. Takes effect at the next BeginFrame.
+  static void ResizeWindow(int width, int height, bool portraitScreen);
+  [[nodiscard]] static Vec2 WindowSize();
+  // What the window shows beside a screen narrower than it: the sprite aspect-filled over the
+  // window. A small copy is kept (at most BackdropSide pixels a side), so the sprite's texture may
+  // be released afterwards. Needs the GL context; main thread.
+  static constexpr float BackdropSide = 512.0f;
+  static void SetBackdrop(const Sprite& sprite);
+  static void ClearBackdrop();
 
   // ---- frame ----
   // Starts a frame on the screen with the default projection, cleared to clearColor.

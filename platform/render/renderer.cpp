@@ -6,6 +6,7 @@
 // cost is a handful of cheap GL calls per draw call; draw calls are few by design.
 #include <cstddef>
 
+#include "platform/core/device.h"
 #include "platform/core/log.h"
 #include "platform/render/render_internal.h"
 
@@ -35,11 +36,16 @@ struct TargetFrame {
   RenderTarget target;  // empty: the screen
   Mat4 projection;
   int width = 0, height = 0;
+  int x = 0, y = 0;  // the frame's corner in its framebuffer (the screen's place in the window)
 };
 
 struct RendererState {
   RendererSetup setup;
   int screenWidth = 0, screenHeight = 0;
+  int windowWidth = 0, windowHeight = 0;  // the framebuffer of the screen; the screen lies inside it
+  int screenX = 0, screenY = 0;
+  Sprite backdrop;               // what the window shows beside the screen
+  RenderTarget backdropCopy;     // a small copy of it that outlives the sprite's texture
   RenderTarget offscreen;  // the screen, when the backend has no framebuffer of its own
   bool inFrame = false;
   std::vector<TargetFrame> stack;
@@ -86,7 +92,7 @@ bool ScissorPixels(const TargetFrame& f, const Rect& r, GLint out[4]) {
   const int iy0 = std::clamp(static_cast<int>(std::lround(y0)), 0, f.height);
   const int ix1 = std::clamp(static_cast<int>(std::lround(x1)), 0, f.width);
   const int iy1 = std::clamp(static_cast<int>(std::lround(y1)), 0, f.height);
-  out[0] = ix0, out[1] = iy0, out[2] = ix1 - ix0, out[3] = iy1 - iy0;
+  out[0] = ix0 + f.x, out[1] = iy0 + f.y, out[2] = ix1 - ix0, out[3] = iy1 - iy0;
   return out[2] > 0 && out[3] > 0;
 }
 
@@ -124,7 +130,7 @@ void ApplyStencil(const ClipState& clip) {
 
 void BindFrame(const TargetFrame& f) {
   glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(f));
-  glViewport(0, 0, f.width, f.height);
+  glViewport(f.x, f.y, f.width, f.height);
 }
 
 void ResetBatch() {
@@ -273,12 +279,12 @@ bool MaterialUsesTexture(const Material& m, const TextureData* t) {
   return false;
 }
 
-void PushFrame(RenderTarget target, int width, int height, std::optional<Mat4> projection) {
+void PushFrame(RenderTarget target, int width, int height, std::optional<Mat4> projection, int x = 0, int y = 0) {
   auto& s = S();
   FlushPending();
   s.stack.push_back({std::move(target), projection ? *projection : Renderer::PixelProjection(static_cast<float>(width),
                                                                                              static_cast<float>(height)),
-                     width, height});
+                     width, height, x, y});
   BindFrame(s.stack.back());
   ++s.current.targetChanges;
 }
@@ -286,9 +292,9 @@ void PushFrame(RenderTarget target, int width, int height, std::optional<Mat4> p
 void MakeOffscreenScreen() {
   auto& s = S();
   if (!s.setup.offscreenScreen) return;
-  if (s.offscreen && s.offscreen.width() == s.screenWidth && s.offscreen.height() == s.screenHeight) return;
+  if (s.offscreen && s.offscreen.width() == s.windowWidth && s.offscreen.height() == s.windowHeight) return;
   if (s.offscreen) s.offscreen.Release();
-  s.offscreen = RenderTarget::Create(s.screenWidth, s.screenHeight, {.filter = FilterMode::Point, .name = "Screen"});
+  s.offscreen = RenderTarget::Create(s.windowWidth, s.windowHeight, {.filter = FilterMode::Point, .name = "Screen"});
 }
 
 // Copies a texture's GPU pixels back to the CPU so it survives the context going away.
@@ -365,8 +371,8 @@ bool Renderer::Attach(const RendererSetup& setup) {
   auto& s = S();
   s = {};
   s.setup = setup;
-  s.screenWidth = std::max(1, setup.screenWidth);
-  s.screenHeight = std::max(1, setup.screenHeight);
+  s.screenWidth = s.windowWidth = std::max(1, setup.screenWidth);
+  s.screenHeight = s.windowHeight = std::max(1, setup.screenHeight);
   ctx.attached = true;
   ctx.thread = std::this_thread::get_id();
   ctx.desktopGl = setup.desktopGl;
@@ -430,9 +436,62 @@ bool Renderer::Attached() { return detail::Context().attached; }
 
 void Renderer::ResizeScreen(int width, int height) {
   auto& s = S();
-  s.screenWidth = std::max(1, width);
-  s.screenHeight = std::max(1, height);
+  s.screenWidth = s.windowWidth = std::max(1, width);
+  s.screenHeight = s.windowHeight = std::max(1, height);
+  s.screenX = s.screenY = 0;
   if (!s.inFrame && Attached()) detail::MakeOffscreenScreen();
+}
+
+void Renderer::ResizeWindow(int width, int height, bool portraitScreen) {
+  if (!portraitScreen) {
+    Device::SetScreenSize(std::max(1, width), std::max(1, height));
+    ResizeScreen(width, height);
+    return;
+  }
+  Device::SetWindowSize(width, height);
+  const Rect r = Device::ScreenInWindow(width, height);
+  auto& s = S();
+  s.windowWidth = std::max(1, width);
+  s.windowHeight = std::max(1, height);
+  s.screenWidth = static_cast<int>(r.width);
+  s.screenHeight = static_cast<int>(r.height);
+  s.screenX = static_cast<int>(r.x);
+  s.screenY = static_cast<int>(r.y);
+  if (!s.inFrame && Attached()) detail::MakeOffscreenScreen();
+}
+
+Vec2 Renderer::WindowSize() {
+  auto& s = S();
+  return {static_cast<float>(s.windowWidth), static_cast<float>(s.windowHeight)};
+}
+
+void Renderer::SetBackdrop(const Sprite& sprite) {
+  auto& s = S();
+  if (!Attached() || !sprite || !sprite.texture()) return;
+  if (s.backdrop == sprite && s.backdropCopy) return;
+  s.backdrop = sprite;
+  // A copy small enough to keep for the whole run: the wallpaper's own texture is unloaded when
+  // the home screen closes, but the sides of the window still show it.
+  const Rect px = sprite.rect();
+  const float k = std::min(1.0f, BackdropSide / std::max(px.width, px.height));
+  const int w = std::max(1, static_cast<int>(px.width * k)), h = std::max(1, static_cast<int>(px.height * k));
+  if (!s.backdropCopy || s.backdropCopy.width() != w || s.backdropCopy.height() != h) {
+    if (s.backdropCopy) s.backdropCopy.Release();
+    s.backdropCopy = RenderTarget::Create(w, h, {.filter = FilterMode::Bilinear, .stencil = false, .name = "Backdrop"});
+  }
+  if (!s.backdropCopy) return;
+  BeginTarget(s.backdropCopy);
+  Clear(Color::Black());
+  DrawQuad(DrawState{.texture = sprite.texture(), .blend = BlendMode::Opaque}, {0, 0, static_cast<float>(w), static_cast<float>(h)},
+           sprite.outerUV(), {255, 255, 255, 255});
+  EndTarget();
+}
+
+void Renderer::ClearBackdrop() {
+  auto& s = S();
+  s.backdrop = {};
+  if (s.backdropCopy) s.backdropCopy.Release();
+  s.backdropCopy = {};
 }
 
 void Renderer::BeginFrame(Color clearColor) {
@@ -444,7 +503,23 @@ void Renderer::BeginFrame(Color clearColor) {
   detail::MakeOffscreenScreen();
   s.current = {};  // a frame's counters start here; draws into targets between frames are not counted
   s.inFrame = true;
-  detail::PushFrame({}, s.screenWidth, s.screenHeight, std::nullopt);
+  const bool beside = s.screenWidth != s.windowWidth || s.screenHeight != s.windowHeight;
+  if (beside) {
+    // The whole window first: cleared, then the backdrop aspect-filled behind the screen.
+    detail::PushFrame({}, s.windowWidth, s.windowHeight, std::nullopt);
+    Clear(clearColor);
+    if (s.backdropCopy) {
+      const Texture& t = s.backdropCopy.texture();
+      const float ww = static_cast<float>(s.windowWidth), wh = static_cast<float>(s.windowHeight);
+      const float k = std::max(ww / static_cast<float>(t.width()), wh / static_cast<float>(t.height()));
+      const float w = static_cast<float>(t.width()) * k, h = static_cast<float>(t.height()) * k;
+      DrawQuad(DrawState{.texture = t, .blend = BlendMode::Opaque}, {(ww - w) * 0.5f, (wh - h) * 0.5f, w, h}, {0, 0, 1, 1},
+               {255, 255, 255, 255});
+    }
+    detail::FlushPending();
+    s.stack.clear();
+  }
+  detail::PushFrame({}, s.screenWidth, s.screenHeight, std::nullopt, s.screenX, s.screenY);
   Clear(clearColor);
 }
 
@@ -514,8 +589,15 @@ void Renderer::Clear(Color color) {
   auto& s = S();
   if (s.stack.empty()) return;
   detail::FlushPending();
-  detail::BindFrame(s.stack.back());
-  glDisable(GL_SCISSOR_TEST);
+  const detail::TargetFrame& f = s.stack.back();
+  detail::BindFrame(f);
+  // A frame that is part of its framebuffer (the screen in a wider window) clears only itself.
+  if (f.x != 0 || f.y != 0 || (!f.target && (f.width != s.windowWidth || f.height != s.windowHeight))) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(f.x, f.y, f.width, f.height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xFF);
   glClearColor(color.r, color.g, color.b, color.a);
@@ -602,7 +684,7 @@ PixelBuffer Renderer::ReadScreen() {
   detail::FlushPending();
   auto& s = S();
   if (s.setup.offscreenScreen) return s.offscreen.ReadPixels();
-  return detail::ReadFramebuffer(s.setup.screenFramebuffer, s.screenWidth, s.screenHeight);
+  return detail::ReadFramebuffer(s.setup.screenFramebuffer, s.windowWidth, s.windowHeight);
 }
 
 bool Renderer::Screenshot(const std::string& path) {

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/io/asset_pack.h"
 #include "platform/io/preferences.h"
+#include "platform/render/draw_list.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_tweens.h"
@@ -115,6 +116,8 @@ void FondoPantalla::DarselosAConfiguracion() {
 void FondoPantalla::Poner(platform::Image* img, platform::AspectRatioFitter* fitter, const platform::Sprite& dibujo) {
   if (!dibujo || !img) return;
   img->SetSprite(dibujo);
+  // A window wider than the app's screen shows the wallpaper beside it too, on every screen.
+  platform::Renderer::SetBackdrop(dibujo);
   img->SetColor(platform::Color::White());
   const platform::Rect& r = dibujo.rect();
   if (fitter && r.height > 0) fitter->SetAspectRatio(r.width / r.height);

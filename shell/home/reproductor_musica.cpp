@@ -18,6 +18,8 @@
 #include "shell/core/musica_del_menu.h"
 #include "shell/core/musica_global.h"
 #include "shell/core/pantalla_carga.h"
+#include "shell/ads/anuncios.h"
+#include "shell/home/espacio_banner.h"
 
 namespace Fenlora::Main {
 
@@ -410,12 +412,27 @@ void ReproductorMusica::AcomodarVentana() {
   platform::RectTransform* padre = rt ? rt->parentRect() : nullptr;
   if (!padre) return;
   const Vec2 p = padre->rect().size();
-  if (Igual(p, padreVisto)) return;
+  // The panel stays below the ad banner: no control (the close button least of all) under it.
+  const bool querido = Anuncios::BannerQuerido();
+  if (Igual(p, padreVisto) && querido == bannerQueridoVisto) return;
   padreVisto = p;
+  bannerQueridoVisto = querido;
+  float banner = 0;
+  if (querido) {
+    float anchoCanvas = EspacioBanner::AnchoSinLienzo;
+    if (const platform::Canvas* lienzo = object().GetComponentInParent<platform::Canvas>())
+      anchoCanvas = lienzo->rootCanvas()->size().x;
+    const float alto = EspacioBanner::AltoBanner(anchoCanvas);
+    if (alto > 0) banner = alto + EspacioBanner::Aire;
+  }
+  // Centred as before when that clears the banner; otherwise moved down just enough.
+  const float h = std::max(0.f, std::min(p.y - std::max(banner, MargenVentana) - MargenVentana, AltoMaximo));
+  const float arriba = (p.y - h) / 2;
+  const float bajar = std::max(0.f, banner - arriba);
   rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rt->SetPivot({0.5f, 0.5f});
-  rt->SetAnchoredPosition({0, 0});
-  rt->SetSizeDelta({std::max(0.f, p.x - 2 * MargenVentana), std::max(0.f, std::min(p.y - 2 * MargenVentana, AltoMaximo))});
+  rt->SetAnchoredPosition({0, -bajar});
+  rt->SetSizeDelta({std::max(0.f, p.x - 2 * MargenVentana), h});
 }
 
 void ReproductorMusica::Acomodar() {

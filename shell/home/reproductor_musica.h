@@ -116,6 +116,7 @@ class ReproductorMusica : public platform::Component {
   std::string tiempoVisto;    // elapsed-time text last shown
   double tiempoAnterior = 0;  // play position seen last frame
   platform::Vec2 panelVisto{-1, -1}, padreVisto{-1, -1};
+  bool bannerQueridoVisto = false;  // whether room was kept for the ad banner when the panel was placed
 
   // Shared across visits of the home scene in one run.
   inline static int cancionGuardada = -1;

@@ -82,7 +82,8 @@ TEST_F(JuegoTest, OpeningSizesTheCanvasFromTheSafeArea) {
   };
   for (const Caso& c : {
            Caso{"no insets", 414, 896, {}, {1150, 2093}, 768, 1398, {3, 209, 761, 1189}},
-           Caso{"tablet", 1536, 2048, {}, {1924, 2093}, 768, 835, {156, 124, 455, 711}},
+           // A 4:3 screen's banner is 280 units tall: the area starts 15 units lower, below it.
+           Caso{"tablet", 1536, 2048, {}, {1924, 2078}, 768, 829, {158, 124, 451, 705}},
            Caso{"notch and bar", 1080, 2340, {0, 60, 1080, 2180}, {1150, 1981}, 768, 1323, {42, 254, 684, 1069}},
        }) {
     SCOPED_TRACE(c.nombre);

@@ -90,11 +90,12 @@ class HeadlessBackend final : public Backend {
     }
     width_ = std::max(1, config.width);
     height_ = std::max(1, config.height);
-    Device::SetScreenSize(width_, height_);
     Device::SetDpi(config.dpi);
-    Device::SetSafeArea(config.safeArea);
     if (!Renderer::Attach({.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true, .desktopGl = desktop}))
       return false;
+    portraitScreen_ = config.portraitScreen;
+    Renderer::ResizeWindow(width_, height_, portraitScreen_);
+    Device::SetSafeArea(config.safeArea);
     quitSubscription_ = Device::onQuit().Subscribe([this] { quit_ = true; });
     return true;
   }
@@ -106,8 +107,7 @@ class HeadlessBackend final : public Backend {
   void SetScreenSize(int width, int height) override {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
-    Device::SetScreenSize(width_, height_);
-    Renderer::ResizeScreen(width_, height_);
+    Renderer::ResizeWindow(width_, height_, portraitScreen_);
   }
   [[nodiscard]] bool QuitRequested() const override { return quit_; }
   void MakeCurrent() override {
@@ -124,6 +124,7 @@ class HeadlessBackend final : public Backend {
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   int width_ = 0, height_ = 0;
+  bool portraitScreen_ = false;  // the app's rule for wide windows (BackendConfig)
   double fixedDelta_ = 1.0 / 60.0;
   bool quit_ = false;
   bool desktop_ = false;

@@ -49,12 +49,13 @@ class SdlBackend final : public Backend {
       LogWarning(std::string("[Backend] Vsync unavailable: ") + SDL_GetError());
 
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
-    Device::SetScreenSize(width_, height_);
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Device::SetDpi(ddpi);
     if (!Renderer::Attach({.screenWidth = width_, .screenHeight = height_, .offscreenScreen = false,
                            .screenFramebuffer = 0, .desktopGl = desktop}))
       return false;
+    portraitScreen_ = config.portraitScreen;
+    Renderer::ResizeWindow(width_, height_, portraitScreen_);
     quitSubscription_ = Device::onQuit().Subscribe([this] { quit_ = true; });
     last_ = std::chrono::steady_clock::now();
     return true;
@@ -130,22 +131,21 @@ class SdlBackend final : public Backend {
     if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
     width_ = w;
     height_ = h;
-    Device::SetScreenSize(w, h);
-    Renderer::ResizeScreen(w, h);
+    Renderer::ResizeWindow(width_, height_, portraitScreen_);
   }
 
-  // Window points (top-left origin) to screen pixels (bottom-left origin).
+  // Window points (top-left origin) to screen pixels (bottom-left origin, the app's screen inside the window).
   Vec2 FromWindow(float x, float y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     const float sx = static_cast<float>(width_) / static_cast<float>(std::max(1, ww));
     const float sy = static_cast<float>(height_) / static_cast<float>(std::max(1, wh));
-    return {x * sx, static_cast<float>(height_) - y * sy};
+    return Device::WindowToScreen({x * sx, static_cast<float>(height_) - y * sy});
   }
 
   // Touch coordinates are normalised to the window (top-left origin).
   Vec2 FromTouch(float x, float y) const {
-    return {x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)};
+    return Device::WindowToScreen({x * static_cast<float>(width_), (1.0f - y) * static_cast<float>(height_)});
   }
 
   // SDL's 64-bit finger ids become the smallest free small integer, stable while the finger is down.
@@ -241,6 +241,7 @@ class SdlBackend final : public Backend {
   SDL_GLContext context_ = nullptr;
   bool initialised_ = false;
   int width_ = 0, height_ = 0;
+  bool portraitScreen_ = false;  // the app's rule for wide windows (BackendConfig)
   bool quit_ = false;
   bool first_ = true;
   std::chrono::steady_clock::time_point last_;

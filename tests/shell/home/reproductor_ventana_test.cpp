@@ -5,8 +5,12 @@
 #include <string>
 
 #include "platform/render/render.h"
+#include "shell/ads/anuncios.h"
 #include "shell/core/idioma.h"
 #include "platform/testing/gl_fixture.h"
+#include "shell/home/espacio_banner.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_testing.h"
 #include "tests/shell/home/reproductor_test_support.h"
 
 namespace Fenlora::Main {
@@ -20,9 +24,10 @@ class VentanaReproductorTest : public testing::ReproductorTest {
   VentanaReproductorTest() { EXPECT_TRUE(platform::Resources::Mount(FENLORA_PACK)); }
 
   // "Main" on a screen of this height, the window opened and its opening finished.
-  void Abrir(int alto = Alto) {
-    platform::Device::SetScreenSize(Ancho, alto);
+  void Abrir(int alto = Alto, bool banner = true, int ancho = Ancho) {
+    platform::Device::SetScreenSize(ancho, alto);
     EntrarAMain();
+    if (!banner) Anuncios::Banner(false);
     R()->Abrir();
     h.Advance(0.4);
   }
@@ -72,7 +77,7 @@ TEST_F(VentanaReproductorTest, FullHeightLayoutShrinksTheCoverToFitItsColumn) {
 }
 
 TEST_F(VentanaReproductorTest, ShortPanelScalesTheColumnDownToTheLeastGaps) {
-  Abrir(1240);
+  Abrir(1240, /*banner=*/false);
   // Panel 1202 x 1200: the cover is at its least, 420, and k = 1080 / 1234 leaves gaps of 24.
   const float k = 1080.f / 1234.f;
   CercaV(Tam("Ventana/Panel"), {1202, 1200}, "panel");
@@ -82,6 +87,29 @@ TEST_F(VentanaReproductorTest, ShortPanelScalesTheColumnDownToTheLeastGaps) {
   CercaV(Tam(c + "Portada"), {420, 420}, "cover");
   EXPECT_NEAR(Pos(c + "Portada").y, -(60 / k + 24 + 210), 0.01);
   EXPECT_NEAR(Pos(c + "Play").y, -(60 / k + 24 + 420 + 24 + 150 + 24 + 120 + 12 + 70 + 36 + 165), 0.01);
+}
+
+TEST_F(VentanaReproductorTest, NoControlUnderTheBannerOnAnyScreenShape) {
+  struct Caso {
+    int ancho, alto;
+  };
+  // A phone, a 4:3 tablet, a short screen and the screen a landscape window gets.
+  for (const Caso c : {Caso{1242, 2688}, Caso{1536, 2048}, Caso{1242, 1240}, Caso{540, 720}}) {
+    SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto));
+    Abrir(c.alto, true, c.ancho);
+    h.Frames(2);
+    platform::Canvas* lienzo = R()->object().GetComponentInParent<platform::Canvas>();
+    ASSERT_NE(lienzo, nullptr);
+    const float canvasAlto = lienzo->rootCanvas()->size().y;
+    const float banner = EspacioBanner::AltoBanner(lienzo->rootCanvas()->size().x);
+    for (const char* control : {"Ventana/Panel/Cerrar", "Ventana/Panel/Contenido/Aleatorio", "Ventana/Panel/Contenido/Play"}) {
+      const auto r = platform::UiTesting::RectInCanvas(*R()->object().Find(control));
+      EXPECT_LE(r.center.y + r.size.y / 2, canvasAlto - banner) << control;
+      EXPECT_GE(r.center.y - r.size.y / 2, 0) << control;
+    }
+    h.Restart();
+    EXPECT_TRUE(platform::Resources::Mount(FENLORA_PACK));
+  }
 }
 
 TEST_F(VentanaReproductorTest, PanelTooSmallForAnyScaleLeavesTheContentAlone) {
