@@ -82,7 +82,7 @@ TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
   platform::Renderer::ResizeWindow(w, hgt, /*portraitScreen=*/true);
   const platform::Vec2 screen = platform::Device::ScreenSize();
   EXPECT_LE(screen.x * 4, screen.y * 3 + 4);
-  h.LoadScene(FirstScene);
+  h.LoadScene(std::string(FirstScene));
   Runner r;
   std::string error;
   int screens = 0;
