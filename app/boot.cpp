@@ -44,6 +44,7 @@ void InstallFrameRendering() {
 void Boot(const BootOptions& options) {
   // Engine modules, each installed once here and nowhere else.
   platform::InstallIo();
+  platform::InstallResources();
   platform::InstallTweens();
   platform::InstallUi();
   platform::InstallAudio({.output = options.headless ? platform::AudioOutput::Pulled : platform::AudioOutput::Device});

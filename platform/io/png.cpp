@@ -37,13 +37,15 @@ struct DecodeState {
   std::span<const std::uint8_t> input;
   std::size_t position = 0;
   int maxWidth = 0, maxHeight = 0;
+  bool bottomRowFirst = false;
+  const PngBuffer* buffer = nullptr;  // gives the pixel memory once the size is known
   PngMessage message;
   png_structp png = nullptr;
   png_infop info = nullptr;
-  std::vector<std::uint8_t> pixels;
   std::vector<png_bytep> rows;
   png_uint_32 width = 0, height = 0;
   bool overLimit = false;
+  bool noBuffer = false;
 
   ~DecodeState() {
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -85,10 +87,19 @@ bool DecodeInto(DecodeState* s) {
     png_error(s->png, "unexpected row layout after conversion");
   }
 
-  // The buffers belong to the state; resizing finishes before libpng can jump again.
-  s->pixels.resize(static_cast<std::size_t>(s->width) * s->height * 4);
+  // The buffers belong to the state or the caller; allocating finishes before libpng can jump
+  // again. Rows go straight to their final place, so a bottom-first image needs no flip.
+  std::uint8_t* pixels = (*s->buffer)(static_cast<int>(s->width), static_cast<int>(s->height));
+  if (!pixels) {
+    s->noBuffer = true;
+    return false;
+  }
   s->rows.resize(s->height);
-  for (png_uint_32 y = 0; y < s->height; ++y) s->rows[y] = s->pixels.data() + static_cast<std::size_t>(y) * s->width * 4;
+  const std::size_t stride = static_cast<std::size_t>(s->width) * 4;
+  for (png_uint_32 y = 0; y < s->height; ++y) {
+    const png_uint_32 to = s->bottomRowFirst ? s->height - 1 - y : y;
+    s->rows[y] = pixels + static_cast<std::size_t>(to) * stride;
+  }
   png_read_image(s->png, s->rows.data());
   png_read_end(s->png, nullptr);
   return true;
@@ -138,8 +149,8 @@ bool EncodeInto(EncodeState* s) {
 
 }  // namespace
 
-std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options,
-                               std::string_view what) {
+std::optional<PngSize> DecodePngInto(std::span<const std::uint8_t> bytes, const PngBuffer& buffer,
+                                     const PngDecodeOptions& options, std::string_view what) {
   auto warn = [&](const std::string& why) {
     LogWarning("[Png] Cannot decode " + std::string(what) + ": " + why + ".");
     return std::nullopt;
@@ -151,6 +162,8 @@ std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const Png
   state.input = bytes;
   state.maxWidth = std::max(options.maxWidth, 0);
   state.maxHeight = std::max(options.maxHeight, 0);
+  state.bottomRowFirst = options.bottomRowFirst;
+  state.buffer = &buffer;
   state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.message, OnPngError, OnPngWarning);
   if (!state.png) return warn("libpng could not start");
   state.info = png_create_info_struct(state.png);
@@ -160,12 +173,23 @@ std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const Png
       return warn(std::to_string(state.width) + " x " + std::to_string(state.height) + " is over the limit of " +
                   std::to_string(options.maxWidth) + " x " + std::to_string(options.maxHeight));
     }
+    if (state.noBuffer) return warn("no memory for its pixels");
     return warn(state.message.text);
   }
+  return PngSize{static_cast<int>(state.width), static_cast<int>(state.height)};
+}
+
+std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options,
+                               std::string_view what) {
   PngImage image;
-  image.width = static_cast<int>(state.width);
-  image.height = static_cast<int>(state.height);
-  image.rgba = std::move(state.pixels);
+  const PngBuffer buffer = [&image](int width, int height) {
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return image.rgba.data();
+  };
+  auto size = DecodePngInto(bytes, buffer, options, what);
+  if (!size) return std::nullopt;
+  image.width = size->width;
+  image.height = size->height;
   return image;
 }
 
@@ -177,6 +201,16 @@ std::optional<PngImage> LoadPng(const std::string& path, const PngDecodeOptions&
     return std::nullopt;
   }
   return DecodePng(*bytes, options, path);
+}
+
+std::optional<PngSize> LoadPngInto(const std::string& path, const PngBuffer& buffer, const PngDecodeOptions& options) {
+  std::string error;
+  auto bytes = detail::ReadWholeFile(path, &error);
+  if (!bytes) {
+    LogWarning("[Png] Cannot read " + path + ": " + error);
+    return std::nullopt;
+  }
+  return DecodePngInto(*bytes, buffer, options, path);
 }
 
 std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes) {

@@ -4,6 +4,7 @@
 // textures put row 0 at the bottom; call FlipRows when moving between the two.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@ struct PngImage {
 struct PngDecodeOptions {
   int maxWidth = 8192;   // larger images are refused (nullopt and a warning)
   int maxHeight = 8192;
+  bool bottomRowFirst = false;  // rows stored bottom first, as textures keep them
 };
 
 struct PngSize {
@@ -34,6 +36,17 @@ struct PngSize {
 [[nodiscard]] std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options = {},
                                              std::string_view what = "PNG data");
 [[nodiscard]] std::optional<PngImage> LoadPng(const std::string& path, const PngDecodeOptions& options = {});
+
+// Gives width * height * 4 writable bytes for the decoded pixels (null to give up). Called at
+// most once, after the header passed the size limit.
+using PngBuffer = std::function<std::uint8_t*(int width, int height)>;
+// Decodes straight into the caller's memory (no intermediate copy); the size, or nullopt and a
+// "[Png]" warning as DecodePng.
+[[nodiscard]] std::optional<PngSize> DecodePngInto(std::span<const std::uint8_t> bytes, const PngBuffer& buffer,
+                                                   const PngDecodeOptions& options = {},
+                                                   std::string_view what = "PNG data");
+[[nodiscard]] std::optional<PngSize> LoadPngInto(const std::string& path, const PngBuffer& buffer,
+                                                 const PngDecodeOptions& options = {});
 
 // Width and height from the header alone (no pixel decoding); nullopt when it is not a PNG.
 [[nodiscard]] std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes);

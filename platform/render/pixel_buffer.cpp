@@ -29,17 +29,19 @@ PixelBuffer PixelBuffer::FlippedRows() const {
 // PNG files go through the I/O module's codec (size limit, atomic writes); only the row order
 // differs: files are top row first, pixel buffers bottom row first.
 std::optional<PixelBuffer> PixelBuffer::LoadPng(const std::string& path) {
-  auto image = platform::LoadPng(path);
-  if (!image) {
+  // libpng writes each row straight to its bottom-first place in the buffer: one copy of the image.
+  PixelBuffer out;
+  const PngBuffer buffer = [&out](int width, int height) {
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return reinterpret_cast<std::uint8_t*>(out.pixels.data());
+  };
+  auto size = platform::LoadPngInto(path, buffer, {.bottomRowFirst = true});
+  if (!size) {
     LogError("[Render] Cannot read PNG " + path);
     return std::nullopt;
   }
-  PixelBuffer out{image->width, image->height,
-                  std::vector<Color32>(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height))};
-  const std::size_t row = static_cast<std::size_t>(image->width) * 4;
-  for (int y = 0; y < image->height; ++y)
-    std::memcpy(&out.pixels[static_cast<std::size_t>(image->height - 1 - y) * static_cast<std::size_t>(image->width)],
-                &image->rgba[static_cast<std::size_t>(y) * row], row);
+  out.width = size->width;
+  out.height = size->height;
   return out;
 }
 

@@ -47,6 +47,7 @@ struct TextureData {
   bool hasPending = false;         // `pending` holds pixels not yet on the GPU
   std::vector<Color32> pending;    // bottom row first
   bool renderTarget = false;       // colour of a render target: contents live only on the GPU
+  std::string source;              // a PNG file opened but not decoded yet (Texture::OpenPng)
 
   TextureData();
   ~TextureData();
@@ -54,6 +55,9 @@ struct TextureData {
   TextureData& operator=(const TextureData&) = delete;
   // The GL name, creating or uploading as needed; 0 when it cannot exist.
   GLuint Ensure();
+  // Decodes `source` into `pending` when it is still deferred; false (logged once, the texture
+  // released) when the file cannot be decoded any more.
+  bool Decode();
   void ApplyParameters();
   void FreeGl();
 };

@@ -534,6 +534,9 @@ void Renderer::EndFrame() {
   s.current = {};
   ++s.frameNumber;
   detail::SweepTemporaryPool(s.frameNumber);
+  // An offscreen screen has no swap to end its frame: without a flush the driver keeps queueing
+  // every frame's commands, and headless runs (tests, benchmarks, the runner) grow without bound.
+  if (s.setup.offscreenScreen) glFlush();
 }
 
 bool Renderer::InFrame() { return S().inFrame; }

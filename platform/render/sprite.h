@@ -63,6 +63,8 @@ class Sprite {
 
   [[nodiscard]] explicit operator bool() const { return data_ != nullptr; }
   [[nodiscard]] bool operator==(const Sprite& o) const { return data_ == o.data_; }
+  // Handles alive on this sprite (for the resource store and tests of lifetime).
+  [[nodiscard]] long useCount() const { return data_.use_count(); }
 
  private:
   std::shared_ptr<const detail::SpriteData> data_;

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/io/png.h"
 #include "platform/render/render_internal.h"
 
 namespace platform {
@@ -37,10 +39,29 @@ void TextureData::ApplyParameters() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
 }
 
+bool TextureData::Decode() {
+  if (source.empty()) return !released;
+  const std::string path = std::move(source);
+  source.clear();
+  auto image = PixelBuffer::LoadPng(path);  // logs the path and the reason on failure
+  if (image && (image->width != width || image->height != height)) {
+    LogError("[Render] Texture '" + name + "': " + path + " changed size since it was opened");
+    image.reset();
+  }
+  if (!image) {
+    released = true;  // draws as nothing from now on, without trying the file again
+    return false;
+  }
+  pending = std::move(image->pixels);
+  hasPending = true;
+  return true;
+}
+
 GLuint TextureData::Ensure() {
   auto& ctx = Context();
   if (released || !CanUseGl()) return 0;
   if (id != 0 && generation == ctx.generation) return id;
+  if (!Decode()) return 0;
   id = 0;
   glGenTextures(1, &id);
   generation = ctx.generation;
@@ -50,6 +71,8 @@ GLuint TextureData::Ensure() {
   const void* src = nullptr;
   if (hasPending && pending.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     src = pending.data();
+  } else if (renderTarget) {
+    // A target is cleared before anything reads it: no CPU buffer of zeros.
   } else {
     zeros.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
     src = zeros.data();
@@ -104,12 +127,39 @@ Texture Texture::Create(const PixelBuffer& image, const TextureOptions& options)
   return Create(image.width, image.height, image.pixels, options);
 }
 
+Texture Texture::Create(PixelBuffer&& image, const TextureOptions& options) {
+  const auto count = static_cast<std::size_t>(std::max(image.width, 0)) * static_cast<std::size_t>(std::max(image.height, 0));
+  if (image.empty() || image.pixels.size() != count) return Create(static_cast<const PixelBuffer&>(image), options);
+  auto d = MakeData(image.width, image.height, options);
+  d->pending = std::move(image.pixels);
+  d->hasPending = true;
+  image = {};
+  if (detail::CanUseGl()) d->Ensure();
+  return Texture(std::move(d));
+}
+
+std::optional<Texture> Texture::OpenPng(const std::string& path, const TextureOptions& options) {
+  const auto size = ReadPngSize(path);
+  const PngDecodeOptions limits;
+  if (!size || size->width > limits.maxWidth || size->height > limits.maxHeight) {
+    LogError("[Render] Cannot read PNG " + path);
+    return std::nullopt;
+  }
+  TextureOptions o = options;
+  if (o.name.empty()) o.name = path;
+  auto d = MakeData(size->width, size->height, o);
+  d->source = path;
+  return Texture(std::move(d));
+}
+
+bool Texture::decoded() const { return data_ && data_->source.empty(); }
+
 std::optional<Texture> Texture::LoadPng(const std::string& path, const TextureOptions& options) {
   auto image = PixelBuffer::LoadPng(path);
   if (!image) return std::nullopt;
   TextureOptions o = options;
   if (o.name.empty()) o.name = path;
-  return Create(*image, o);
+  return Create(std::move(*image), o);
 }
 
 Texture Texture::White() {
@@ -135,6 +185,7 @@ bool Texture::Upload(int x, int y, int width, int height, std::span<const Color3
     LogError("[Render] Upload to texture '" + d.name + "' has too few pixels");
     return false;
   }
+  if (!d.Decode()) return false;
   if (d.id == 0 && d.hasPending) {
     for (int row = 0; row < height; ++row)
       std::memcpy(&d.pending[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(x)],
@@ -179,6 +230,7 @@ bool Texture::released() const { return data_ && data_->released; }
 PixelBuffer Texture::ReadPixels() const {
   if (!data_ || data_->released) return {};
   auto& d = *data_;
+  if (!d.Decode()) return {};
   if (d.hasPending) return PixelBuffer{d.width, d.height, d.pending};
   const GLuint id = d.Ensure();
   if (id == 0) return {};
@@ -200,6 +252,7 @@ void Texture::Release() {
   detail::FlushIfUsing(data_.get());
   data_->FreeGl();
   data_->released = true;
+  data_->source.clear();
   data_->hasPending = false;
   data_->pending.clear();
   data_->pending.shrink_to_fit();

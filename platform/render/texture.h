@@ -9,7 +9,8 @@
 // handle; a released texture draws as nothing and reads back empty.
 //
 // Textures may be created before a GL context exists (resource loading in tests): the pixels
-// are kept on the CPU and uploaded at first use.
+// are kept on the CPU and uploaded at first use. Once uploaded, no CPU copy is kept: ReadPixels
+// reads the GPU texture back.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -64,8 +65,16 @@ class Texture {
   [[nodiscard]] static Texture Create(int width, int height, std::span<const Color32> pixels,
                                       const TextureOptions& options = {});
   [[nodiscard]] static Texture Create(const PixelBuffer& image, const TextureOptions& options = {});
-  // Decodes a PNG file; logs "[Render] ..." and returns nullopt when it cannot be read.
+  // Takes the image's pixels over without a copy; the CPU copy goes once they are on the GPU.
+  [[nodiscard]] static Texture Create(PixelBuffer&& image, const TextureOptions& options = {});
+  // Decodes a PNG file straight into the texture's pixels; logs "[Render] ..." and returns nullopt
+  // when it cannot be read.
   [[nodiscard]] static std::optional<Texture> LoadPng(const std::string& path, const TextureOptions& options = {});
+  // Reads only the PNG's header now (the size) and decodes the pixels at first use: the first
+  // draw, read-back or upload. Art a screen does not show yet then costs neither time nor memory.
+  // Logs "[Render] ..." and returns nullopt when the header cannot be read; a file that fails to
+  // decode later is logged then and the texture draws as nothing.
+  [[nodiscard]] static std::optional<Texture> OpenPng(const std::string& path, const TextureOptions& options = {});
   // The shared 1x1 white texture.
   [[nodiscard]] static Texture White();
 
@@ -86,6 +95,9 @@ class Texture {
   // The current pixels (bottom row first); empty when released or empty. Needs no GL context
   // for textures not uploaded yet.
   [[nodiscard]] PixelBuffer ReadPixels() const;
+
+  // False while a texture opened with OpenPng waits for its first use.
+  [[nodiscard]] bool decoded() const;
 
   // Frees the GPU texture now for every handle. Idempotent.
   void Release();

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/io/asset_pack.h"
 
 namespace platform {
@@ -38,7 +41,8 @@ Texture TextureByName(std::string_view name) {
   options.filter = info->filter == TextureFilter::Point ? FilterMode::Point : FilterMode::Bilinear;
   options.wrap = info->wrap == TextureWrap::Repeat ? WrapMode::Repeat : WrapMode::Clamp;
   options.name = info->name;
-  auto tex = Texture::LoadPng(info->file, options);
+  // Decoded at first draw: art a screen builds but does not show yet costs nothing until then.
+  auto tex = Texture::OpenPng(info->file, options);
   if (!tex) return {};  // the loader logged the path and the reason
   c.textures.emplace(std::string(name), *tex);
   return *tex;
@@ -162,6 +166,35 @@ void Resources::Unload(std::string_view path) {
   for (const SpriteInfo& info : AssetPack::AtlasSprites(path)) {
     if (auto it = c.sprites.find(info.path); it != c.sprites.end()) c.sprites.erase(it);
   }
+}
+
+void Resources::ReleaseUnused() {
+  Cache& c = C();
+  // A texture is unused when every handle on it is the store's own: its entry, and one inside
+  // each cached sprite cut from it that nothing else holds.
+  std::map<const void*, long> storeHandles;
+  std::map<const void*, bool> heldOutside;
+  for (const auto& [path, texture] : c.textures) storeHandles[texture.data()] += 1;
+  for (const auto& [path, sprite] : c.sprites) {
+    const void* t = sprite.texture().data();
+    if (!t) continue;
+    storeHandles[t] += 1;
+    if (sprite.useCount() > 1) heldOutside[t] = true;
+  }
+  auto unused = [&](const Texture& t) {
+    return t.data() && !heldOutside[t.data()] && t.useCount() == storeHandles[t.data()];
+  };
+  std::map<const void*, bool> drop;
+  for (const auto& [path, texture] : c.textures) drop[texture.data()] = unused(texture);
+  std::erase_if(c.sprites, [&](const auto& e) { return drop[e.second.texture().data()]; });
+  std::erase_if(c.textures, [&](const auto& e) { return drop[e.second.data()]; });
+}
+
+void InstallResources() {
+  Engine::AddStartHook("resources", [] {
+    static auto* afterSceneChange = new Subscription();  // never destroyed: the scene event may go first at exit
+    *afterSceneChange = Scenes::onLoaded().Subscribe([](const std::string&) { Resources::ReleaseUnused(); });
+  });
 }
 
 void Resources::UnloadAll() {

@@ -30,11 +30,18 @@ class Resources {
   // True when the path names any resource (no warning, no load).
   [[nodiscard]] static bool Exists(std::string_view path);
 
+  // Forgets every cached texture that nothing outside the store holds (no image, sprite or
+  // material), with the cached sprites cut from it. Runs after every scene change once
+  // InstallResources ran, so a scene's art goes with it.
+  static void ReleaseUnused();
   // Forgets the cached resource; sprites and clips still held elsewhere stay valid.
   static void Unload(std::string_view path);
   static void UnloadAll();
   // Unmounts every pack and empties the cache.
   static void Reset();
 };
+
+// Engine start hook: the store releases unused textures after every scene change. Idempotent.
+void InstallResources();
 
 }  // namespace platform
