@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/draw_list.h"
+#include "platform/resources/resources.h"
 
 namespace {
 
@@ -106,23 +107,22 @@ int RunHeadless(const Args& args) {
     rc = 1;
   }
   platform::Engine::Shutdown();
+  platform::Resources::UnloadAll();  // the driver need not copy the store's textures back at exit
   return rc;
 }
 
 int RunWindow(const Args& args) {
-  auto backend = platform::CreateBackend({.headless = false, .portraitScreen = true});
+  // A phone's portrait shape, as large as the display allows.
+  auto backend = platform::CreateBackend({.headless = false, .fitDisplay = true, .portraitScreen = true});
   if (!backend) return 1;
   fenlora_app::Boot({.headless = false});
   platform::Engine::Start();
   platform::Scenes::Load(fenlora_app::FirstScene);
   int frames = 0;
-  while (!backend->QuitRequested() && (args.frames < 0 || frames < args.frames)) {
-    backend->PumpEvents();
-    platform::Engine::Frame(backend->NextDelta(), platform::Time::MaxGameDelta);
-    backend->Present();
-    ++frames;
-  }
+  while (!backend->QuitRequested() && (args.frames < 0 || frames < args.frames))
+    if (platform::RunFrame(*backend, platform::Time::MaxGameDelta)) ++frames;
   platform::Engine::Shutdown();
+  platform::Resources::UnloadAll();  // the driver need not copy the store's textures back at exit
   return 0;
 }
 

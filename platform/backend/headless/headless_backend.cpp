@@ -103,6 +103,8 @@ class HeadlessBackend final : public Backend {
   [[nodiscard]] bool IsHeadless() const override { return true; }
   void PumpEvents() override {}
   void Present() override { glFlush(); }
+  [[nodiscard]] bool Asleep() const override { return false; }
+  void WaitEvents(double) override {}
   [[nodiscard]] double NextDelta() override { return fixedDelta_; }
   void SetScreenSize(int width, int height) override {
     width_ = std::max(1, width);

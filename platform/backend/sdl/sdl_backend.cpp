@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "platform/backend/backend_factories.h"
 #include "platform/core/device.h"
@@ -34,7 +35,15 @@ class SdlBackend final : public Backend {
       return false;
     }
     initialised_ = true;
-    const int w = std::max(1, config.width), h = std::max(1, config.height);
+    int w = std::max(1, config.width), h = std::max(1, config.height);
+    if (config.fitDisplay) {
+      SDL_Rect usable{};
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const WindowSize fit = FitWindow(w, h, usable.w, usable.h);
+        w = fit.width;
+        h = fit.height;
+      }
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
 
@@ -45,8 +54,10 @@ class SdlBackend final : public Backend {
       desktop = !desktop;
       if (!CreateWindowAndContext(config.title, w, h, flags, desktop)) return false;
     }
-    if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)
-      LogWarning(std::string("[Backend] Vsync unavailable: ") + SDL_GetError());
+    vsync_ = SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) == 0 && config.vsync && SDL_GL_GetSwapInterval() == 1;
+    if (config.vsync && !vsync_)
+      LogWarning(std::string("[Backend] Vsync unavailable, pacing frames to the display's refresh: ") + SDL_GetError());
+    ReadRefreshRate();
 
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     float ddpi = 0;
@@ -68,7 +79,20 @@ class SdlBackend final : public Backend {
     while (SDL_PollEvent(&e)) Handle(e);
   }
 
-  void Present() override { SDL_GL_SwapWindow(window_); }
+  void Present() override {
+    SDL_GL_SwapWindow(window_);
+    if (!vsync_) Pace();
+  }
+
+  [[nodiscard]] bool Asleep() const override { return minimised_ || hidden_ || Device::Paused(); }
+
+  void WaitEvents(double seconds) override {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(seconds * 1000)))) Handle(e);
+    PumpEvents();
+    // The time asleep is no reason to rush the frames after it.
+    deadline_ = {};
+  }
 
   [[nodiscard]] double NextDelta() override {
     const auto now = std::chrono::steady_clock::now();
@@ -125,6 +149,25 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  // Sleeps until one refresh period after the previous frame's slot; a late frame does not make
+  // the next ones hurry to catch up.
+  void Pace() {
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refreshRate_));
+    const auto now = Clock::now();
+    if (deadline_ == Clock::time_point{} || now - deadline_ > period) deadline_ = now;
+    deadline_ += period;
+    if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+  }
+
+  void ReadRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+  }
+
   void ApplyDrawableSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -177,12 +220,17 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED: ApplyDrawableSize(); break;
           case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            (e.window.event == SDL_WINDOWEVENT_HIDDEN ? hidden_ : minimised_) = true;
             if (!Device::Paused()) Device::RaisePause(true);
             break;
           case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_SHOWN:
-            if (Device::Paused() && !quit_) Device::RaisePause(false);
+            (e.window.event == SDL_WINDOWEVENT_SHOWN ? hidden_ : minimised_) = false;
+            if (Device::Paused() && !quit_ && !minimised_ && !hidden_) Device::RaisePause(false);
             break;
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: ReadRefreshRate(); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: Device::RaiseFocus(true); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: Device::RaiseFocus(false); break;
           default: break;
@@ -244,6 +292,10 @@ class SdlBackend final : public Backend {
   bool portraitScreen_ = false;  // the app's rule for wide windows (BackendConfig)
   bool quit_ = false;
   bool first_ = true;
+  bool vsync_ = false;
+  bool minimised_ = false, hidden_ = false;
+  int refreshRate_ = 60;
+  std::chrono::steady_clock::time_point deadline_{};
   std::chrono::steady_clock::time_point last_;
   std::map<SDL_FingerID, int> fingers_;
   Subscription quitSubscription_;

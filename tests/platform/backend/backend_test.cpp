@@ -2,10 +2,13 @@
 // (driven through SDL's offscreen video driver, so no display is needed).
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/backend/backend.h"
 #include "platform/core/device.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/core/input.h"
 #include "platform/render/render.h"
 #include "platform/testing/harness.h"
@@ -230,6 +233,68 @@ TEST_F(SdlBackendTest, ResizeChangesTheScreenSize) {
   const double d = backend->NextDelta();
   EXPECT_GT(d, 0.0);
   EXPECT_FALSE(backend->IsHeadless());
+}
+
+TEST_F(SdlBackendTest, MinimisedOrHiddenWindowDrawsNoFramesUntilItIsBack) {
+  int drawn = 0;
+  const int hook = Engine::AddPhaseHook(FramePhase::Render, [&] { ++drawn; });
+  auto push = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  EXPECT_TRUE(RunFrame(*backend));
+  EXPECT_EQ(drawn, 1);
+  struct Case {
+    Uint8 away, back;
+  };
+  for (const Case c : {Case{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                       Case{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+    const auto frames = Time::FrameCount();
+    push(c.away);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(RunFrame(*backend));
+    EXPECT_FALSE(RunFrame(*backend));
+    EXPECT_TRUE(backend->Asleep());
+    EXPECT_TRUE(Device::Paused());
+    // Asleep, each turn waited on events instead of spinning.
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.5 * AsleepWaitSeconds);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(Time::FrameCount(), frames);
+    push(c.back);
+    EXPECT_TRUE(RunFrame(*backend));
+    EXPECT_FALSE(Device::Paused());
+    EXPECT_EQ(drawn, 2);
+    drawn = 1;
+  }
+  Engine::RemovePhaseHook(hook);
+}
+
+TEST_F(SdlBackendTest, WithoutVsyncFramesComeAtTheDisplayRate) {
+  // The offscreen driver has no vsync and reports no refresh rate: 60 frames a second.
+  (void)RunFrame(*backend);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 12; ++i) (void)RunFrame(*backend);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 11.0 / 60.0);
+}
+
+TEST(FitWindowTest, LargestPhoneShapeInsideNinetyPercentOfTheUsableArea) {
+  struct Case {
+    int usableW, usableH;
+    WindowSize expected;
+  };
+  for (const Case c : {Case{1920, 1080, {449, 972}},     // a full-HD desktop: height decides
+                       Case{1280, 984, {408, 885}},      // a 1024-pixel desktop less its panel
+                       Case{2560, 1400, {582, 1260}},
+                       Case{500, 2000, {450, 975}},      // a tall narrow area: width decides
+                       Case{0, 0, {540, 1170}}}) {       // unknown: the shape itself
+    SCOPED_TRACE(std::to_string(c.usableW) + " x " + std::to_string(c.usableH));
+    const WindowSize s = FitWindow(540, 1170, c.usableW, c.usableH);
+    EXPECT_EQ(s, c.expected);
+    EXPECT_LE(s.height, c.usableH > 0 ? c.usableH * 9 / 10 : 1170);
+  }
 }
 
 }  // namespace

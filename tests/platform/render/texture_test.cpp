@@ -5,6 +5,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "platform/io/png.h"
+#include "platform/render/render_internal.h"
 #include "platform/testing/gl_fixture.h"
 
 namespace platform::testing {
@@ -221,6 +223,103 @@ TEST_F(TextureTest, PngFilesAreTopRowFirstOnDisk) {
 
   EXPECT_FALSE(Texture::LoadPng((TempDir() / "missing.png").string()).has_value());
   EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Cannot read PNG"));
+}
+
+// A picture with a different colour in every pixel, so a swapped row or channel shows.
+PixelBuffer Gradient(int w, int h) {
+  PixelBuffer img{w, h, std::vector<Color32>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.Set(x, y, {static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 5),
+                     static_cast<unsigned char>((x + y) * 3), static_cast<unsigned char>(255 - x)});
+  return img;
+}
+
+// The reference: the codec's top-first image, flipped row by row.
+PixelBuffer ReferenceDecode(const std::string& path) {
+  auto raw = platform::LoadPng(path);
+  if (!raw) return {};
+  PixelBuffer out{raw->width, raw->height, std::vector<Color32>(static_cast<std::size_t>(raw->width) * raw->height)};
+  for (int y = 0; y < raw->height; ++y)
+    std::memcpy(&out.pixels[static_cast<std::size_t>(raw->height - 1 - y) * raw->width],
+                &raw->rgba[static_cast<std::size_t>(y) * raw->width * 4], static_cast<std::size_t>(raw->width) * 4);
+  return out;
+}
+
+TEST_F(TextureTest, DecodingStraightIntoTheTextureKeepsEveryPixel) {
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{1, 1}, Case{3, 5}, Case{64, 1}, Case{37, 29}, Case{200, 130}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    const PixelBuffer img = Gradient(c.w, c.h);
+    const std::string path = (TempDir() / "gradient.png").string();
+    ASSERT_TRUE(img.SavePng(path));
+    const PixelBuffer reference = ReferenceDecode(path);
+    ASSERT_EQ(reference.pixels, img.pixels);
+
+    auto loaded = PixelBuffer::LoadPng(path);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->pixels, reference.pixels);
+    auto eager = Texture::LoadPng(path, {.filter = FilterMode::Point});
+    ASSERT_TRUE(eager.has_value());
+    EXPECT_EQ(eager->ReadPixels().pixels, reference.pixels);  // read back from the GPU
+    auto deferred = Texture::OpenPng(path, {.filter = FilterMode::Point});
+    ASSERT_TRUE(deferred.has_value());
+    EXPECT_EQ(deferred->width(), c.w);
+    EXPECT_EQ(deferred->height(), c.h);
+    EXPECT_FALSE(deferred->decoded());
+    EXPECT_NE(deferred->NativeHandle(), 0u);
+    EXPECT_TRUE(deferred->decoded());
+    EXPECT_EQ(deferred->ReadPixels().pixels, reference.pixels);
+  }
+}
+
+TEST_F(TextureTest, OpenedPngDecodesAtItsFirstDrawAndABrokenOneDrawsNothing) {
+  const std::string path = (TempDir() / "later.png").string();
+  ASSERT_TRUE((PixelBuffer{2, 2, {Red, Red, Red, Red}}).SavePng(path));
+  auto tex = Texture::OpenPng(path, {.filter = FilterMode::Point});
+  ASSERT_TRUE(tex.has_value());
+  EXPECT_FALSE(tex->decoded());
+  Renderer::BeginFrame(Color::Black());
+  FullScreen(*tex);
+  Renderer::EndFrame();
+  EXPECT_TRUE(tex->decoded());
+  EXPECT_TRUE(Near(Renderer::ReadScreen().At(5, 5), Red));
+
+  // A file whose header reads but whose pixels do not: logged at the first draw, then nothing.
+  const std::string broken = (TempDir() / "broken.png").string();
+  ASSERT_TRUE((PixelBuffer{2, 2, {Red, Red, Red, Red}}).SavePng(broken));
+  auto bad = Texture::OpenPng(broken);
+  ASSERT_TRUE(bad.has_value());
+  std::filesystem::resize_file(broken, 40);
+  Renderer::BeginFrame(Color::Black());
+  FullScreen(*bad);
+  Renderer::EndFrame();
+  EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Cannot read PNG " + broken));
+  EXPECT_TRUE(bad->released());
+  EXPECT_TRUE(Near(Renderer::ReadScreen().At(5, 5), Color32{0, 0, 0, 255}));
+  h.ClearLog();
+  Renderer::BeginFrame(Color::Black());
+  FullScreen(*bad);
+  Renderer::EndFrame();
+  EXPECT_FALSE(LoggedPrefix(h, LogLevel::Error, "[Render] Cannot read PNG"));  // not tried again
+
+  EXPECT_FALSE(Texture::OpenPng((TempDir() / "missing.png").string()).has_value());
+  EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Cannot read PNG"));
+}
+
+TEST_F(TextureTest, RenderTargetColourHasNoCpuPixels) {
+  RenderTarget rt = RenderTarget::Create(16, 8);
+  ASSERT_TRUE(rt);
+  EXPECT_TRUE(rt.texture().data()->pending.empty());
+  EXPECT_FALSE(rt.texture().data()->hasPending);
+  rt.Clear(Color(0, 0, 1, 1));
+  EXPECT_EQ(rt.ReadPixels().At(3, 3), Blue);
+  // An uploaded texture keeps no CPU copy either; it reads back from the GPU.
+  Texture t = Solid(Red, 8, 8);
+  EXPECT_TRUE(t.data()->pending.empty());
+  EXPECT_EQ(t.ReadPixels().At(7, 7), Red);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/scene.h"
 #include "platform/io/png.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
@@ -132,6 +133,51 @@ TEST_F(ResourcesTest, UnloadKeepsHeldSpritesValid) {
   EXPECT_TRUE(a);
   EXPECT_EQ(a.texture().width(), 8);
   EXPECT_NE(Resources::LoadSprite("ui/a"), a);  // loaded anew
+}
+
+TEST_F(ResourcesTest, TexturesWaitForTheirFirstUseToDecode) {
+  Sprite a = Resources::LoadSprite("ui/a");
+  ASSERT_TRUE(a);
+  EXPECT_FALSE(a.texture().decoded());  // no GL context here: nothing drew it yet
+  EXPECT_EQ(a.texture().size(), (Vec2{8, 4}));  // the size comes from the header
+  EXPECT_EQ(a.texture().ReadPixels().At(7, 3), (Color32{255, 255, 255, 255}));
+  EXPECT_TRUE(a.texture().decoded());
+}
+
+TEST_F(ResourcesTest, ReleaseUnusedKeepsOnlyTexturesSomethingHolds) {
+  Texture held;
+  {
+    Sprite a = Resources::LoadSprite("ui/a");
+    (void)Resources::LoadAtlas("ui/set");
+    held = a.texture();
+    Resources::ReleaseUnused();
+    EXPECT_EQ(Resources::LoadSprite("ui/a"), a);  // a sprite outside the store keeps its texture cached
+  }
+  Resources::ReleaseUnused();
+  EXPECT_EQ(Resources::LoadTexture("atlas"), held);  // a texture handle outside keeps it too
+  Sprite b = Resources::LoadSprite("ui/b");
+  held = {};
+  b = {};
+  const long before = Resources::LoadTexture("atlas").useCount();
+  EXPECT_GT(before, 1);
+  Resources::ReleaseUnused();
+  // Nothing outside held it: the store let it go, and the next load makes a new one.
+  Texture again = Resources::LoadTexture("atlas");
+  EXPECT_EQ(again.useCount(), 2);  // the store's entry and this handle
+}
+
+TEST_F(ResourcesTest, UnusedTexturesGoAtTheNextSceneChange) {
+  InstallResources();
+  h.Restart();
+  static Sprite shown;  // what the scene's one image would hold
+  Scenes::Register("Uno", [] { shown = Resources::LoadSprite("ui/a"); });
+  Scenes::Register("Dos", [] { shown = {}; });
+  h.LoadScene("Uno");
+  // Still cached while the scene shows it: the texture's handles are the store's entry, the
+  // sprite's and this one.
+  EXPECT_EQ(Resources::LoadTexture("atlas").useCount(), 3);
+  h.LoadScene("Dos");
+  EXPECT_EQ(Resources::LoadTexture("atlas").useCount(), 2);  // loaded anew, without the old sprite
 }
 
 }  // namespace

@@ -310,5 +310,33 @@ TEST_F(VentanaReproductorTest, OpenWindowOnHeadlessPixels) {
   EXPECT_TRUE(platform::testing::Near(px.At(310, 40), {102, 102, 102, 255}, 4));
 }
 
+TEST_F(VentanaReproductorTest, ItsAtlasDecodesWhenTheWindowFirstShows) {
+  platform::Backend* backend = platform::testing::SharedHeadlessBackend();
+  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+  backend->SetScreenSize(621, 1344);
+  platform::Device::SetScreenSize(621, 1344);
+  EntrarAMain();
+  const platform::Texture atlas = R()->play.texture();
+  ASSERT_TRUE(atlas);
+  for (int i = 0; i < 3; ++i) {
+    h.Frames(1);
+    (void)platform::testing::DrawCanvases();
+  }
+  EXPECT_FALSE(atlas.decoded());  // the closed window drew nothing of it
+
+  R()->Abrir();
+  h.Advance(1.0);
+  platform::PixelBuffer px = platform::testing::DrawCanvases();
+  EXPECT_TRUE(atlas.decoded());
+  // The panel's pale face is drawn beside the buttons, with nothing missing on the way.
+  const platform::Color32 panel = px.At(40, 672);
+  EXPECT_GT(panel.r, 200) << int(panel.r) << " " << int(panel.g) << " " << int(panel.b);
+  EXPECT_GT(panel.b, 200);
+  for (const platform::testing::LogLine& l : h.Log()) {
+    EXPECT_EQ(l.text.find("[Recursos] Missing"), std::string::npos) << l.text;
+    EXPECT_EQ(l.text.find("Cannot read PNG"), std::string::npos) << l.text;
+  }
+}
+
 }  // namespace
 }  // namespace Fenlora::Main
