@@ -58,6 +58,8 @@ struct TextureData {
   // Decodes `source` into `pending` when it is still deferred; false (logged once, the texture
   // released) when the file cannot be decoded any more.
   bool Decode();
+  // Decodes and forgets `source` (bottom row first, RGBA); null (logged, released) on failure.
+  std::unique_ptr<std::uint8_t[]> DecodeSource();
   void ApplyParameters();
   void FreeGl();
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/core/log.h"
 #include "platform/io/png.h"
@@ -39,20 +40,34 @@ void TextureData::ApplyParameters() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
 }
 
-bool TextureData::Decode() {
-  if (source.empty()) return !released;
+std::unique_ptr<std::uint8_t[]> TextureData::DecodeSource() {
   const std::string path = std::move(source);
   source.clear();
-  auto image = PixelBuffer::LoadPng(path);  // logs the path and the reason on failure
-  if (image && (image->width != width || image->height != height)) {
+  // Uninitialised memory: libpng writes every byte, each row straight to its bottom-first place.
+  std::unique_ptr<std::uint8_t[]> pixels;
+  const PngBuffer buffer = [&pixels](int w, int h) {
+    pixels = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    return pixels.get();
+  };
+  const auto size = LoadPngInto(path, buffer, {.bottomRowFirst = true});
+  if (size && (size->width != width || size->height != height)) {
     LogError("[Render] Texture '" + name + "': " + path + " changed size since it was opened");
-    image.reset();
+    pixels.reset();
+  } else if (!size) {
+    LogError("[Render] Cannot read PNG " + path);
+    pixels.reset();
   }
-  if (!image) {
-    released = true;  // draws as nothing from now on, without trying the file again
-    return false;
-  }
-  pending = std::move(image->pixels);
+  if (!pixels) released = true;  // draws as nothing from now on, without trying the file again
+  return pixels;
+}
+
+bool TextureData::Decode() {
+  if (source.empty()) return !released;
+  auto pixels = DecodeSource();
+  if (!pixels) return false;
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  pending.resize(count);
+  std::memcpy(pending.data(), pixels.get(), count * sizeof(Color32));
   hasPending = true;
   return true;
 }
@@ -61,15 +76,18 @@ GLuint TextureData::Ensure() {
   auto& ctx = Context();
   if (released || !CanUseGl()) return 0;
   if (id != 0 && generation == ctx.generation) return id;
-  if (!Decode()) return 0;
+  std::unique_ptr<std::uint8_t[]> decoded;
+  if (!source.empty() && !(decoded = DecodeSource())) return 0;
   id = 0;
   glGenTextures(1, &id);
   generation = ctx.generation;
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   std::vector<Color32> zeros;
-  const void* src = nullptr;
-  if (hasPending && pending.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+  const void* src = decoded.get();
+  if (src) {
+    // Opened from a PNG: its first upload comes straight from the decoder's buffer.
+  } else if (hasPending && pending.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     src = pending.data();
   } else if (renderTarget) {
     // A target is cleared before anything reads it: no CPU buffer of zeros.
