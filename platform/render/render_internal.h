@@ -64,6 +64,9 @@ struct TextureData {
   void FreeGl();
 };
 
+// A texture's data with no pixels yet (none on the CPU, no GL name).
+std::shared_ptr<TextureData> MakeTextureData(int width, int height, const TextureOptions& options);
+
 struct RenderTargetData {
   Texture color;
   bool stencil = true;

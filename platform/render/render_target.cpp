@@ -95,12 +95,7 @@ RenderTarget RenderTarget::Create(int width, int height, const RenderTargetOptio
   }
   auto d = std::make_shared<detail::RenderTargetData>();
   // The colour texture gets no CPU pixels at all: its storage is made on the GPU and cleared there.
-  auto color = std::make_shared<detail::TextureData>();
-  color->width = width;
-  color->height = height;
-  color->filter = options.filter;
-  color->wrap = options.wrap;
-  color->name = options.name;
+  auto color = detail::MakeTextureData(width, height, {.filter = options.filter, .wrap = options.wrap, .name = options.name});
   color->renderTarget = true;
   d->color = Texture(std::move(color));
   d->stencil = options.stencil;

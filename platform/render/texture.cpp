@@ -106,11 +106,8 @@ GLuint TextureData::Ensure() {
   return id;
 }
 
-}  // namespace detail
-
-namespace {
-std::shared_ptr<detail::TextureData> MakeData(int width, int height, const TextureOptions& options) {
-  auto d = std::make_shared<detail::TextureData>();
+std::shared_ptr<TextureData> MakeTextureData(int width, int height, const TextureOptions& options) {
+  auto d = std::make_shared<TextureData>();
   d->width = width;
   d->height = height;
   d->filter = options.filter;
@@ -119,6 +116,11 @@ std::shared_ptr<detail::TextureData> MakeData(int width, int height, const Textu
   d->name = options.name;
   return d;
 }
+
+}  // namespace detail
+
+namespace {
+using detail::MakeTextureData;
 const std::string& EmptyName() {
   static const std::string empty;
   return empty;
@@ -128,7 +130,7 @@ const std::string& EmptyName() {
 Texture Texture::Create(int width, int height, std::span<const Color32> pixels, const TextureOptions& options) {
   PLATFORM_ASSERT(width > 0 && height > 0, "Texture::Create needs a positive size");
   if (width <= 0 || height <= 0) width = height = 1;
-  auto d = MakeData(width, height, options);
+  auto d = MakeTextureData(width, height, options);
   const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   d->pending.assign(count, Color32{});
   if (!pixels.empty()) {
@@ -148,7 +150,7 @@ Texture Texture::Create(const PixelBuffer& image, const TextureOptions& options)
 Texture Texture::Create(PixelBuffer&& image, const TextureOptions& options) {
   const auto count = static_cast<std::size_t>(std::max(image.width, 0)) * static_cast<std::size_t>(std::max(image.height, 0));
   if (image.empty() || image.pixels.size() != count) return Create(static_cast<const PixelBuffer&>(image), options);
-  auto d = MakeData(image.width, image.height, options);
+  auto d = MakeTextureData(image.width, image.height, options);
   d->pending = std::move(image.pixels);
   d->hasPending = true;
   image = {};
@@ -165,7 +167,7 @@ std::optional<Texture> Texture::OpenPng(const std::string& path, const TextureOp
   }
   TextureOptions o = options;
   if (o.name.empty()) o.name = path;
-  auto d = MakeData(size->width, size->height, o);
+  auto d = MakeTextureData(size->width, size->height, o);
   d->source = path;
   return Texture(std::move(d));
 }
