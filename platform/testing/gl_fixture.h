@@ -22,14 +22,17 @@ inline std::string& HeadlessCreationLog() {
   return log;
 }
 
+// NOTE: kept for the whole process and never destroyed: tearing the context down from a static
+// destructor at exit runs after some of the driver's own exit handlers, and reading textures back
+// then can crash inside the driver.
 inline Backend* SharedHeadlessBackend() {
-  static std::unique_ptr<Backend> backend = [] {
+  static Backend* backend = [] {
     const int sink = AddLogSink([](LogLevel, std::string_view line) { HeadlessCreationLog() += std::string(line) + "\n"; });
     auto b = CreateBackend({.headless = true, .width = 64, .height = 64});
     RemoveLogSink(sink);
-    return b;
+    return b.release();
   }();
-  return backend.get();
+  return backend;
 }
 
 // Lays out every canvas, draws one frame of them on the screen and reads it back (bottom row first).

@@ -34,6 +34,9 @@ std::string EglErrorText() {
 class HeadlessBackend final : public Backend {
  public:
   ~HeadlessBackend() override {
+    // Frames are flushed, not finished: the driver's threads may still be drawing the last one,
+    // and must be done before the context (often at process exit) goes.
+    if (display_ != EGL_NO_DISPLAY && context_ != EGL_NO_CONTEXT) glFinish();
     Renderer::Detach();
     if (display_ != EGL_NO_DISPLAY) {
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
