@@ -22,17 +22,28 @@ inline std::string& HeadlessCreationLog() {
   return log;
 }
 
-// NOTE: kept for the whole process and never destroyed: tearing the context down from a static
-// destructor at exit runs after some of the driver's own exit handlers, and reading textures back
-// then can crash inside the driver.
-inline Backend* SharedHeadlessBackend() {
-  static Backend* backend = [] {
-    const int sink = AddLogSink([](LogLevel, std::string_view line) { HeadlessCreationLog() += std::string(line) + "\n"; });
-    auto b = CreateBackend({.headless = true, .width = 64, .height = 64});
-    RemoveLogSink(sink);
-    return b.release();
-  }();
+// NOTE: the context goes when the test program ends, before exit: torn down from a static
+// destructor it would run after some of the driver's own exit handlers, and reading textures
+// back then can crash inside the driver.
+inline std::unique_ptr<Backend>& SharedHeadlessBackendSlot() {
+  static std::unique_ptr<Backend> backend;
   return backend;
+}
+
+struct ReleaseSharedBackendAtProgramEnd : ::testing::EmptyTestEventListener {
+  void OnTestProgramEnd(const ::testing::UnitTest&) override { SharedHeadlessBackendSlot().reset(); }
+};
+
+inline Backend* SharedHeadlessBackend() {
+  static const bool made = [] {
+    const int sink = AddLogSink([](LogLevel, std::string_view line) { HeadlessCreationLog() += std::string(line) + "\n"; });
+    SharedHeadlessBackendSlot() = CreateBackend({.headless = true, .width = 64, .height = 64});
+    RemoveLogSink(sink);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseSharedBackendAtProgramEnd);  // gtest owns it
+    return true;
+  }();
+  (void)made;
+  return SharedHeadlessBackendSlot().get();
 }
 
 // Lays out every canvas, draws one frame of them on the screen and reads it back (bottom row first).
