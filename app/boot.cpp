@@ -2,6 +2,7 @@
 
 #include "colouring/registrar.h"
 #include "games/snowboard/registrar.h"
+#include "instruments/registrar.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio.h"
@@ -69,6 +70,7 @@ void Boot(const BootOptions& options) {
   Fenlora::Main::Registrar();
   Fenlora::Colorear::Registrar();
   Fenlora::Snowboard::Registrar();
+  Fenlora::Instrumentos::Registrar();
 }
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }

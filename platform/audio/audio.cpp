@@ -32,6 +32,7 @@ struct Service {
   double baseRealTime = 0;    // real time of the last reset
   double lastRealTime = 0;
   std::int64_t pulled = 0;    // samples mixed since baseRealTime
+  double simulatedLatency = 0;
 };
 
 // Never destroyed: the device thread and static groups may outlive any destruction order.
@@ -109,6 +110,7 @@ void Audio::Reset() {
   s.captured.clear();
   s.baseRealTime = s.lastRealTime = Time::RealTime();
   s.pulled = 0;
+  s.simulatedLatency = 0;
 }
 
 void Audio::Step() {
@@ -143,6 +145,16 @@ void Audio::Step() {
 
 double Audio::Clock() { return GetMixer().ClockSeconds(); }
 std::int64_t Audio::ClockSamples() { return GetMixer().ClockSamples(); }
+
+double Audio::OutputLatency() {
+  Service& s = S();
+  // SDL asks for the next buffer while the one it holds still plays: what the callback mixes is
+  // heard about two buffers later.
+  if (s.usingDevice) return 2.0 * s.device.BufferFrames() / Mixer::Rate;
+  return s.simulatedLatency;
+}
+
+void Audio::SimulateOutputLatency(double seconds) { S().simulatedLatency = seconds > 0 ? seconds : 0; }
 float Audio::MasterVolume() { return S().masterVolume; }
 
 void Audio::SetMasterVolume(float volume) {

@@ -37,6 +37,13 @@ class Audio {
   // The audio clock: seconds mixed since the last reset (double precision).
   [[nodiscard]] static double Clock();
   [[nodiscard]] static std::int64_t ClockSamples();
+  // Seconds between mixing a sample and hearing it: a device mixes ahead by its buffers; the
+  // pulled output has none unless a test simulates one.
+  [[nodiscard]] static double OutputLatency();
+  // The audio clock as heard now: Clock() less the output latency.
+  [[nodiscard]] static double HeardClock() { return Clock() - OutputLatency(); }
+  // Tests: the pulled output reports this latency (seconds; 0 again at the next reset).
+  static void SimulateOutputLatency(double seconds);
   [[nodiscard]] static float MasterVolume();
   static void SetMasterVolume(float volume);
   // Silences every source and holds their positions (the clock goes on). The app's pause

@@ -29,6 +29,7 @@ bool AudioDevice::Open(int bufferFrames, RenderFn fn, void* user, std::string* e
     Close();
     return false;
   }
+  bufferFrames_ = have.samples;
   SDL_PauseAudioDevice(id_, 0);
   return true;
 }
@@ -36,6 +37,7 @@ bool AudioDevice::Open(int bufferFrames, RenderFn fn, void* user, std::string* e
 void AudioDevice::Close() {
   if (id_ != 0) SDL_CloseAudioDevice(id_);
   id_ = 0;
+  bufferFrames_ = 0;
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
 }

@@ -19,6 +19,8 @@ class AudioDevice {
   [[nodiscard]] bool Open(int bufferFrames, RenderFn fn, void* user, std::string* error);
   void Close();
   [[nodiscard]] bool IsOpen() const { return id_ != 0; }
+  // Frames of one buffer of the opened device (0 when closed).
+  [[nodiscard]] int BufferFrames() const { return bufferFrames_; }
   // Keeps the callback out while the mixer is swapped.
   void Lock();
   void Unlock();
@@ -26,6 +28,7 @@ class AudioDevice {
  private:
   static void Callback(void* self, std::uint8_t* stream, int bytes);
   std::uint32_t id_ = 0;
+  int bufferFrames_ = 0;
   bool subsystem_ = false;
   RenderFn fn_ = nullptr;
   void* user_ = nullptr;
