@@ -148,7 +148,7 @@ void LibroDeCanciones(const ArteInstrumentos& arte, Object* pantalla, std::strin
   auto* libro = pantalla->AddComponent<Cancionero>();
   Object* fila = Nuevo("Canciones", pantalla);
   Colocar(Rt(fila), {0.5f, 0}, {0, AbajoCanciones}, {1100, LadoCancion + 120});
-  libro->estela = Img(arte, "Estela", fila, "estela-cancion", {0.5f, 0.5f}, {0, 0}, {LadoCancion * 1.45f, LadoCancion * 1.45f},
+  libro->estela = Img(arte, "Estela", fila, "estela", {0.5f, 0.5f}, {0, 0}, {LadoCancion * 1.45f, LadoCancion * 1.45f},
                       {1, 1, 0.6f, 0.5f});
   auto it = arte.canciones.find(clave);
   if (it == arte.canciones.end()) return;

@@ -4,7 +4,7 @@
 Usage: build.py OUT [--only group,group] [--no-index]
 Groups: ficha carga configuracion toque main fondos miniaturas reproductor canciones borrar
         colorear colorear-sonidos colorear-voces colorear-musica juegos personajes snowboard
-        snowboard-sonidos snowboard-musica
+        snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
 """
 import argparse
 import json
@@ -28,6 +28,7 @@ import snowboard  # noqa: E402
 import doll  # noqa: E402
 import juegos  # noqa: E402
 import personajes  # noqa: E402
+import instrumentos  # noqa: E402
 import wallpapers  # noqa: E402
 from art import Mask, blank, over, paint, rgba, vgrad  # noqa: E402
 from pack import Pack  # noqa: E402
@@ -673,6 +674,9 @@ BUILDERS = {
     "snowboard": snowboard.build_art,
     "snowboard-sonidos": snowboard.build_sounds,
     "snowboard-musica": build_snowboard_musica,
+    "instrumentos": lambda c: instrumentos.build_piezas(c, shared_shapes()),
+    "instrumentos-sonidos": instrumentos.build_sonidos,
+    "instrumentos-canciones": lambda c: instrumentos.build_canciones(c, SRC),
 }
 
 

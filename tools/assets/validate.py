@@ -310,6 +310,13 @@ def main():
             for name in wanted.get(key, {}):
                 if name not in index[key]:
                     err(f"{key[:-1]} {name}: not in the pack ({names_file})")
+    # the instruments' pictures all come from their one atlas
+    with open(os.path.join(ROOT, "assets", "src", "instrumentos-nombres.json"), encoding="utf-8") as f:
+        wanted = json.load(f)
+    members = set(index["atlases"].get("instrumentos/piezas", {}).get("sprites", []))
+    for name in wanted.get("sprites", {}):
+        if name not in members:
+            err(f"atlas instrumentos/piezas: missing {name}")
     # every name the colouring game looks up
     listed, keys, unread = colorear_names(os.path.join(ROOT, "assets", "src", "colorear-nombres.md"))
     for t in unread:
