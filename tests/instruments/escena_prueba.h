@@ -44,11 +44,14 @@ inline platform::SharedClip Pista(std::string nombre, float nivel) {
   return platform::Share(platform::AudioClip::FromSamples(std::move(nombre), s, 1, 48000));
 }
 
-class EscenaTest : public platform::testing::EngineTest {
+// Base: the harness's fixture, or the GL fixture for pixel tests.
+template <typename Base>
+class EscenaDe : public Base {
  protected:
+  using Base::h;
   static constexpr int BaseOportunidades = -1000;
 
-  EscenaTest() {
+  EscenaDe() {
     // The shipped pack gives the shared tap sound; the scene's own art and notes are made here.
     platform::Resources::Reset();
     (void)platform::Resources::MountDefault();
@@ -85,7 +88,7 @@ class EscenaTest : public platform::testing::EngineTest {
     }
     Nombrar("pop", 0.05f);
   }
-  ~EscenaTest() override {
+  ~EscenaDe() override {
     platform::SimulatedAds::SetBaseSettings({});
     platform::Resources::Reset();
   }
@@ -136,5 +139,7 @@ class EscenaTest : public platform::testing::EngineTest {
   Object* raiz = nullptr;
   MenuInstrumentos* menu = nullptr;
 };
+
+using EscenaTest = EscenaDe<platform::testing::EngineTest>;
 
 }  // namespace Fenlora::Instrumentos::prueba

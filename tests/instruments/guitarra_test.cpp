@@ -310,6 +310,36 @@ TEST_F(PistasTest, ButtonsAndHalosPeakOnTheHeardBeatAlsoWithAnOutputLatency) {
   }
 }
 
+TEST_F(PistasTest, MinutesOfTheCapturedMixStayOnTheBeatWithoutDriftAndThePulsesWithIt) {
+  h.SetStep(1.0 / 20);  // a coarse frame clock: the mix and the pulses must not care
+  Audio::SetCapture(true);
+  const std::int64_t desde = Audio::ClockSamples();
+  const std::int64_t inicio = std::llround(g->inicioPistas * 48000);
+  g->Percutir(0);
+  g->Percutir(1);
+  h.Advance(180);
+  const std::vector<float>& mix = Audio::Captured();
+  ASSERT_GE(mix.size(), 2u * 48000 * 179);
+  std::int64_t ultimo = -1;
+  int clics = 0;
+  for (std::size_t i = 2; i < mix.size(); i += 2)
+    if (std::fabs(mix[i]) > 0.01f && std::fabs(mix[i - 2]) < 0.005f) {
+      const std::int64_t s = desde + static_cast<std::int64_t>(i / 2);
+      ASSERT_EQ((s - inicio) % prueba::Beat, 0) << "click " << clics << " at " << s;
+      if (ultimo >= 0) {
+        ASSERT_EQ(s - ultimo, prueba::Beat) << "click " << clics;
+      }
+      ultimo = s;
+      ++clics;
+    }
+  EXPECT_GE(clics, 295);  // a click on every beat of three minutes
+  h.SetStep(platform::testing::Harness::DefaultStep);
+  Audio::SetCapture(false);
+  const std::vector<double> picos = Picos(*Boton(1), 2);
+  ASSERT_GE(picos.size(), 3u);
+  for (double t : picos) EXPECT_LT(Fase(t), 0.51 / 60);
+}
+
 TEST_F(PistasTest, SwitchingOffFadesTheLoopWhileItRunsOnAndHidesTheHalo) {
   g->Percutir(1);
   h.Advance(1);

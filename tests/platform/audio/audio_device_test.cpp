@@ -66,5 +66,26 @@ TEST_F(AudioDeviceTest, WithoutADeviceMixesPulledAndSaysSoOnce) {
   EXPECT_DOUBLE_EQ(Audio::Clock(), 1.0);
 }
 
+TEST_F(AudioDeviceTest, ADeviceReportsItsBuffersAsOutputLatencyThePulledOutputNone) {
+  InstallAudio({});
+  EXPECT_EQ(Audio::OutputLatency(), 0);
+  Audio::SimulateOutputLatency(0.125);
+  EXPECT_DOUBLE_EQ(Audio::OutputLatency(), 0.125);
+  h.Frames(30);
+  EXPECT_DOUBLE_EQ(Audio::HeardClock(), Audio::Clock() - 0.125);
+  Audio::SimulateOutputLatency(-1);
+  EXPECT_EQ(Audio::OutputLatency(), 0);
+  Audio::SimulateOutputLatency(0.2);
+  h.Restart();  // every engine start forgets a simulated latency
+  EXPECT_EQ(Audio::OutputLatency(), 0);
+
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  InstallAudio({.output = AudioOutput::Device, .deviceBufferSamples = 512});
+  if (!Audio::UsingDevice()) GTEST_SKIP() << "SDL has no dummy audio driver";
+  // What the callback mixes is heard about two buffers later.
+  EXPECT_GT(Audio::OutputLatency(), 0);
+  EXPECT_LE(Audio::OutputLatency(), 2.0 * 4096 / 48000);
+}
+
 }  // namespace
 }  // namespace platform
