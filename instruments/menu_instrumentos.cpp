@@ -58,7 +58,8 @@ void MenuInstrumentos::OnWake() {
 
 void MenuInstrumentos::OnFirstFrame() {
   musica = Main::MusicaDelMenu::Poner(musicaEn ? musicaEn.Get() : &object());
-  if (EscenaMinijuego* e = EscenaMinijuego::Actual()) e->AlAtras = ManejadorAtras{this};
+  atras = ManejadorAtras{this};
+  if (EscenaMinijuego* e = EscenaMinijuego::Actual()) e->AlAtras = atras;
 }
 
 void MenuInstrumentos::OnDestroy() {

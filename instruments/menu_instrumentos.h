@@ -2,6 +2,7 @@
 // and opens its screen in place of the picker, pausing the menu song; the back button or the back
 // key closes it again, resumes the song and offers an ad chance. Nothing is stored.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class MenuInstrumentos : public platform::Component {
   platform::Ref<platform::Object> abierta;
   platform::Ref<Main::MusicaDelMenu> musica;
   std::vector<platform::Tween> meneos;
+  // The back handler given to the scene (it calls Atras while this picker lives).
+  std::function<bool()> atras;
   // Raised with the index of the chosen instrument.
   platform::Event<int> alElegir;
 

@@ -1,6 +1,7 @@
 // Reading song texts: white space, the four length marks, rests, and pieces that are skipped.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct Caso {
   std::string texto;
   std::vector<Nota> notas;
 };
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 class LeerTest : public ::testing::TestWithParam<Caso> {};
 
