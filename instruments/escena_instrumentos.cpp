@@ -20,7 +20,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/events.h"
 #include "platform/ui/image.h"
-#include "shell/core/escena_minijuego.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "shell/ui/safe_area_fitter.h"
 
 namespace Fenlora::Instrumentos {

@@ -1,7 +1,7 @@
 #include "instruments/menu_instrumentos.h"
 
 #include "shell/ads/anuncios.h"
-#include "shell/core/escena_minijuego.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "shell/core/idioma.h"
 #include "shell/ui/sonido_boton.h"
 

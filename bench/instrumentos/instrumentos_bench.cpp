@@ -8,15 +8,12 @@
 #include "instruments/cancionero.h"
 #include "instruments/guitarra_juguete.h"
 #include "instruments/menu_instrumentos.h"
-#include "instruments/registrar.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/rect_transform.h"
-#include "shell/core/servicios.h"
-#include "shell/ui/servicios_ui.h"
 
 namespace {
 
@@ -30,10 +27,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("instrumentos");
-    Fenlora::UI::InstalarServicios();
-    Fenlora::InstalarServicios();
-    Fenlora::Instrumentos::Registrar();
+    fenlora_bench::PrepareEngine("instrumentos");  // the boot table registers the scene
     (void)platform::Resources::MountDefault();
   }
   platform::Engine::Start();

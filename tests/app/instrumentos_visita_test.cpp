@@ -25,7 +25,7 @@ TEST_F(VisitaInstrumentosTest, FromTheHomeIconThroughEveryInstrumentAndBackHome)
   ASSERT_TRUE(platform::Resources::MountDefault());
   Boot({.headless = true});
   h.Restart();
-  h.LoadScene(FirstScene);
+  h.LoadScene(std::string(FirstScene));
   Runner r;
   std::string error;
   auto play = [&](const std::string& script) { ASSERT_TRUE(r.RunText(script, "visita", error)) << error; };

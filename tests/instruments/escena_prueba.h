@@ -9,6 +9,7 @@
 #include "instruments/guitarra_juguete.h"
 #include "instruments/menu_instrumentos.h"
 #include "instruments/registrar.h"
+#include "app/boot.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
@@ -22,10 +23,7 @@
 #include "shell/ads/admob_manager.h"
 #include "shell/ads/anuncios.h"
 #include "shell/ads/show_interstitial_on_init.h"
-#include "shell/core/escena_minijuego.h"
-#include "shell/core/servicios.h"
-#include "shell/core/servicios_carga.h"
-#include "shell/ui/servicios_ui.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "tests/instruments/instrumentos_test_support.h"
 
 namespace Fenlora::Instrumentos::prueba {
@@ -55,14 +53,7 @@ class EscenaDe : public Base {
     // The shipped pack gives the shared tap sound; the scene's own art and notes are made here.
     platform::Resources::Reset();
     (void)platform::Resources::MountDefault();
-    platform::InstallUi();
-    platform::InstallTweens();
-    platform::InstallAudio();
-    UI::InstalarServicios();
-    InstalarServicios();
-    InstalarCarga();
-    InstalarAnuncios();
-    Registrar();
+    fenlora_app::BootForTests();
     h.Restart();
     platform::SimulatedAds::Settings ads;
     ads.delivery = platform::Delivery::Lockstep;

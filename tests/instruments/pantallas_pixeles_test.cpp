@@ -8,7 +8,7 @@
 #include "instruments/piano_juguete.h"
 #include "platform/render/render.h"
 #include "tests/instruments/escena_prueba.h"
-#include "tests/platform/render/gl_test_support.h"
+#include "platform/testing/gl_fixture.h"
 
 namespace Fenlora::Instrumentos {
 namespace {
