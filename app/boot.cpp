@@ -1,6 +1,7 @@
 #include "app/boot.h"
 
 #include "colouring/registrar.h"
+#include "games/dessert/registrar.h"
 #include "games/snowboard/registrar.h"
 #include "instruments/registrar.h"
 #include "platform/ads/ads.h"
@@ -71,6 +72,7 @@ void Boot(const BootOptions& options) {
   Fenlora::Colorear::Registrar();
   Fenlora::Snowboard::Registrar();
   Fenlora::Instrumentos::Registrar();
+  Fenlora::Helados::Registrar();
 }
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }

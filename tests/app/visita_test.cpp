@@ -1,7 +1,8 @@
 // Whole visits played through the headless runner on the real app: the home screen opens the
 // colouring game from its icon, the back key brings the child home, and an icon whose game is
 // not there yet leaves the home screen working; the snowboard game from its icon through a run to
-// the result, Retry and home.
+// the result, Retry and home; the dessert maker from its icon through its eight steps, eating and
+// "make another" and home.
 #include "app/boot.h"
 #include "app/runner.h"
 #include "platform/core/scene.h"
@@ -72,6 +73,29 @@ TEST_F(VisitaTest, SnowboardFromTheIconThroughARunToTheResultRetryAndHome) {
   play("wait 1\ntap-object " + std::string(Vista) + "Area/Juego/Panel/Reintentar\nwait 1\n");
   EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Mundo/Princesa"), nullptr);
   EXPECT_EQ(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Panel"), nullptr);
+
+  play("tap-object " + std::string(Vista) + "Casita\nwait 3\n");
+  EXPECT_EQ(platform::Scenes::Current(), "Main");
+}
+
+TEST_F(VisitaTest, DessertFromTheIconThroughEveryStepEatingAnotherAndHome) {
+  play("seed 5\nwait 4\ntap-object " + std::string(Iconos) + "IconoHelados\nwait 3\n");
+  ASSERT_EQ(platform::Scenes::Current(), "Helados");
+  EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Camara"), nullptr);
+
+  // Next through every step without doing them: the child may always go on.
+  for (int i = 0; i < 8; ++i) play("wait 1\ntap-object " + std::string(Vista) + "Siguiente\n");
+  play("wait 1\n");
+  ASSERT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Morder"), nullptr);
+  EXPECT_EQ(platform::UiTesting::FindByPath(std::string(Vista) + "Siguiente"), nullptr);
+
+  // With nothing served, the cone is eaten in two bites; then "make another" starts over.
+  play("tap-object " + std::string(Vista) + "Area/Juego/Morder\nwait 0.5\ntap-object " + std::string(Vista) +
+       "Area/Juego/Morder\nwait 2\n");
+  ASSERT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/HacerOtro"), nullptr);
+  play("tap-object " + std::string(Vista) + "Area/Juego/HacerOtro\nwait 1\n");
+  EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Camara"), nullptr);
+  EXPECT_EQ(platform::Scenes::Current(), "Helados");
 
   play("tap-object " + std::string(Vista) + "Casita\nwait 3\n");
   EXPECT_EQ(platform::Scenes::Current(), "Main");
