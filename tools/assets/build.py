@@ -5,6 +5,7 @@ Usage: build.py OUT [--only group,group] [--no-index]
 Groups: ficha carga configuracion toque main fondos miniaturas reproductor canciones borrar
         colorear colorear-sonidos colorear-voces colorear-musica juegos personajes snowboard
         snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
+        helados helados-sonidos
 """
 import argparse
 import json
@@ -25,6 +26,7 @@ import art  # noqa: E402
 import audio  # noqa: E402
 import colorear  # noqa: E402
 import snowboard  # noqa: E402
+import helados  # noqa: E402
 import doll  # noqa: E402
 import juegos  # noqa: E402
 import personajes  # noqa: E402
@@ -677,6 +679,8 @@ BUILDERS = {
     "instrumentos": lambda c: instrumentos.build_piezas(c, shared_shapes()),
     "instrumentos-sonidos": instrumentos.build_sonidos,
     "instrumentos-canciones": lambda c: instrumentos.build_canciones(c, SRC),
+    "helados": helados.build_art,
+    "helados-sonidos": helados.build_sounds,
 }
 
 
