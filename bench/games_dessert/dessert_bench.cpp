@@ -65,7 +65,7 @@ void BM_FrameVertiendoConGotas(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) paso();
   for (auto _ : state) paso();
   int gotas = 0;
-  for (platform::Object* c : cam->object().children()) gotas += c->name() == "Gota" && c->IsAlive();
+  for (platform::Object* c : cam->object().children()) gotas += c->name() == "Gota" && c->isAlive();
   state.counters["gotas"] = gotas;
 }
 BENCHMARK(BM_FrameVertiendoConGotas)->Unit(benchmark::kMicrosecond);

@@ -148,7 +148,7 @@ class HeladoTest : public Juegos::testing::MaquetaTest {
     std::vector<platform::Image*> out;
     platform::Object* raiz = bajo ? bajo : &Cam().object();
     for (platform::Object* c : raiz->children())
-      if (c->name() == nombre && c->IsAlive())
+      if (c->name() == nombre && c->isAlive())
         if (auto* i = c->GetComponent<platform::Image>()) out.push_back(i);
     return out;
   }
