@@ -1,5 +1,6 @@
 #include "app/boot.h"
 
+#include "chat/registrar.h"
 #include "colouring/registrar.h"
 #include "games/dessert/registrar.h"
 #include "games/snowboard/registrar.h"
@@ -73,6 +74,7 @@ void Boot(const BootOptions& options) {
   Fenlora::Snowboard::Registrar();
   Fenlora::Instrumentos::Registrar();
   Fenlora::Helados::Registrar();
+  Fenlora::Chat::Registrar();
 }
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }

@@ -2,7 +2,8 @@
 // colouring game from its icon, the back key brings the child home, and an icon whose game is
 // not there yet leaves the home screen working; the snowboard game from its icon through a run to
 // the result, Retry and home; the dessert maker from its icon through its eight steps, eating and
-// "make another" and home.
+// "make another" and home; the chat from its icon through a conversation, back, another contact
+// and home.
 #include "app/boot.h"
 #include "app/runner.h"
 #include "platform/core/scene.h"
@@ -98,6 +99,36 @@ TEST_F(VisitaTest, DessertFromTheIconThroughEveryStepEatingAnotherAndHome) {
   EXPECT_EQ(platform::Scenes::Current(), "Helados");
 
   play("tap-object " + std::string(Vista) + "Casita\nwait 3\n");
+  EXPECT_EQ(platform::Scenes::Current(), "Main");
+}
+
+constexpr const char* Chat = "Chat/Canvas/ZonaSegura/";
+
+TEST_F(VisitaTest, ChatFromTheIconThroughAConversationBackAnotherContactAndHome) {
+  play("seed 3\nwait 4\ntap-object " + std::string(Iconos) + "IconoChat\nwait 3\n");
+  ASSERT_EQ(platform::Scenes::Current(), "Chat");
+  platform::Object* lista = platform::UiTesting::FindByPath(std::string(Chat) + "Lista");
+  ASSERT_NE(lista, nullptr);
+  EXPECT_TRUE(lista->activeInHierarchy());
+
+  // The pinned grandmother's row opens her conversation; stickers get a reply.
+  play("tap-object " + std::string(Chat) + "Lista/Vista/Contenido/contacto-grandma\nwait 1\n"
+       "tap-object " + std::string(Chat) + "Conversacion/Menu/Fila-1/1f600\nwait 0.5\n"
+       "tap-object " + std::string(Chat) + "Conversacion/Menu/Fila-2/1f984\nwait 2\n");
+  platform::Object* globos = platform::UiTesting::FindByPath(std::string(Chat) + "Conversacion/Area/Globos");
+  ASSERT_NE(globos, nullptr);
+  EXPECT_EQ(globos->childCount(), 2 + 4);  // the samples, two messages and two stickers
+  EXPECT_FALSE(lista->activeInHierarchy());
+
+  play("tap-object " + std::string(Chat) + "Regresar\nwait 1\n");
+  EXPECT_TRUE(lista->activeInHierarchy());
+  EXPECT_EQ(globos->childCount(), 2);
+
+  play("tap-object " + std::string(Chat) + "Lista/Vista/Contenido/contacto-mom\nwait 1\nkey back\nwait 1\n");
+  EXPECT_EQ(platform::Scenes::Current(), "Chat");
+  EXPECT_TRUE(lista->activeInHierarchy());
+
+  play("tap-object " + std::string(Chat) + "Casa\nwait 3\n");
   EXPECT_EQ(platform::Scenes::Current(), "Main");
 }
 

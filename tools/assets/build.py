@@ -5,7 +5,7 @@ Usage: build.py OUT [--only group,group] [--no-index]
 Groups: ficha carga configuracion toque main fondos miniaturas reproductor canciones borrar
         colorear colorear-sonidos colorear-voces colorear-musica juegos personajes snowboard
         snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
-        helados helados-sonidos
+        helados helados-sonidos chat chat-sonidos
 """
 import argparse
 import json
@@ -24,6 +24,7 @@ from PIL import Image, ImageFilter  # noqa: E402
 
 import art  # noqa: E402
 import audio  # noqa: E402
+import chat  # noqa: E402
 import colorear  # noqa: E402
 import snowboard  # noqa: E402
 import helados  # noqa: E402
@@ -681,6 +682,8 @@ BUILDERS = {
     "instrumentos-canciones": lambda c: instrumentos.build_canciones(c, SRC),
     "helados": helados.build_art,
     "helados-sonidos": helados.build_sounds,
+    "chat": chat.build_art,
+    "chat-sonidos": chat.build_sounds,
 }
 
 
