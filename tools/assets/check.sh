@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the committed pack: validates assets/pack, then rebuilds a sample (the app record, the
 # settings atlas, the loading atlas and its sound, the tap sound, the colouring game's pictures,
-# patterns, tips and atlases, the framed games' shared set, the skeletal characters) into a temp folder and compares it byte for byte with assets/pack. With --full, rebuilds everything and compares the whole pack.
+# patterns, tips and atlases, the framed games' shared set, the skeletal characters, the chat) into a temp folder and compares it byte for byte with assets/pack. With --full, rebuilds everything and compares the whole pack.
 # Skips the rebuild (exit 0) with a message when the tools are not installed (see setup.sh).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,7 +38,7 @@ if [ "${1:-}" = "--full" ]; then
   exit 1
 fi
 
-/usr/bin/python3 "$here/build.py" "$tmp/pack" --only ficha,configuracion,carga,toque,colorear,juegos,personajes >/dev/null || exit 1
+/usr/bin/python3 "$here/build.py" "$tmp/pack" --only ficha,configuracion,carga,toque,colorear,juegos,personajes,chat,chat-sonidos >/dev/null || exit 1
 status=0
 count=0
 while IFS= read -r -d '' f; do
