@@ -107,9 +107,9 @@ void ChatEmojis::Empezar(const platform::Sprite& foto, std::string_view nombre,
     if (Object* pata = pataNombre.Get()) {
       RectTransform& p = Rt(*pata);
       const float borde = t->textBounds().xMax();
-      p.SetAnchoredPosition({t->rectTransform().anchoredPosition().x + borde + separacionPata +
-                                 p.rect().width * p.pivot().x,
-                             p.anchoredPosition().y});
+      p.SetAnchoredPosition(
+          {t->rectTransform().anchoredPosition().x + borde + separacionPata + p.rect().width * p.pivot().x,
+           p.anchoredPosition().y});
     }
   }
   historias = std::move(historiasContacto);
@@ -186,8 +186,8 @@ int ChatEmojis::SiguienteHistoria() {
   return ultimaHistoria;
 }
 
-void ChatEmojis::Agregar(const Object* muestra, const ArmarGlobo& armar,
-                         const std::function<void(Object&)>& llenar, const platform::SharedClip& sonido) {
+void ChatEmojis::Agregar(const Object* muestra, const ArmarGlobo& armar, const std::function<void(Object&)>& llenar,
+                         const platform::SharedClip& sonido) {
   Object* padre = conversacion.Get();
   if (!muestra || !armar || !padre) return;
 

@@ -73,11 +73,11 @@ class ChatEmojis : public platform::Component {
   platform::Ref<platform::Object> globoEnviado;   // hidden sample; first child is the sticker
   ArmarGlobo armarRecibido, armarEnviado;         // the samples' own builders
   bool iconoEnGlobos = true;
-  platform::Ref<platform::Object> menu;           // container of the sticker buttons
+  platform::Ref<platform::Object> menu;  // container of the sticker buttons
   platform::Ref<platform::Image> fotoPerfil;
   platform::Ref<platform::Image> fotoEnGlobo;
   platform::Ref<platform::Text> textoNombre;
-  platform::Ref<platform::Object> pataNombre;     // mark right after the name
+  platform::Ref<platform::Object> pataNombre;  // mark right after the name
   float separacionPata = 20;
   platform::Ref<platform::Text> textoEstado;
   std::string estadoEspanol = "En línea", estadoIngles = "Online", estadoPortugues = "Online";

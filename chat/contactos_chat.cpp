@@ -61,10 +61,15 @@ void ContactosChat::OnWake() {
     if (!c.boton) ArmarRenglon(c);
     if (!c.boton) continue;
     if (c.spine) PonerSpine(c.foto.Get(), c.spine);
-    if (platform::Text* n = c.textoNombre.Get()) n->SetText(Idioma::T(c.nombreEspanol, c.nombreIngles, c.nombrePortugues));
+    if (platform::Text* n = c.textoNombre.Get())
+      n->SetText(Idioma::T(c.nombreEspanol, c.nombreIngles, c.nombrePortugues));
     c.boton->onClick().AddListener([this, i] { AbrirChat(i); });
   }
-  if (platform::Button* b = botonRegresar.Get()) b->onClick().AddListener([this] { Regresar(); });
+  // The back button is not ours: it may outlive the list.
+  if (platform::Button* b = botonRegresar.Get())
+    b->onClick().AddListener([yo = platform::Ref<ContactosChat>(this)] {
+      if (ContactosChat* l = yo.Get()) l->Regresar();
+    });
   Mostrar(pantallaChat.Get(), false);
   Mostrar(botonRegresar.Get(), false);
   Main::MusicaDelMenu::Poner(Object::Create("MusicaDelMenu"));

@@ -93,8 +93,8 @@ class ContactosChat : public platform::Component {
 // Fits the conversation to short screens: a lower sticker menu and smaller bubbles.
 class AcomodarChat : public platform::Component {
  public:
-  static constexpr float PantallaCorta = 1500, MenuNormal = 500, MenuCorto = 250, Linea = 12,
-                         GlobosCortos = 0.8f, CorrimientoCorto = 20;
+  static constexpr float PantallaCorta = 1500, MenuNormal = 500, MenuCorto = 250, Linea = 12, GlobosCortos = 0.8f,
+                         CorrimientoCorto = 20;
 
   platform::Ref<platform::Object> menuStickers, areaChat, lineaAbajo;
   platform::Ref<ChatEmojis> chat;

@@ -36,9 +36,7 @@ const platform::Color Gris{0.45f, 0.45f, 0.52f, 1};
 
 RectTransform& Rt(Object& o) { return platform::EnsureRectTransform(o); }
 
-Sprite SpriteSiHay(std::string_view ruta) {
-  return Resources::Exists(ruta) ? Resources::LoadSprite(ruta) : Sprite{};
-}
+Sprite SpriteSiHay(std::string_view ruta) { return Resources::Exists(ruta) ? Resources::LoadSprite(ruta) : Sprite{}; }
 Sprite Pieza(std::string_view nombre) { return SpriteSiHay("chat/" + std::string(nombre)); }
 
 platform::SharedClip Clip(std::string_view ruta) {
@@ -286,8 +284,8 @@ ContactosChat* Construir(std::vector<ContactosChat::Contacto> datos) {
   canvas->object().SetLayer(platform::UiLayer);
   if (!platform::EventSystem::Current()) platform::EventSystem::EnsureExists();
   Object* lienzo = &canvas->object();
-  Estirar(Img("Fondo", lienzo, Pieza("fondo"), Pieza("fondo") ? platform::Color::White()
-                                                                : platform::Color{0.96f, 0.95f, 1, 1})
+  Estirar(Img("Fondo", lienzo, Pieza("fondo"),
+              Pieza("fondo") ? platform::Color::White() : platform::Color{0.96f, 0.95f, 1, 1})
               ->rectTransform());
   Object* zona = Nuevo("ZonaSegura", lienzo);
   Estirar(Rt(*zona));
@@ -406,8 +404,8 @@ ContactosChat* Construir(std::vector<ContactosChat::Contacto> datos) {
   Franja(barra->rectTransform(), Banner, AltoCabecera);
   platform::Text* titulo = Texto("Titulo", &barra->object(), 100, platform::TextAlignment::Left());
   Estirar(titulo->rectTransform(), {LadoBoton + 90, 0}, {-40, 0});
-  platform::Image* buscador = Img("Buscador", lista, Pieza("buscador"), Pieza("buscador") ? platform::Color::White()
-                                                                                          : platform::Color{0.9f, 0.9f, 0.95f, 1});
+  platform::Image* buscador = Img("Buscador", lista, Pieza("buscador"),
+                                  Pieza("buscador") ? platform::Color::White() : platform::Color{0.9f, 0.9f, 0.95f, 1});
   Franja(buscador->rectTransform(), Banner + AltoCabecera + 30, 130, 50, 50);
   platform::Text* placeholder = Texto("Texto", &buscador->object(), 50, platform::TextAlignment::Left(), Gris);
   Estirar(placeholder->rectTransform(), {130, 0}, {-40, 0});
@@ -425,7 +423,8 @@ ContactosChat* Construir(std::vector<ContactosChat::Contacto> datos) {
   v->SetChildControlSize(true, true);
   v->SetChildForceExpand(true, false);
   v->SetSpacing(6);
-  contenido->AddComponent<platform::ContentSizeFitter>()->SetVerticalFit(platform::ContentSizeFitter::FitMode::PreferredSize);
+  contenido->AddComponent<platform::ContentSizeFitter>()->SetVerticalFit(
+      platform::ContentSizeFitter::FitMode::PreferredSize);
   auto* scroll = vista->AddComponent<platform::ScrollRect>();
   scroll->horizontal = false;
   scroll->vertical = true;

@@ -15,7 +15,7 @@ inline constexpr std::string_view DatoContactos = "chat/contactos";
 inline constexpr std::string_view Atlas = "chat/atlas-chat";
 
 // The twelve stickers of the menu (Twemoji code points, each "chat/stickers/<code>").
-inline constexpr std::string_view Stickers[] = {"1f600", "1f602", "1f60d", "1f44d", "2764", "1f44b",
+inline constexpr std::string_view Stickers[] = {"1f600", "1f602", "1f60d", "1f44d", "2764",  "1f44b",
                                                 "1f389", "2b50",  "1f984", "1f436", "1f366", "1f308"};
 
 // The contacts of a record {"contactos": [...]} (see assets/src/chat/contactos.json); sprites,

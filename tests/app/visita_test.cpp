@@ -61,8 +61,9 @@ TEST_F(VisitaTest, SnowboardFromTheIconThroughARunToTheResultRetryAndHome) {
   EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Mundo/Princesa"), nullptr);
 
   // A tap, a hold through the fall, and a swipe down.
-  play("tap 621 1500\nwait 0.5\npress 621 1500\nwait 1.2\nrelease\nwait 1\n"
-       "press 621 1500\nframes 2\nmove 621 1400\nframes 1\nmove 621 1200\nframes 1\nrelease\n");
+  play(
+      "tap 621 1500\nwait 0.5\npress 621 1500\nwait 1.2\nrelease\nwait 1\n"
+      "press 621 1500\nframes 2\nmove 621 1400\nframes 1\nmove 621 1200\nframes 1\nrelease\n");
   EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Mundo"), nullptr);
 
   // Left alone, she runs into obstacles until the avalanche catches her.
@@ -112,9 +113,13 @@ TEST_F(VisitaTest, ChatFromTheIconThroughAConversationBackAnotherContactAndHome)
   EXPECT_TRUE(lista->activeInHierarchy());
 
   // The pinned grandmother's row opens her conversation; stickers get a reply.
-  play("tap-object " + std::string(Chat) + "Lista/Vista/Contenido/contacto-grandma\nwait 1\n"
-       "tap-object " + std::string(Chat) + "Conversacion/Menu/Fila-1/1f600\nwait 0.5\n"
-       "tap-object " + std::string(Chat) + "Conversacion/Menu/Fila-2/1f984\nwait 2\n");
+  play("tap-object " + std::string(Chat) +
+       "Lista/Vista/Contenido/contacto-grandma\nwait 1\n"
+       "tap-object " +
+       std::string(Chat) +
+       "Conversacion/Menu/Fila-1/1f600\nwait 0.5\n"
+       "tap-object " +
+       std::string(Chat) + "Conversacion/Menu/Fila-2/1f984\nwait 2\n");
   platform::Object* globos = platform::UiTesting::FindByPath(std::string(Chat) + "Conversacion/Area/Globos");
   ASSERT_NE(globos, nullptr);
   EXPECT_EQ(globos->childCount(), 2 + 4);  // the samples, two messages and two stickers

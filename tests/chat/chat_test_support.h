@@ -11,9 +11,9 @@
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
 #include "platform/core/scene.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui_testing.h"
 #include "shell/core/idioma.h"
-#include "platform/render/texture.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace Fenlora::Chat::testing {
@@ -97,7 +97,8 @@ class ChatTest : public Fenlora::testing::ShellTest {
     std::vector<std::string> r;
     for (const auto& m : C().mensajes)
       if (platform::Object* o = m.Get())
-        if (auto* t = o->GetComponentInChildren<platform::Text>(true); t && o->FindChild("Texto")) r.push_back(t->text());
+        if (auto* t = o->GetComponentInChildren<platform::Text>(true); t && o->FindChild("Texto"))
+          r.push_back(t->text());
     return r;
   }
   [[nodiscard]] int Enviados() const {

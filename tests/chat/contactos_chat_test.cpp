@@ -128,7 +128,7 @@ TEST_F(ListaTest, TheOpenedConversationStartsWithTheMessageItsRowPreviewed) {
 
 TEST_F(ListaTest, BadgesByListPosition) {
   const std::vector<platform::Sprite> cuatro = {SpriteDe("a0", 4, 4, {}), SpriteDe("a1", 4, 4, {}),
-                                               SpriteDe("a2", 4, 4, {}), SpriteDe("a3", 4, 4, {})};
+                                                SpriteDe("a2", 4, 4, {}), SpriteDe("a3", 4, 4, {})};
   struct Caso {
     std::vector<platform::Sprite> avisos;
     std::vector<platform::Vec2> medidas;
@@ -147,9 +147,7 @@ TEST_F(ListaTest, BadgesByListPosition) {
       if (!conAviso) continue;
       const std::size_t pic = static_cast<std::size_t>(n) % caso.avisos.size();
       EXPECT_EQ(a->sprite(), caso.avisos[pic]);
-      if (pic < caso.medidas.size()) {
-        EXPECT_EQ(a->rectTransform().sizeDelta(), caso.medidas[pic]);
-      }
+      if (pic < caso.medidas.size()) { EXPECT_EQ(a->rectTransform().sizeDelta(), caso.medidas[pic]); }
     }
   }
 }
