@@ -14,6 +14,7 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "shell/ui/avatar_spine.h"
 #include "shell/ui/boton_rebote.h"
+#include "shell/ui/imagen_hija.h"
 #include "shell/ui/safe_area_fitter.h"
 
 namespace Fenlora::Chat {
@@ -64,11 +65,8 @@ void Franja(RectTransform& r, float arriba, float alto, float izq = 0, float der
 }
 
 platform::Image* Img(std::string nombre, Object* padre, const Sprite& s, platform::Color c = platform::Color::White()) {
-  auto* img = Nuevo(std::move(nombre), padre)->AddComponent<platform::Image>();
-  img->SetRaycastTarget(false);
-  img->SetSprite(s);
+  platform::Image* img = UI::ImagenHija(std::move(nombre), padre, s);
   img->SetColor(c);
-  if (s && s.hasBorder()) img->SetType(platform::Image::Type::Sliced);
   return img;
 }
 
