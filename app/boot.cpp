@@ -4,6 +4,7 @@
 #include "colouring/registrar.h"
 #include "games/dessert/registrar.h"
 #include "games/snowboard/registrar.h"
+#include "games/squishies/registrar.h"
 #include "instruments/registrar.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/simulated_ads.h"
@@ -74,7 +75,11 @@ void Boot(const BootOptions& options) {
   Fenlora::Snowboard::Registrar();
   Fenlora::Instrumentos::Registrar();
   Fenlora::Helados::Registrar();
+<<<<<<< HEAD
   Fenlora::Chat::Registrar();
+=======
+  Fenlora::BolasDeNieve::Registrar();
+>>>>>>> da06c18 (Snow-globe squishies: deformable painted mesh, paint layers, squeeze springs and the collection game with its four views, drawn art, synthesised sounds, tests and benchmarks)
 }
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }
