@@ -75,11 +75,8 @@ void Boot(const BootOptions& options) {
   Fenlora::Snowboard::Registrar();
   Fenlora::Instrumentos::Registrar();
   Fenlora::Helados::Registrar();
-<<<<<<< HEAD
   Fenlora::Chat::Registrar();
-=======
   Fenlora::BolasDeNieve::Registrar();
->>>>>>> da06c18 (Snow-globe squishies: deformable painted mesh, paint layers, squeeze springs and the collection game with its four views, drawn art, synthesised sounds, tests and benchmarks)
 }
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }

@@ -5,12 +5,8 @@ Usage: build.py OUT [--only group,group] [--no-index]
 Groups: ficha carga configuracion toque main fondos miniaturas reproductor canciones borrar
         colorear colorear-sonidos colorear-voces colorear-musica juegos personajes snowboard
         snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
-<<<<<<< HEAD
-        helados helados-sonidos chat chat-sonidos
-=======
-        helados helados-sonidos squishies
+        helados helados-sonidos chat chat-sonidos squishies
         squishies-sonidos
->>>>>>> da06c18 (Snow-globe squishies: deformable painted mesh, paint layers, squeeze springs and the collection game with its four views, drawn art, synthesised sounds, tests and benchmarks)
 """
 import argparse
 import json
@@ -688,13 +684,10 @@ BUILDERS = {
     "instrumentos-canciones": lambda c: instrumentos.build_canciones(c, SRC),
     "helados": helados.build_art,
     "helados-sonidos": helados.build_sounds,
-<<<<<<< HEAD
     "chat": chat.build_art,
     "chat-sonidos": chat.build_sounds,
-=======
     "squishies": squishies.build_art,
     "squishies-sonidos": squishies.build_sounds,
->>>>>>> da06c18 (Snow-globe squishies: deformable painted mesh, paint layers, squeeze springs and the collection game with its four views, drawn art, synthesised sounds, tests and benchmarks)
 }
 
 
