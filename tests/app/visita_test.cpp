@@ -103,6 +103,39 @@ TEST_F(VisitaTest, DessertFromTheIconThroughEveryStepEatingAnotherAndHome) {
   EXPECT_EQ(platform::Scenes::Current(), "Main");
 }
 
+TEST_F(VisitaTest, SquishiesFromTheIconThroughPaintingSqueezingAndTheCollectionAndBackAfterARestart) {
+  platform::Preferences::DeleteAll();
+  play("seed 3\nwait 4\ntap-object " + std::string(Iconos) + "IconoBolasDeNieve\nwait 3\n");
+  ASSERT_EQ(platform::Scenes::Current(), "BolasDeNieve");
+  // The snowman's card; its scarf, red; its hat, then the blue tab and a dark blue; the head.
+  play("tap 621 900\nwait 1\ntap 621 1295\ntap 211 2040\nwait 1\ntap 621 870\ntap 531 1820\nwait 0.5\n"
+       "tap 1031 2040\nwait 0.3\ntap 621 1100\ntap 826 2245\nwait 1\n");
+  // Next; the Aurora background; next; a squeeze with a drag; next.
+  play("tap-object " + std::string(Vista) + "Siguiente\nwait 1\ntap 528 2020\nwait 1\ntap-object " +
+       std::string(Vista) + "Siguiente\nwait 1\npress 621 1520\nframes 20\nmove 720 1420\nframes 20\nrelease\n"
+       "wait 1\ntap-object " + std::string(Vista) + "Siguiente\nwait 1\n");
+  const std::string guardado = R"({"hechos":[{"id":"muneco","partes":["","#1E3A8A","#FF4F4F","#3E7CF0"],"fondo":2}]})";
+  EXPECT_EQ(platform::Preferences::GetString("bola-de-nieve-squishies", ""), guardado);
+  play("wait 3\ntap-object " + std::string(Vista) + "Casita\nwait 3\n");
+  EXPECT_EQ(platform::Scenes::Current(), "Main");
+
+  // The app starts again from its stored preferences and the collection shows the snowman.
+  Boot({.headless = true});
+  h.Restart();
+  EXPECT_EQ(platform::Preferences::GetString("bola-de-nieve-squishies", ""), guardado);
+  h.LoadScene(std::string(FirstScene));
+  play("wait 4\ntap-object " + std::string(Iconos) + "IconoBolasDeNieve\nwait 3\n");
+  ASSERT_EQ(platform::Scenes::Current(), "BolasDeNieve");
+  platform::Object* area = platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego");
+  ASSERT_NE(area, nullptr);
+  int conCara = 0;  // only the finished snowman's card shows a face
+  for (const platform::Object* carta : area->children())
+    if (carta->name() == "Tarjeta")
+      if (const platform::Object* caja = carta->FindChild("Squishy"))
+        conCara += caja->FindChild("cara-feliz") != nullptr && caja->FindChild("muneco-bufanda") != nullptr;
+  EXPECT_EQ(conCara, 1);
+}
+
 constexpr const char* Chat = "Chat/Canvas/ZonaSegura/";
 
 TEST_F(VisitaTest, ChatFromTheIconThroughAConversationBackAnotherContactAndHome) {

@@ -254,7 +254,8 @@ def build_art(c):
         c.pack.atlas(f"{CARPETA}/SQUISHYGAME-cuerpos-{k // 4 + 1}", items[k:k + 4], width=1820, trim=True)
     rest = [(f"{CARPETA}/SQUISHYGAME-{n}", img, {}) for n, img in {**fijos(), **muneco(), **faces()}.items()]
     c.pack.atlas(f"{CARPETA}/SQUISHYGAME", rest, width=2048, trim=True)
-    c.pack.single(f"{CARPETA}/SQUISHYGAME-fondo-nubes", nubes())
+    # untrimmed, so the tile keeps its full size and stays seamless
+    c.pack.atlas(f"{CARPETA}/SQUISHYGAME-nubes", [(f"{CARPETA}/SQUISHYGAME-fondo-nubes", nubes(), {})], width=300)
 
 
 # -- sounds ---------------------------------------------------------------------------------------
