@@ -1,9 +1,13 @@
 // The views: the run's background, the result panel with and without a new record, Retry, the
-// two ad pauses, and the scene with the shipped pack.
+// two ad pauses, a run under a shown ad, and the scene with the shipped pack.
 #include <algorithm>
 
 #include "games/frame/carga_juego.h"
 #include "games/snowboard/escena_snowboard.h"
+#include "platform/ads/ads.h"
+#include "platform/ads/simulated_ads.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/resources/resources.h"
 #include "tests/games/snowboard/snowboard_test_support.h"
 
@@ -91,6 +95,45 @@ TEST_F(SnowboardTest, RetryAsksForAnAdAtOnceAndStartsAFreshRun) {
   ASSERT_NE(juego->Estado(), nullptr);
   EXPECT_EQ(L().copos, 0);
   EXPECT_NEAR(L().gap, 420, 0.01);
+}
+
+// A run started by Retry while a full-screen ad shows: nothing moves under the card, and the
+// tap that closes it does not make her jump.
+TEST_F(SnowboardTest, NothingMovesUnderAShownAdAndItsCloseTapIsNoJump) {
+  Correr();
+  juego->Ir("fin", SnowboardDePrueba::D("metros", 3));
+  h.Frames(1);
+  h.Advance(0.5);
+  ASSERT_TRUE(platform::UiTesting::TapObject(*Panel(*juego)->FindChild("Reintentar")));
+  h.Frames(2);
+  ASSERT_NE(juego->Estado(), nullptr);
+  Quieto();
+
+  platform::InterstitialAd ad;
+  platform::InterstitialAd::Load("unit", {}, [&](platform::InterstitialAd a, const auto&) { ad = std::move(a); });
+  platform::SimulatedAds::Flush();
+  ASSERT_TRUE(ad.Valid());
+  ad.Show();
+  h.Frames(1);
+  ASSERT_TRUE(platform::Engine::Covered());
+  const float t = E().t, dist = E().dist, y = E().y;
+  const int saltos = Veces("saltar");
+  h.Frames(30);
+  EXPECT_EQ(E().t, t);
+  EXPECT_EQ(E().dist, dist);
+  EXPECT_EQ(E().y, y);
+
+  const platform::Vec2 cerrar = platform::SimulatedAds::CloseButtonRect().center();
+  platform::Input::Push({platform::RawInputKind::PointerDown, 0, cerrar});
+  h.Frames(1);
+  platform::Input::Push({platform::RawInputKind::PointerUp, 0, cerrar});
+  h.Frames(1);
+  EXPECT_FALSE(platform::SimulatedAds::InterstitialShowing());
+  EXPECT_FALSE(platform::Engine::Covered());
+  h.Frames(5);
+  EXPECT_GT(E().t, t);  // the run goes on
+  EXPECT_EQ(Veces("saltar"), saltos);
+  EXPECT_EQ(E().vy, 0);
 }
 
 TEST_F(SnowboardTest, TheHomeButtonLeavesFromTheRun) {
