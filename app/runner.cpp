@@ -1,9 +1,7 @@
 #include "app/runner.h"
 
 #include <cxxabi.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +13,6 @@
 #include <cstdlib>
 #include <memory>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +20,7 @@
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -138,18 +136,8 @@ std::vector<std::string> Split(const std::string& line) {
 struct LogFile {
   std::string path;
   int sink = 0;
-  int fd = -1;
 };
 LogFile logFile;
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // "Fenlora::UI::BotonRebote" rather than the mangled name.
 std::string TypeName(const platform::Component& c) {
@@ -249,18 +237,16 @@ bool CheckOutputPath(const std::string& path, std::string& error) {
   return true;
 }
 
-int OpenOutput(const std::string& path, std::string& error) {
-  if (!CheckOutputPath(path, error)) return -1;
-  // Non-blocking, so a FIFO swapped in after the check fails here instead of waiting for a reader.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
-    error = fd < 0 ? "cannot write " + path + ": " + std::strerror(errno) : "not a regular file: " + path;
-    if (fd >= 0) ::close(fd);
-    return -1;
+// The check names the usual mistakes; the writer refuses anything but a regular file again at
+// open time, so something swapped in after the check is not written to either.
+bool WriteOutput(const std::string& path, std::string_view text, bool append, std::string& error) {
+  if (!CheckOutputPath(path, error)) return false;
+  std::string why;
+  if (!platform::WriteTextFile(path, text, append, &why)) {
+    error = "cannot write " + path + ": " + why;
+    return false;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  return true;
 }
 
 Runner::Runner() {
@@ -334,6 +320,11 @@ Runner::Runner() {
     std::filesystem::create_directories(a[0], ec);
     if (!std::filesystem::is_directory(a[0], ec)) {
       e = "not a folder: " + a[0];
+      return false;
+    }
+    // A FIFO or device in the preferences' place would be refused at every read: say so now.
+    if (auto why = platform::CheckRegularFile(a[0] + "/preferences.json"); why && !why->missing) {
+      e = a[0] + "/preferences.json: " + why->message;
       return false;
     }
     // The data folder also holds the preferences file, so one folder is one device's storage.
@@ -422,22 +413,19 @@ Runner::Runner() {
   });
   AddVerb("dump", [](const Args& a, std::string& e) {
     if (!Need(a, 1, 1, e)) return false;
-    const int fd = OpenOutput(a[0], e);
-    if (fd < 0) return false;
-    WriteAll(fd, DumpTree() + "\n");
-    ::close(fd);
+    if (!WriteOutput(a[0], DumpTree() + "\n", /*append=*/false, e)) return false;
     return true;
   });
   AddVerb("log", [](const Args& a, std::string& e) {
     if (!Need(a, 1, 1, e)) return false;
-    const int fd = OpenOutput(a[0], e);
-    if (fd < 0) return false;
+    if (!WriteOutput(a[0], "", /*append=*/false, e)) return false;
     if (logFile.sink) platform::RemoveLogSink(logFile.sink);
-    if (logFile.fd >= 0) ::close(logFile.fd);
     logFile.path = a[0];
-    logFile.fd = fd;
     logFile.sink = platform::AddLogSink([](platform::LogLevel level, std::string_view line) {
-      WriteAll(logFile.fd, std::string(platform::LogLevelName(level)) + ": " + std::string(line) + "\n");
+      // Appends stay on regular files: something swapped in at the path is not written to.
+      (void)platform::WriteTextFile(logFile.path,
+                                    std::string(platform::LogLevelName(level)) + ": " + std::string(line) + "\n",
+                                    /*append=*/true);
     });
     return true;
   });
@@ -470,26 +458,13 @@ void Runner::RunFrames(int n) {
 }
 
 bool Runner::RunFile(const std::string& path, std::string& error) {
-  // Only a regular file is read: a folder would read as empty, a FIFO would block.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = path + ": " + (fd < 0 ? "cannot read the script: " + std::string(std::strerror(errno)) : "not a regular file");
-    if (fd >= 0) ::close(fd);
+  platform::FileError why;
+  auto text = platform::ReadTextFile(path, &why, /*maxBytes=*/16 << 20);
+  if (!text) {
+    error = path + ": cannot read the script: " + why.message;
     return false;
   }
-  std::string text;
-  char chunk[65536];
-  ssize_t n;
-  while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) text.append(chunk, static_cast<std::size_t>(n));
-  const int readError = n < 0 ? errno : 0;
-  ::close(fd);
-  if (readError != 0) {
-    error = path + ": cannot read the script: " + std::strerror(readError);
-    return false;
-  }
-  return RunText(text, path, error);
+  return RunText(*text, path, error);
 }
 
 bool Runner::RunText(const std::string& text, const std::string& name, std::string& error) {

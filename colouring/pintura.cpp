@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/png.h"
@@ -26,24 +27,11 @@ constexpr std::uint32_t PrimoX = 374761393u, PrimoY = 668265263u, SemillaSombra 
 
 std::string MensajeSistema(int error) { return std::strerror(error); }
 
-// Whole-file read with the system's message on failure.
+// Whole-file read through the one reader: a FIFO or device in the file's place is refused.
 std::optional<std::vector<std::uint8_t>> LeerTodo(const std::string& ruta, std::string* error) {
-  std::FILE* f = std::fopen(ruta.c_str(), "rb");
-  if (!f) {
-    *error = MensajeSistema(errno);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> datos;
-  std::uint8_t bloque[65536];
-  std::size_t n;
-  while ((n = std::fread(bloque, 1, sizeof bloque, f)) > 0) datos.insert(datos.end(), bloque, bloque + n);
-  const bool fallo = std::ferror(f) != 0;
-  const int e = errno;
-  std::fclose(f);
-  if (fallo) {
-    *error = MensajeSistema(e);
-    return std::nullopt;
-  }
+  platform::FileError fallo;
+  auto datos = platform::ReadFile(ruta, &fallo);
+  if (!datos) *error = fallo.message;
   return datos;
 }
 
@@ -166,10 +154,11 @@ std::optional<std::vector<Pixel>> LeerPngDeTamano(const std::string& nombre, int
                                                   const std::string& aviso) {
   if (!platform::DataFolder::IsValidName(nombre) || !platform::DataFolder::Exists(nombre)) return std::nullopt;
   const std::string ruta = platform::DataFolder::FullPath(nombre).value_or(nombre);
-  std::string error;
-  auto datos = LeerTodo(ruta, &error);
+  // Only a regular file is read: a FIFO or device in its place is refused and left alone.
+  platform::FileError error;
+  auto datos = platform::ReadFile(ruta, &error);
   if (!datos) {
-    platform::LogWarning(aviso + ruta + ": " + error);
+    platform::LogWarning(aviso + ruta + ": " + error.message);
     return std::nullopt;
   }
   const auto tam = platform::ReadPngSize(*datos);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/io/detail/files.h"
 
@@ -211,9 +212,9 @@ bool DataFolder::Exists(std::string_view name) {
 std::optional<std::vector<std::uint8_t>> DataFolder::ReadFile(std::string_view name) {
   auto r = Resolve(name, "read");
   if (!r) return std::nullopt;
-  std::string error;
-  auto bytes = detail::ReadWholeFile(r->path, &error);
-  if (!bytes) LogError("[Datos] Cannot read " + r->path.string() + ": " + error);
+  FileError error;
+  auto bytes = platform::ReadFile(r->path, &error);
+  if (!bytes) LogError("[Datos] Cannot read " + r->path.string() + ": " + error.message);
   return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/io/detail/files.h"
 
@@ -18,6 +19,8 @@ namespace {
 // call png_error and be jumped over) own nothing either.
 
 constexpr std::size_t SignatureSize = 8;
+// 1 GB of RGBA whatever the side limits say.
+constexpr std::uint64_t MaxPixels = std::uint64_t{1} << 28;
 
 struct PngMessage {
   char text[200] = "unknown error";
@@ -68,7 +71,9 @@ bool DecodeInto(DecodeState* s) {
 
   s->width = png_get_image_width(s->png, s->info);
   s->height = png_get_image_height(s->png, s->info);
-  if (s->width > static_cast<png_uint_32>(s->maxWidth) || s->height > static_cast<png_uint_32>(s->maxHeight)) {
+  // The pixel count in 64 bits too: limits a caller raised must not let width * height * 4 wrap.
+  if (s->width > static_cast<png_uint_32>(s->maxWidth) || s->height > static_cast<png_uint_32>(s->maxHeight) ||
+      std::uint64_t{s->width} * s->height > MaxPixels) {
     s->overLimit = true;
     return false;
   }
@@ -171,7 +176,8 @@ std::optional<PngSize> DecodePngInto(std::span<const std::uint8_t> bytes, const 
   if (!DecodeInto(&state)) {
     if (state.overLimit) {
       return warn(std::to_string(state.width) + " x " + std::to_string(state.height) + " is over the limit of " +
-                  std::to_string(options.maxWidth) + " x " + std::to_string(options.maxHeight));
+                  std::to_string(options.maxWidth) + " x " + std::to_string(options.maxHeight) + " (" +
+                  std::to_string(MaxPixels) + " pixels at most)");
     }
     if (state.noBuffer) return warn("no memory for its pixels");
     return warn(state.message.text);
@@ -194,10 +200,10 @@ std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const Png
 }
 
 std::optional<PngImage> LoadPng(const std::string& path, const PngDecodeOptions& options) {
-  std::string error;
-  auto bytes = detail::ReadWholeFile(path, &error);
+  FileError error;
+  auto bytes = ReadFile(path, &error);
   if (!bytes) {
-    LogWarning("[Png] Cannot read " + path + ": " + error);
+    LogWarning("[Png] Cannot read " + path + ": " + error.message);
     return std::nullopt;
   }
   return DecodePng(*bytes, options, path);
@@ -229,12 +235,9 @@ std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<PngSize> ReadPngSize(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::uint8_t header[24];
-  const std::size_t n = std::fread(header, 1, sizeof header, f);
-  std::fclose(f);
-  return ReadPngSize(std::span<const std::uint8_t>(header, n));
+  auto header = ReadFileHead(path, 24);
+  if (!header) return std::nullopt;
+  return ReadPngSize(*header);
 }
 
 std::optional<std::vector<std::uint8_t>> EncodePng(const PngImage& image) {
