@@ -1,15 +1,18 @@
 #include "platform/io/asset_pack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/detail/files.h"
+#include "platform/io/detail/json_depth.h"
 #include "platform/io/png.h"
 
 namespace fs = std::filesystem;
@@ -59,10 +62,11 @@ const T* Find(std::string_view name, NameMap<T> Pack::*map, const Pack** owner =
   return nullptr;
 }
 
-// Reads one index into a Pack. Returns the first problem found, or an empty string.
+// Reads one index into a Pack. Returns the problem that stops the whole index (its top level),
+// or an empty string. A broken entry is only skipped, with a warning naming it.
 class IndexReader {
  public:
-  IndexReader(Pack& pack) : pack_(pack) {}
+  IndexReader(Pack& pack, std::string indexPath) : pack_(pack), indexPath_(std::move(indexPath)) {}
 
   std::string Read(const json& doc) {
     if (!doc.is_object()) return "the top level is not an object";
@@ -98,8 +102,9 @@ class IndexReader {
     if (!section->is_object()) return Fail("\"" + std::string(key) + "\" is not an object");
     for (const auto& [name, value] : section->items()) {
       where_ = std::string(key) + " \"" + name + "\"";
-      if (!value.is_object()) return Fail(where_ + " is not an object");
-      if (!readEntry(name, value)) return false;
+      if (value.is_object() ? readEntry(name, value) : Fail(where_ + " is not an object")) continue;
+      LogWarning("[Pack] Skipped a broken entry of " + indexPath_ + ": " + problem_ + ".");
+      problem_.clear();
     }
     return true;
   }
@@ -121,8 +126,10 @@ class IndexReader {
       return Fail(where_ + ": \"" + key + "\" must be " + std::to_string(count) + " numbers");
     }
     for (std::size_t i = 0; i < count; ++i) {
-      if (!(*v)[i].is_number()) return Fail(where_ + ": \"" + key + "\" must be " + std::to_string(count) + " numbers");
-      out[i] = (*v)[i].get<float>();
+      const double d = (*v)[i].is_number() ? (*v)[i].get<double>() : NAN;
+      // A double past the float range does not convert; such a rect or border means nothing anyway.
+      if (!(std::abs(d) <= 1e9)) return Fail(where_ + ": \"" + key + "\" must be " + std::to_string(count) + " numbers");
+      out[i] = static_cast<float>(d);
     }
     return true;
   }
@@ -186,8 +193,9 @@ class IndexReader {
     if (std::any_of(std::begin(trim), std::end(trim), [](float t) { return !(t >= 0); }))
       return Fail(where_ + ": \"trim\" must not be negative");
     if (const json* ppu = Member(entry, "ppu")) {
-      if (!ppu->is_number() || !(ppu->get<float>() > 0)) return Fail(where_ + ": \"ppu\" must be a positive number");
-      info.pixelsPerUnit = ppu->get<float>();
+      const double d = ppu->is_number() ? ppu->get<double>() : NAN;
+      if (!(d > 0 && d <= 1e9)) return Fail(where_ + ": \"ppu\" must be a positive number");
+      info.pixelsPerUnit = static_cast<float>(d);
     }
     const TextureInfo& texture = pack_.textures.at(info.texture);
     info.rectFromTop = {rect[0], rect[1], rect[2], rect[3]};
@@ -213,9 +221,15 @@ class IndexReader {
     if (!list || !list->is_array()) return Fail(where_ + ": \"sprites\" must be a list of sprite names");
     for (const json& s : *list) {
       if (!s.is_string()) return Fail(where_ + ": \"sprites\" must be a list of sprite names");
+    }
+    for (const json& s : *list) {
       const auto& name = s.get_ref<const std::string&>();
-      if (!pack_.sprites.contains(name)) return Fail(where_ + ": unknown sprite \"" + name + "\"");
-      info.sprites.push_back(name);
+      if (pack_.sprites.contains(name)) {
+        info.sprites.push_back(name);
+      } else {
+        // Most often a sprite skipped as broken: the atlas keeps the others.
+        LogWarning("[Pack] " + where_ + " in " + indexPath_ + " leaves out the unknown sprite \"" + name + "\".");
+      }
     }
     pack_.atlases.insert_or_assign(path, std::move(info));
     return true;
@@ -242,6 +256,7 @@ class IndexReader {
   }
 
   Pack& pack_;
+  std::string indexPath_;
   std::string where_;
   std::string problem_;
 };
@@ -252,18 +267,24 @@ bool AssetPack::Mount(const std::string& folder) {
   auto pack = std::make_unique<Pack>();
   pack->folder = NormalFolder(folder);
   const fs::path indexPath = pack->folder / "index.json";
-  std::string error;
-  auto bytes = detail::ReadWholeFile(indexPath, &error);
+  FileError error;
+  auto bytes = ReadFile(indexPath, &error);
   if (!bytes) {
-    LogError("[Pack] Cannot read " + indexPath.string() + ": " + error + "; nothing mounted.");
+    LogError("[Pack] Cannot read " + indexPath.string() + ": " + error.message + "; nothing mounted.");
     return false;
   }
-  const json doc = json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (detail::NestsDeeperThan(text, detail::MaxJsonDepth)) {
+    LogError("[Pack] Broken index " + indexPath.string() + ": nested deeper than " +
+             std::to_string(detail::MaxJsonDepth) + " levels; nothing mounted.");
+    return false;
+  }
+  const json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     LogError("[Pack] Broken index " + indexPath.string() + ": not valid JSON; nothing mounted.");
     return false;
   }
-  if (std::string problem = IndexReader(*pack).Read(doc); !problem.empty()) {
+  if (std::string problem = IndexReader(*pack, indexPath.string()).Read(doc); !problem.empty()) {
     LogError("[Pack] Broken index " + indexPath.string() + ": " + problem + "; nothing mounted.");
     return false;
   }
@@ -346,13 +367,10 @@ std::vector<std::string> AssetPack::List(AssetKind kind, std::string_view folder
 std::optional<std::string> AssetPack::ReadData(std::string_view path) {
   const DataInfo* d = Find(path, &Pack::data);
   if (!d) return std::nullopt;
-  std::string error;
-  auto bytes = detail::ReadWholeFile(d->file, &error);
-  if (!bytes) {
-    LogError("[Pack] Cannot read data \"" + std::string(path) + "\" from " + d->file + ": " + error);
-    return std::nullopt;
-  }
-  return std::string(bytes->begin(), bytes->end());
+  FileError error;
+  auto text = ReadTextFile(d->file, &error);
+  if (!text) LogError("[Pack] Cannot read data \"" + std::string(path) + "\" from " + d->file + ": " + error.message);
+  return text;
 }
 
 }  // namespace platform

@@ -69,7 +69,8 @@ struct DataInfo {
 class AssetPack {
  public:
   // Reads folder/index.json and adds the pack on top of those mounted (mounting a folder again
-  // re-reads it and moves it to the top). A broken index logs an error, mounts nothing and gives false.
+  // re-reads it and moves it to the top). An index that cannot be read or parsed, or whose top level
+  // is wrong, logs an error, mounts nothing and gives false; a broken entry is skipped with a warning.
   [[nodiscard]] static bool Mount(const std::string& folder);
   // Removes one pack; false when it was not mounted.
   static bool Unmount(const std::string& folder);

@@ -11,8 +11,9 @@
 
 namespace platform {
 
-// One JSON value (null, bool, number, string, array or object) that owns its whole tree.
-// Copies are deep. Object fields keep the order they were written or parsed in.
+// One JSON value (null, bool, number, string, array or object). Copies behave as deep copies,
+// but copies and the values Get and At give share the tree until one of them is written, so
+// reading a field never copies its subtree. Object fields keep the order they were written or parsed in.
 class Json {
  public:
   enum class Type { Null, Bool, Number, String, Array, Object };
@@ -49,7 +50,7 @@ class Json {
 
   // Object fields. On anything but an object, Has is false and the getters give the default.
   [[nodiscard]] bool Has(std::string_view key) const;
-  [[nodiscard]] Json Get(std::string_view key) const;  // a copy of the field; null when absent
+  [[nodiscard]] Json Get(std::string_view key) const;  // the field (shared, not copied); null when absent
   [[nodiscard]] bool GetBool(std::string_view key, bool defaultValue = false) const;
   [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
   [[nodiscard]] std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) const;
@@ -70,7 +71,7 @@ class Json {
 
   // Elements of an array (fields of an object); 0 for anything else.
   [[nodiscard]] std::size_t Size() const;
-  // A copy of element i of an array; null when out of range or not an array.
+  // Element i of an array (shared, not copied); null when out of range or not an array.
   [[nodiscard]] Json At(std::size_t index) const;
   // Appends to an array; a null value becomes an array first; anything else is misuse (assert).
   void Push(Json value);
@@ -88,6 +89,7 @@ class Json {
 };
 
 // Parses JSON text. On failure returns nullopt and, when error is given, the parser's reason.
+// Arrays and objects nested deeper than 64 levels are refused.
 [[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 }  // namespace platform

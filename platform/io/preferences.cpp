@@ -8,8 +8,10 @@
 #include <variant>
 
 #include "platform/core/device.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/io/detail/files.h"
+#include "platform/io/detail/json_depth.h"
 
 namespace platform {
 namespace {
@@ -40,16 +42,25 @@ void Load(PreferencesState& s) {
   s.corrupt = false;
   s.values.clear();
   const std::filesystem::path path = FilePath(s);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-
-  std::string error;
-  auto bytes = detail::ReadWholeFile(path, &error);
+  if (const std::size_t stale = detail::RemoveStaleTemporaries(path)) {
+    LogInfo("[Preferences] Removed " + std::to_string(stale) + " unfinished save(s) beside " + path.string() + ".");
+  }
+  FileError error;
+  auto bytes = ReadFile(path, &error);
   if (!bytes) {
-    LogWarning("[Preferences] Cannot read " + path.string() + ": " + error + "; starting with no preferences.");
+    if (!error.missing) {
+      LogWarning("[Preferences] Cannot read " + path.string() + ": " + error.message + "; starting with no preferences.");
+    }
     return;
   }
-  nlohmann::json doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (detail::NestsDeeperThan(text, detail::MaxJsonDepth)) {
+    LogWarning("[Preferences] Corrupt file " + path.string() + ": nested deeper than " +
+               std::to_string(detail::MaxJsonDepth) + " levels; starting with no preferences.");
+    s.corrupt = true;
+    return;
+  }
+  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     LogWarning("[Preferences] Corrupt file " + path.string() + ": not valid JSON; starting with no preferences.");
     s.corrupt = true;
@@ -62,7 +73,14 @@ void Load(PreferencesState& s) {
     return;
   }
   for (auto& [key, value] : doc.items()) {
-    if (value.is_number_integer()) {
+    if (value.is_number_unsigned()) {
+      // Read as unsigned: a value past INT64_MAX must not wrap into range (2^64 - 1 is not -1).
+      const auto n = value.get<std::uint64_t>();
+      if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        s.values.emplace(key, static_cast<int>(n));
+        continue;
+      }
+    } else if (value.is_number_integer()) {
       const auto n = value.get<std::int64_t>();
       if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
         s.values.emplace(key, static_cast<int>(n));
@@ -72,7 +90,9 @@ void Load(PreferencesState& s) {
       s.values.emplace(key, value.get<std::string>());
       continue;
     }
-    LogWarning("[Preferences] Skipped \"" + key + "\" in " + path.string() + ": not an integer or a text.");
+    const bool number = value.is_number_integer();
+    LogWarning("[Preferences] Skipped \"" + key + "\" in " + path.string() +
+               (number ? ": the integer is out of range." : ": not an integer or a text."));
   }
 }
 

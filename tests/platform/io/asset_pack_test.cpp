@@ -181,8 +181,6 @@ TEST_F(AssetPackTest, SpritesReachingOutsideTheirTextureAreReported) {
 }
 
 TEST_F(AssetPackTest, ABrokenIndexMountsNothing) {
-  const std::string sprite = R"("s": {"texture": "t", "rect": [0, 0, 1, 1]})";
-  const std::string texture = R"("textures": {"t": {"file": "t.png"}})";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{\"version\": 1,", "not valid JSON"},
       {"[]", "not an object"},
@@ -190,35 +188,11 @@ TEST_F(AssetPackTest, ABrokenIndexMountsNothing) {
       {R"({"version": 2})", "\"version\" must be 1"},
       {R"({"version": "1"})", "\"version\" must be 1"},
       {R"({"version": 1, "textures": []})", "\"textures\" is not an object"},
-      {R"({"version": 1, "textures": {"t": "t.png"}})", "textures \"t\" is not an object"},
-      {R"({"version": 1, "textures": {"t": {}}})", "\"file\" must be a text"},
-      {R"({"version": 1, "textures": {"t": {"file": "../fuera.png"}}})", "relative path inside the pack"},
-      {R"({"version": 1, "textures": {"t": {"file": "/etc/x.png"}}})", "relative path inside the pack"},
-      {R"({"version": 1, "textures": {"t": {"file": "t.png", "filter": "linear"}}})", "\"filter\""},
-      {R"({"version": 1, "textures": {"t": {"file": "t.png", "wrap": "mirror"}}})", "\"wrap\""},
-      {R"({"version": 1, "sprites": {)" + sprite + "}}", "unknown texture \"t\""},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t"}}})", "\"rect\" is missing"},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1]}}})",
-       "\"rect\" must be 4 numbers"},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, "1"]}}})",
-       "\"rect\" must be 4 numbers"},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, -1, 1]}}})",
-       "negative size"},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "ppu": 0}}})",
-       "\"ppu\" must be a positive number"},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "pivot": [0]}}})",
-       "\"pivot\" must be 2 numbers"},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {)" + sprite + R"(}, "atlases": {"a": {"texture": "t", "sprites": ["s", "x"]}}})",
-       "unknown sprite \"x\""},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [1, 2]}}})",
-       "\"trim\" must be 4 numbers"},
-      {R"({"version": 1, )" + texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [0, -1, 0, 0]}}})",
-       "\"trim\" must not be negative"},
-      {R"({"version": 1, "clips": {"c": {"file": "c.ogg", "stream": "yes"}}})", "\"stream\" must be true or false"},
-      {R"({"version": 1, "data": {"d": {"file": 3}}})", "\"file\" must be a text"},
+      {R"({"version": 1, "data": {"d": )" + std::string(10000, '[') + std::string(10000, ']') + "}}",
+       "nested deeper than 64 levels"},
   };
   for (const auto& [index, why] : cases) {
-    SCOPED_TRACE(index);
+    SCOPED_TRACE(index.substr(0, 80));
     AssetPack::Reset();
     WriteText(pack / "index.json", index);
     LogCapture log;
@@ -231,6 +205,99 @@ TEST_F(AssetPackTest, ABrokenIndexMountsNothing) {
   LogCapture log;
   EXPECT_FALSE(AssetPack::Mount((temp / "no-pack").string()));
   EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read", "no-pack", "No such file or directory"})) << log.All();
+}
+
+// One broken entry costs only itself: every case has a good texture, sprite, clip and record
+// beside it, which mount, and a warning names the broken entry and what is wrong with it.
+TEST_F(AssetPackTest, ABrokenEntryIsSkippedAndTheRestMounts) {
+  const std::string good = R"("bueno": {"file": "textures/boton-toque.png"})";
+  const std::string texture = R"("textures": {"t": {"file": "t.png"}, )" + good + "}";
+  const std::string goodSprite = R"("s-bueno": {"texture": "bueno", "rect": [0, 0, 1, 1]})";
+  struct Case {
+    std::string sections;  // without the good clip and record
+    std::string entry;     // the broken entry's kind and name as the warning gives it
+    std::string why;
+  };
+  const std::string onlyGood = R"("textures": {)" + good + "}";
+  const std::vector<Case> cases = {
+      {R"("textures": {"t": "t.png", )" + good + "}", "textures \"t\"", "is not an object"},
+      {R"("textures": {"t": {}, )" + good + "}", "textures \"t\"", "\"file\" must be a text"},
+      {R"("textures": {"t": {"file": "../fuera.png"}, )" + good + "}", "textures \"t\"", "relative path inside the pack"},
+      {R"("textures": {"t": {"file": "/etc/x.png"}, )" + good + "}", "textures \"t\"", "relative path inside the pack"},
+      {R"("textures": {"t": {"file": "t.png", "filter": "linear"}, )" + good + "}", "textures \"t\"", "\"filter\""},
+      {R"("textures": {"t": {"file": "t.png", "wrap": "mirror"}, )" + good + "}", "textures \"t\"", "\"wrap\""},
+      {onlyGood + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1]}})", "sprites \"s\"", "unknown texture \"t\""},
+      {texture + R"(, "sprites": {"s": {"texture": "t"}})", "sprites \"s\"", "\"rect\" is missing"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1]}})", "sprites \"s\"", "\"rect\" must be 4 numbers"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, "1"]}})", "sprites \"s\"",
+       "\"rect\" must be 4 numbers"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1e300]}})", "sprites \"s\"",
+       "\"rect\" must be 4 numbers"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, -1, 1]}})", "sprites \"s\"", "negative size"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "ppu": 0}})", "sprites \"s\"",
+       "\"ppu\" must be a positive number"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "pivot": [0]}})", "sprites \"s\"",
+       "\"pivot\" must be 2 numbers"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [1, 2]}})", "sprites \"s\"",
+       "\"trim\" must be 4 numbers"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [0, -1, 0, 0]}})", "sprites \"s\"",
+       "\"trim\" must not be negative"},
+      {texture + R"(, "atlases": {"a": {"texture": "t", "sprites": "s"}})", "atlases \"a\"", "must be a list of sprite names"},
+      {onlyGood + R"(, "clips": {"c": {"file": "c.ogg", "stream": "yes"}})", "clips \"c\"", "\"stream\" must be true or false"},
+      {onlyGood + R"(, "data": {"d": {"file": 3}})", "data \"d\"", "\"file\" must be a text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sections);
+    AssetPack::Reset();
+    // The good clip and record join the case's own sections (a second "clips" key would replace them).
+    std::string index = R"({"version": 1, )" + c.sections;
+    if (c.sections.find("\"clips\"") == std::string::npos) index += R"(, "clips": {"c-bueno": {"file": "c.ogg"}})";
+    if (c.sections.find("\"data\"") == std::string::npos) index += R"(, "data": {"d-bueno": {"file": "d.json"}})";
+    if (c.sections.find("\"sprites\"") == std::string::npos) index += R"(, "sprites": {)" + goodSprite + "}";
+    index += "}";
+    WriteText(pack / "index.json", index);
+    LogCapture log;
+    ASSERT_TRUE(AssetPack::Mount(pack.string())) << log.All();
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Pack] Skipped a broken entry", (pack / "index.json").string(), c.entry, c.why}))
+        << log.All();
+    EXPECT_FALSE(log.Has(LogLevel::Error, {""})) << log.All();
+    EXPECT_TRUE(AssetPack::Texture("bueno").has_value());
+    if (c.entry.starts_with("textures")) {
+      EXPECT_FALSE(AssetPack::Texture("t").has_value());
+    }
+    if (c.entry.starts_with("sprites")) {
+      EXPECT_FALSE(AssetPack::Sprite("s").has_value());
+    }
+    if (c.entry.starts_with("atlases")) {
+      EXPECT_FALSE(AssetPack::Atlas("a").has_value());
+    }
+    if (c.entry.starts_with("clips")) {
+      EXPECT_FALSE(AssetPack::Clip("c").has_value());
+    }
+    if (c.entry.starts_with("data")) {
+      EXPECT_FALSE(AssetPack::Data("d").has_value());
+    }
+    if (c.sections.find("\"clips\"") == std::string::npos) {
+      EXPECT_TRUE(AssetPack::Clip("c-bueno").has_value());
+    }
+    if (c.sections.find("\"data\"") == std::string::npos) {
+      EXPECT_TRUE(AssetPack::Data("d-bueno").has_value());
+    }
+  }
+}
+
+// An atlas naming a sprite that is not there (most often one skipped as broken) keeps the others.
+TEST_F(AssetPackTest, AnAtlasLeavesOutAnUnknownSprite) {
+  WriteText(pack / "index.json", R"({"version": 1, "textures": {"t": {"file": "textures/botones.png"}},
+      "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1]}, "roto": {"texture": "t"}},
+      "atlases": {"a": {"texture": "t", "sprites": ["s", "roto", "x"]}}})");
+  LogCapture log;
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  ASSERT_TRUE(AssetPack::Atlas("a").has_value());
+  EXPECT_EQ(AssetPack::Atlas("a")->sprites, std::vector<std::string>{"s"});
+  EXPECT_EQ(AssetPack::AtlasSprites("a").size(), 1u);
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"atlases \"a\"", "unknown sprite \"roto\""})) << log.All();
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"atlases \"a\"", "unknown sprite \"x\""})) << log.All();
 }
 
 TEST_F(AssetPackTest, ABrokenIndexLeavesEarlierPacksMounted) {

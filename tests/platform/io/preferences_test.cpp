@@ -241,11 +241,14 @@ TEST_F(PreferencesTest, WriterKilledMidSaveLeavesTheOldContents) {
   EXPECT_EQ(std::filesystem::file_size(leftovers[0]), 4096u);
   EXPECT_EQ(ReadText(file), before);
 
+  // The next start reads the old contents and clears the leftover away.
   LogCapture log;
   Relaunch();
   EXPECT_EQ(Preferences::GetString("k"), "old");
   EXPECT_EQ(Preferences::GetInt("n"), 1);
-  EXPECT_TRUE(log.lines().empty()) << log.All();
+  EXPECT_TRUE(FilesStartingWith(std::filesystem::path(file).parent_path(), ".preferences.json.tmp-").empty());
+  EXPECT_TRUE(log.Has(LogLevel::Info, {"[Preferences] Removed 1 unfinished save", file})) << log.All();
+  EXPECT_FALSE(log.Has(LogLevel::Warning, {""})) << log.All();
 
   // The next save still works next to the leftover.
   Preferences::SetInt("n", 3);
