@@ -3,17 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include "platform/audio/stream_decoder.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -107,8 +103,18 @@ std::optional<std::vector<float>> ToFloat(const std::uint8_t* bytes, std::uint32
   return std::vector<float>(f, f + static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
 }
 
+// Why a clip that decodes to this many frames at its rate is refused, or an empty string.
+std::string LengthProblem(std::int64_t frames, int rate) {
+  const double atMixRate = static_cast<double>(frames) * AudioRate / rate;
+  if (atMixRate > static_cast<double>(detail::MaxDecodedFrames)) {
+    return "too long to decode at load (" + std::to_string(static_cast<std::int64_t>(atMixRate / AudioRate)) +
+           " s; the limit is " + std::to_string(detail::MaxDecodedFrames / AudioRate) + " s)";
+  }
+  return {};
+}
+
 std::optional<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
@@ -116,40 +122,63 @@ std::optional<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::str
     Warn("Could not decode WAV", where, SDL_GetError());
     return std::nullopt;
   }
+  std::string problem = detail::ClipShapeProblem(spec.channels, spec.freq);
+  const int frameBytes = spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
+  if (problem.empty() && frameBytes > 0) problem = LengthProblem(length / frameBytes, spec.freq);
+  if (!problem.empty()) {
+    SDL_FreeWAV(buffer);
+    Warn("Could not decode WAV", where, problem);
+    return std::nullopt;
+  }
+  // An empty data chunk is a clip of no length (SDL gives no buffer for it).
+  if (length == 0 || !buffer) {
+    SDL_FreeWAV(buffer);
+    return AudioClip(std::move(name), {});
+  }
   std::string error;
   auto converted = ToFloat(buffer, length, spec.format, spec.channels, spec.freq, &error);
   SDL_FreeWAV(buffer);
-  if (!converted || spec.channels == 0) {
-    Warn("Could not convert WAV", where, converted ? "no channels" : error);
+  if (!converted) {
+    Warn("Could not convert WAV", where, error);
     return std::nullopt;
   }
   return AudioClip(std::move(name), Resample(ToStereo(*converted, spec.channels), spec.freq));
 }
 
 std::optional<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
-  int err = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &err, nullptr);
-  if (!v) {
-    Warn("Could not decode OGG Vorbis", where, "stb_vorbis error " + std::to_string(err));
+  std::string error;
+  auto reader = detail::VorbisReader::Open(bytes, &error);
+  if (reader) error = LengthProblem(reader->frames(), reader->rate());
+  if (!reader || !error.empty()) {
+    Warn("Could not decode OGG Vorbis", where, error);
     return std::nullopt;
   }
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  const int channels = info.channels;
+  const int channels = reader->channels();
+  // The stated length is only a hint: a damaged stream may hold more, so the bound holds while decoding too.
+  const std::int64_t limit = detail::MaxDecodedFrames * reader->rate() / AudioRate + 1;
   std::vector<float> samples;
-  const unsigned total = stb_vorbis_stream_length_in_samples(v);
-  if (total > 0) samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
+  samples.reserve(static_cast<std::size_t>(std::min(reader->frames(), limit)) * static_cast<std::size_t>(channels));
   std::vector<float> chunk(4096 * static_cast<std::size_t>(channels));
+  std::int64_t frames = 0;
   for (;;) {
-    const int frames = stb_vorbis_get_samples_float_interleaved(v, channels, chunk.data(), static_cast<int>(chunk.size()));
-    if (frames <= 0) break;
-    samples.insert(samples.end(), chunk.begin(), chunk.begin() + frames * channels);
+    const int got = reader->Read(chunk.data(), 4096);
+    if (got < 0) {
+      Warn("Could not decode OGG Vorbis", where, "the stream is damaged after " + std::to_string(frames) + " frames");
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    frames += got;
+    if (frames > limit) {
+      Warn("Could not decode OGG Vorbis", where, LengthProblem(frames, reader->rate()));
+      return std::nullopt;
+    }
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got) * channels);
   }
-  stb_vorbis_close(v);
-  if (channels <= 0 || samples.empty()) {
+  if (samples.empty()) {
     Warn("Could not decode OGG Vorbis", where, "no audio in the stream");
     return std::nullopt;
   }
-  return AudioClip(std::move(name), Resample(ToStereo(samples, channels), static_cast<int>(info.sample_rate)));
+  return AudioClip(std::move(name), Resample(ToStereo(samples, channels), reader->rate()));
 }
 
 std::string StemOf(const std::string& path) {
@@ -205,17 +234,13 @@ AudioClip AudioClip::FromSamples(std::string name, std::span<const float> interl
 }
 
 std::optional<AudioClip> LoadAudioClip(const std::string& path, const AudioLoadOptions& options) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    Warn("Could not open audio clip", path, std::strerror(errno));
+  FileError error;
+  auto bytes = ReadFile(path, &error);
+  if (!bytes) {
+    Warn("Could not open audio clip", path, error.message);
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    Warn("Could not read audio clip", path, std::strerror(errno));
-    return std::nullopt;
-  }
-  return Decode(bytes, StemOf(path), path, options);
+  return Decode(*bytes, StemOf(path), path, options);
 }
 
 std::optional<AudioClip> LoadAudioClipFromMemory(std::span<const std::uint8_t> bytes, std::string name,

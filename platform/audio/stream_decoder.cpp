@@ -1,66 +1,180 @@
 #include "platform/audio/stream_decoder.h"
 
-#include <algorithm>
-#include <cstring>
+#include <vorbis/vorbisfile.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace platform::detail {
 namespace {
 
 constexpr int WindowFrames = 2 * StreamDecoder::MaxRead;
 constexpr int DecodeFrames = 4096;
+// Holes (lost or damaged pages) in a row before a stream counts as broken for good.
+constexpr int MaxHoles = 64;
+
+// The decoder's error codes in words.
+std::string VorbisMessage(int code) {
+  switch (code) {
+    case OV_EREAD: return "the data could not be read";
+    case OV_ENOTVORBIS: return "not an OGG Vorbis stream";
+    case OV_EVERSION: return "an unsupported Vorbis version";
+    case OV_EBADHEADER: return "a damaged Vorbis header";
+    case OV_EFAULT: return "the decoder failed on damaged data";
+    case OV_EIMPL: return "a Vorbis feature the decoder does not support";
+    case OV_EINVAL: return "a damaged stream";
+    case OV_EBADLINK: return "a damaged section in the stream";
+    case OV_ENOSEEK: return "a stream that cannot seek";
+    case OV_HOLE: return "missing or damaged pages";
+    default: return "decoder error " + std::to_string(code);
+  }
+}
+
+// A read position over bytes in memory, as libvorbisfile's callbacks see a file.
+struct MemorySource {
+  std::span<const std::uint8_t> bytes;
+  std::size_t at = 0;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+  auto* m = static_cast<MemorySource*>(source);
+  if (size == 0) return 0;
+  const std::size_t items = std::min(count, (m->bytes.size() - m->at) / size);
+  std::memcpy(out, m->bytes.data() + m->at, items * size);
+  m->at += items * size;
+  return items;
+}
+
+int SeekMemory(void* source, ogg_int64_t offset, int whence) {
+  auto* m = static_cast<MemorySource*>(source);
+  const auto size = static_cast<ogg_int64_t>(m->bytes.size());
+  ogg_int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(m->at);
+  else if (whence == SEEK_END) base = size;
+  else if (whence != SEEK_SET) return -1;
+  // Checked without overflow: offset may be anything a damaged stream leads to.
+  if (offset < -base || offset > size - base) return -1;
+  m->at = static_cast<std::size_t>(base + offset);
+  return 0;
+}
+
+long TellMemory(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->at); }
 
 }  // namespace
 
-std::shared_ptr<const EncodedAudio> ProbeOgg(std::vector<std::uint8_t> bytes, std::string* error) {
-  int err = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &err, nullptr);
-  if (!v) {
-    *error = "stb_vorbis error " + std::to_string(err);
+std::string ClipShapeProblem(int channels, int rate) {
+  if (channels <= 0 || channels > MaxClipChannels) {
+    return "unsupported channel count " + std::to_string(channels) + " (1 to " + std::to_string(MaxClipChannels) + ")";
+  }
+  if (rate < MinClipRate || rate > MaxClipRate) {
+    return "unsupported rate " + std::to_string(rate) + " Hz (" + std::to_string(MinClipRate) + " to " +
+           std::to_string(MaxClipRate) + ")";
+  }
+  return {};
+}
+
+struct VorbisReader::State {
+  MemorySource source;
+  OggVorbis_File file{};
+  bool open = false;
+  ~State() {
+    if (open) ov_clear(&file);
+  }
+};
+
+VorbisReader::VorbisReader() : state_(std::make_unique<State>()) {}
+VorbisReader::~VorbisReader() = default;
+
+std::unique_ptr<VorbisReader> VorbisReader::Open(std::span<const std::uint8_t> bytes, std::string* error) {
+  std::unique_ptr<VorbisReader> r(new VorbisReader);
+  State& s = *r->state_;
+  s.source.bytes = bytes;
+  const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+  // On failure the decoder clears the file itself.
+  if (const int code = ov_open_callbacks(&s.source, &s.file, nullptr, 0, callbacks); code != 0) {
+    *error = VorbisMessage(code);
     return nullptr;
   }
-  auto audio = std::make_shared<EncodedAudio>();
-  const stb_vorbis_info info = stb_vorbis_get_info(v);
-  audio->channels = info.channels;
-  audio->rate = static_cast<int>(info.sample_rate);
-  audio->frames = stb_vorbis_stream_length_in_samples(v);
-  stb_vorbis_close(v);
-  if (audio->channels <= 0 || audio->frames <= 0) {
+  s.open = true;
+  const vorbis_info* info = ov_info(&s.file, 0);
+  if (!info) {
+    *error = VorbisMessage(OV_EBADHEADER);
+    return nullptr;
+  }
+  const int rate = static_cast<int>(std::clamp<long>(info->rate, 0, MaxClipRate + 1));
+  if (std::string problem = ClipShapeProblem(info->channels, rate); !problem.empty()) {
+    *error = problem;
+    return nullptr;
+  }
+  r->channels_ = info->channels;
+  r->rate_ = rate;
+  // Chained streams play as one only when every link has the same shape.
+  for (long link = 1; link < ov_streams(&s.file); ++link) {
+    const vorbis_info* other = ov_info(&s.file, static_cast<int>(link));
+    if (!other || other->channels != info->channels || other->rate != info->rate) {
+      *error = "sections of different formats in one stream";
+      return nullptr;
+    }
+  }
+  const ogg_int64_t total = ov_pcm_total(&s.file, -1);
+  if (total <= 0) {
     *error = "no audio in the stream";
     return nullptr;
   }
-  if (audio->rate < 8000 || audio->rate > 192000) {
-    *error = "unsupported rate " + std::to_string(audio->rate);
-    return nullptr;
+  r->frames_ = total;
+  return r;
+}
+
+int VorbisReader::Read(float* out, int count) {
+  State& s = *state_;
+  for (int holes = 0; holes < MaxHoles;) {
+    float** pcm = nullptr;
+    int link = 0;
+    const long got = ov_read_float(&s.file, &pcm, count, &link);
+    if (got == OV_HOLE) {
+      ++holes;
+      continue;
+    }
+    if (got <= 0) return got == 0 ? 0 : -1;
+    for (long i = 0; i < got; ++i)
+      for (int c = 0; c < channels_; ++c) out[i * channels_ + c] = pcm[c][i];
+    return static_cast<int>(got);
   }
+  return -1;
+}
+
+bool VorbisReader::Seek(std::int64_t frame) { return ov_pcm_seek(&state_->file, frame) == 0; }
+
+std::shared_ptr<const EncodedAudio> ProbeOgg(std::vector<std::uint8_t> bytes, std::string* error) {
+  auto reader = VorbisReader::Open(bytes, error);
+  if (!reader) return nullptr;
+  auto audio = std::make_shared<EncodedAudio>();
+  audio->channels = reader->channels();
+  audio->rate = reader->rate();
+  audio->frames = reader->frames();
+  reader.reset();
   audio->bytes = std::move(bytes);
   return audio;
 }
 
 std::unique_ptr<StreamDecoder> StreamDecoder::Open(std::shared_ptr<const EncodedAudio> audio) {
   if (!audio) return nullptr;
-  int err = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(audio->bytes.data(), static_cast<int>(audio->bytes.size()), &err, nullptr);
-  if (!v) return nullptr;
+  std::string error;
+  auto reader = VorbisReader::Open(audio->bytes, &error);
+  if (!reader) return nullptr;
   std::unique_ptr<StreamDecoder> d(new StreamDecoder);
   d->audio_ = std::move(audio);
-  d->vorbis_ = v;
+  d->vorbis_ = std::move(reader);
   d->window_.resize(2 * WindowFrames);
   d->decoded_.resize(static_cast<std::size_t>(DecodeFrames) * static_cast<std::size_t>(d->audio_->channels));
   return d;
 }
 
-StreamDecoder::~StreamDecoder() {
-  if (vorbis_) stb_vorbis_close(vorbis_);
-}
+StreamDecoder::~StreamDecoder() = default;
 
 void StreamDecoder::Seek(std::int64_t frame) {
-  if (frame == 0)
-    stb_vorbis_seek_start(vorbis_);
-  else
-    stb_vorbis_seek(vorbis_, static_cast<unsigned>(frame));
+  vorbis_->Seek(frame);
   windowStart_ = frame;
   windowFrames_ = 0;
 }
@@ -77,7 +191,7 @@ void StreamDecoder::Copy(std::int64_t frame, int count, float* out) {
     const int channels = audio_->channels;
     while (windowFrames_ < count && windowFrames_ < WindowFrames) {
       const int want = std::min(DecodeFrames, WindowFrames - windowFrames_);
-      const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, channels, decoded_.data(), want * channels);
+      const int got = vorbis_->Read(decoded_.data(), want);
       if (got <= 0) break;
       float* w = window_.data() + 2 * windowFrames_;
       for (int i = 0; i < got; ++i) {

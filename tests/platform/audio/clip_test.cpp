@@ -1,4 +1,4 @@
-// Clips from real files written to a temp folder: WAV through SDL, OGG Vorbis through stb_vorbis.
+// Clips from real files written to a temp folder: WAV through SDL, OGG Vorbis through libvorbisfile.
 #include "platform/audio/clip.h"
 
 #include <gtest/gtest.h>
