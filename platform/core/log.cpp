@@ -1,7 +1,10 @@
 #include "platform/core/log.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -11,11 +14,14 @@ namespace {
 struct SinkEntry {
   int id;
   LogSink sink;
+  int calls = 0;         // calls running now, on any thread
+  bool removed = false;
 };
 
 struct LogState {
   std::mutex mutex;  // the ads SDK's worker threads may log
-  std::vector<SinkEntry> sinks;
+  std::condition_variable callEnded;
+  std::vector<std::shared_ptr<SinkEntry>> sinks;
   int nextId = 1;
   bool toStderr = true;
   AssertHandler assertHandler;
@@ -25,6 +31,10 @@ LogState& State() {
   static LogState state;
   return state;
 }
+
+// Sinks this thread is inside, so that a sink removing itself (or one whose call logs and
+// removes) does not wait for its own call.
+thread_local std::vector<const SinkEntry*> callingSinks;
 
 }  // namespace
 
@@ -39,7 +49,7 @@ const char* LogLevelName(LogLevel level) {
 
 void Log(LogLevel level, std::string_view line) {
   LogState& s = State();
-  std::vector<SinkEntry> sinks;
+  std::vector<std::shared_ptr<SinkEntry>> sinks;
   bool toStderr;
   {
     std::lock_guard lock(s.mutex);
@@ -49,21 +59,41 @@ void Log(LogLevel level, std::string_view line) {
   if (toStderr) {
     std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
   }
-  for (auto& e : sinks) e.sink(level, line);
+  for (auto& e : sinks) {
+    {
+      std::lock_guard lock(s.mutex);
+      if (e->removed) continue;  // removed since the copy: its owner may be gone
+      ++e->calls;
+    }
+    callingSinks.push_back(e.get());
+    e->sink(level, line);
+    callingSinks.pop_back();
+    std::lock_guard lock(s.mutex);
+    --e->calls;
+    s.callEnded.notify_all();
+  }
 }
 
 int AddLogSink(LogSink sink) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
-  s.sinks.push_back({id, std::move(sink)});
+  s.sinks.push_back(std::make_shared<SinkEntry>(SinkEntry{id, std::move(sink)}));
   return id;
 }
 
 void RemoveLogSink(int id) {
   LogState& s = State();
-  std::lock_guard lock(s.mutex);
-  std::erase_if(s.sinks, [id](const SinkEntry& e) { return e.id == id; });
+  std::unique_lock lock(s.mutex);
+  auto it = std::find_if(s.sinks.begin(), s.sinks.end(), [id](const auto& e) { return e->id == id; });
+  if (it == s.sinks.end()) return;
+  const std::shared_ptr<SinkEntry> entry = *it;
+  s.sinks.erase(it);
+  entry->removed = true;
+  // Once this returns the sink is never called again and no call of it is still running, so its
+  // owner may go; calls this thread is inside itself are the only ones not waited for.
+  const auto own = static_cast<int>(std::count(callingSinks.begin(), callingSinks.end(), entry.get()));
+  s.callEnded.wait(lock, [&] { return entry->calls <= own; });
 }
 
 void SetLogToStderr(bool on) {

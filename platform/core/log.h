@@ -18,6 +18,8 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 // Adds a sink that sees every line; returns an id for RemoveLogSink.
 int AddLogSink(LogSink sink);
+// Removes a sink. When it returns the sink is not called again and no call of it still runs on
+// another thread (its owner may then be destroyed).
 void RemoveLogSink(int id);
 // Turns the stderr copy on or off (tests keep it off unless asked).
 void SetLogToStderr(bool on);

@@ -94,7 +94,8 @@ void RunRoutines() {
   Scheduler& s = S();
   std::int64_t frame = Time::FrameCount();
   std::size_t n = s.tasks.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  // A step may start routines (appended, not run this pass) or reset the engine (the list shrinks).
+  for (std::size_t i = 0; i < n && i < s.tasks.size(); ++i) {
     RoutineTask* t = s.tasks[i].get();
     if (t->done) continue;
     Component* owner = t->owner.Get();
@@ -113,7 +114,7 @@ void RunEndOfFrameRoutines() {
   s.renderDone = true;
   std::int64_t frame = Time::FrameCount();
   std::size_t n = s.tasks.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n && i < s.tasks.size(); ++i) {
     RoutineTask* t = s.tasks[i].get();
     if (t->done || t->wait.kind != WaitKind::EndOfFrame) continue;
     if (t->wait.sinceFrame == frame && !t->waitBeforeRender) continue;
@@ -130,9 +131,18 @@ void RunEndOfFrameRoutines() {
 void BeginFrameRoutines() { S().renderDone = false; }
 
 void ResetRoutines() {
-  for (auto& t : S().tasks)
-    if (!t->running) Finish(t.get());
-  S().tasks.clear();
+  // A routine that reset the engine (Engine::Start from its own step) is still on the stack: its
+  // task stays, stopped, until its step returns, and is dropped at the next compaction.
+  for (auto& t : S().tasks) {
+    if (t->running) {
+      t->stopRequested = true;
+      t->owner = nullptr;
+      t->ownerRaw = nullptr;
+    } else {
+      Finish(t.get());
+    }
+  }
+  std::erase_if(S().tasks, [](const std::unique_ptr<RoutineTask>& t) { return !t->running; });
   S().renderDone = false;
 }
 

@@ -210,10 +210,10 @@ std::optional<PngImage> LoadPng(const std::string& path, const PngDecodeOptions&
 }
 
 std::optional<PngSize> LoadPngInto(const std::string& path, const PngBuffer& buffer, const PngDecodeOptions& options) {
-  std::string error;
-  auto bytes = detail::ReadWholeFile(path, &error);
+  FileError error;
+  auto bytes = ReadFile(path, &error);
   if (!bytes) {
-    LogWarning("[Png] Cannot read " + path + ": " + error);
+    LogWarning("[Png] Cannot read " + path + ": " + error.message);
     return std::nullopt;
   }
   return DecodePngInto(*bytes, buffer, options, path);

@@ -89,6 +89,11 @@ RenderTarget RenderTarget::Create(int width, int height, const RenderTargetOptio
     LogError("[Render] Render target '" + options.name + "' needs a positive size");
     return {};
   }
+  if (width > MaxTextureSize || height > MaxTextureSize) {
+    LogError("[Render] Render target '" + options.name + "' of " + std::to_string(width) + " x " +
+             std::to_string(height) + " is over the limit of " + std::to_string(MaxTextureSize) + " pixels a side");
+    return {};
+  }
   if (!detail::CanUseGl()) {
     LogError("[Render] Render target '" + options.name + "' needs a GL context");
     return {};

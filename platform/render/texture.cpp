@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -130,6 +131,11 @@ const std::string& EmptyName() {
 Texture Texture::Create(int width, int height, std::span<const Color32> pixels, const TextureOptions& options) {
   PLATFORM_ASSERT(width > 0 && height > 0, "Texture::Create needs a positive size");
   if (width <= 0 || height <= 0) width = height = 1;
+  if (width > MaxTextureSize || height > MaxTextureSize) {
+    LogError("[Render] Texture '" + options.name + "' of " + std::to_string(width) + " x " + std::to_string(height) +
+             " is over the limit of " + std::to_string(MaxTextureSize) + " pixels a side; not made");
+    return {};
+  }
   auto d = MakeTextureData(width, height, options);
   const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   d->pending.assign(count, Color32{});
@@ -165,6 +171,12 @@ std::optional<Texture> Texture::OpenPng(const std::string& path, const TextureOp
     LogError("[Render] Cannot read PNG " + path);
     return std::nullopt;
   }
+  if (size->width > MaxTextureSize || size->height > MaxTextureSize) {
+    LogError("[Render] Texture '" + (options.name.empty() ? path : options.name) + "' of " + std::to_string(size->width) +
+             " x " + std::to_string(size->height) + " is over the limit of " + std::to_string(MaxTextureSize) +
+             " pixels a side; not made");
+    return std::nullopt;
+  }
   TextureOptions o = options;
   if (o.name.empty()) o.name = path;
   auto d = MakeTextureData(size->width, size->height, o);
@@ -196,7 +208,9 @@ bool Texture::Upload(int x, int y, int width, int height, std::span<const Color3
     return false;
   }
   auto& d = *data_;
-  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > d.width || y + height > d.height) {
+  // In 64 bits: x + width can pass INT_MAX and wrap into range in int.
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || std::int64_t{x} + width > d.width ||
+      std::int64_t{y} + height > d.height) {
     LogError("[Render] Upload rectangle leaves texture '" + d.name + "'");
     return false;
   }

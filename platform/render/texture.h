@@ -55,13 +55,18 @@ namespace detail {
 struct TextureData;
 }
 
+// The largest side a texture (and so a render target) may have: what every GL ES 3 device of
+// the last decade supports, and 1 GB of pixels at most.
+inline constexpr int MaxTextureSize = 16384;
+
 class Texture {
  public:
   // An empty handle: draws as plain white in draw commands, like an untextured graphic.
   Texture() = default;
 
   // RGBA8 texture of width x height from pixels (bottom row first, width * height entries);
-  // empty pixels give a transparent texture. Sizes must be positive.
+  // empty pixels give a transparent texture. Sizes must be positive; a side over MaxTextureSize
+  // gives an empty handle and an error line.
   [[nodiscard]] static Texture Create(int width, int height, std::span<const Color32> pixels,
                                       const TextureOptions& options = {});
   [[nodiscard]] static Texture Create(const PixelBuffer& image, const TextureOptions& options = {});

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
@@ -18,6 +19,8 @@ struct Cache {
   std::map<std::string, Sprite, std::less<>> sprites;
   std::map<std::string, SharedClip, std::less<>> clips;
   std::map<std::string, std::string, std::less<>> data;
+  // Textures that failed to load: tried and logged once, not again for every sprite on them.
+  std::set<std::string, std::less<>> brokenTextures;
 };
 
 Cache& C() {
@@ -32,6 +35,7 @@ void WarnMissing(std::string_view kind, std::string_view path) {
 Texture TextureByName(std::string_view name) {
   Cache& c = C();
   if (auto it = c.textures.find(name); it != c.textures.end()) return it->second;
+  if (c.brokenTextures.contains(name)) return {};
   auto info = AssetPack::Texture(name);
   if (!info) {
     WarnMissing("texture", name);
@@ -43,7 +47,10 @@ Texture TextureByName(std::string_view name) {
   options.name = info->name;
   // Decoded at first draw: art a screen builds but does not show yet costs nothing until then.
   auto tex = Texture::OpenPng(info->file, options);
-  if (!tex) return {};  // the loader logged the path and the reason
+  if (!tex) {  // the loader logged the path and the reason
+    c.brokenTextures.emplace(name);
+    return {};
+  }
   c.textures.emplace(std::string(name), *tex);
   return *tex;
 }
@@ -162,6 +169,7 @@ void Resources::Unload(std::string_view path) {
   erase(c.sprites);
   erase(c.clips);
   erase(c.data);
+  erase(c.brokenTextures);  // a later load tries again
   // An atlas unloads its sprites too.
   for (const SpriteInfo& info : AssetPack::AtlasSprites(path)) {
     if (auto it = c.sprites.find(info.path); it != c.sprites.end()) c.sprites.erase(it);
@@ -203,6 +211,7 @@ void Resources::UnloadAll() {
   c.sprites.clear();
   c.clips.clear();
   c.data.clear();
+  c.brokenTextures.clear();
 }
 
 void Resources::Reset() {

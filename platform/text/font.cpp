@@ -153,8 +153,9 @@ struct FontAsset::Impl {
 
   // Finds room for a w x h cell; false when every page is full.
   bool Allocate(int w, int h, int& pageIndex, int& x, int& y) {
+    // Sizes checked before any sum, so no shelf sum below can pass INT_MAX.
+    if (w <= 0 || h <= 0 || w >= pageSize || h >= pageSize) return false;
     const int cw = w + 1, ch = h + 1;  // one-pixel gutter against bilinear bleeding
-    if (cw > pageSize || ch > pageSize) return false;
     for (std::size_t p = 0; p < pages.size(); ++p) {
       Page& page = pages[p];
       for (Shelf& s : page.shelves) {

@@ -6,14 +6,18 @@
 namespace platform::detail {
 namespace {
 
+// Offsets are summed and multiplied from 16- and 32-bit fields of the table, so they are kept in
+// 64 bits, where no sum or product of those fields can wrap (the largest is far below 2^50).
+using Offset = std::uint64_t;
+
 // Bounds-checked big-endian reads: out of range reads give 0, so a broken table kerns nothing.
 struct Reader {
   const std::vector<std::uint8_t>& d;
-  [[nodiscard]] std::uint32_t U16(std::uint32_t at) const {
-    return at + 2 <= d.size() ? (std::uint32_t{d[at]} << 8) | d[at + 1] : 0;
+  [[nodiscard]] std::uint32_t U16(Offset at) const {
+    return at < d.size() && d.size() - at >= 2 ? (std::uint32_t{d[at]} << 8) | d[at + 1] : 0;
   }
-  [[nodiscard]] std::int32_t S16(std::uint32_t at) const { return static_cast<std::int16_t>(U16(at)); }
-  [[nodiscard]] std::uint32_t U32(std::uint32_t at) const { return (U16(at) << 16) | U16(at + 2); }
+  [[nodiscard]] std::int32_t S16(Offset at) const { return static_cast<std::int16_t>(U16(at)); }
+  [[nodiscard]] std::uint32_t U32(Offset at) const { return (U16(at) << 16) | U16(at + 2); }
 };
 
 constexpr std::uint32_t KernTag = ('k' << 24) | ('e' << 16) | ('r' << 8) | 'n';
@@ -21,14 +25,14 @@ constexpr std::uint32_t PairAdjustment = 2;
 constexpr std::uint32_t Extension = 9;
 
 // Index of glyph in a coverage table, or -1.
-int CoverageIndex(const Reader& r, std::uint32_t at, std::uint32_t glyph) {
+int CoverageIndex(const Reader& r, Offset at, std::uint32_t glyph) {
   const std::uint32_t format = r.U16(at);
   const std::uint32_t count = r.U16(at + 2);
   if (format == 1) {
     std::uint32_t lo = 0, hi = count;
     while (lo < hi) {
       std::uint32_t mid = (lo + hi) / 2;
-      std::uint32_t g = r.U16(at + 4 + mid * 2);
+      std::uint32_t g = r.U16(at + 4 + Offset{mid} * 2);
       if (g == glyph) return static_cast<int>(mid);
       if (g < glyph) lo = mid + 1; else hi = mid;
     }
@@ -36,7 +40,7 @@ int CoverageIndex(const Reader& r, std::uint32_t at, std::uint32_t glyph) {
     std::uint32_t lo = 0, hi = count;
     while (lo < hi) {
       std::uint32_t mid = (lo + hi) / 2;
-      std::uint32_t rec = at + 4 + mid * 6;
+      const Offset rec = at + 4 + Offset{mid} * 6;
       if (glyph < r.U16(rec)) hi = mid;
       else if (glyph > r.U16(rec + 2)) lo = mid + 1;
       else return static_cast<int>(r.U16(rec + 4) + glyph - r.U16(rec));
@@ -45,17 +49,17 @@ int CoverageIndex(const Reader& r, std::uint32_t at, std::uint32_t glyph) {
   return -1;
 }
 
-std::uint32_t GlyphClass(const Reader& r, std::uint32_t at, std::uint32_t glyph) {
+std::uint32_t GlyphClass(const Reader& r, Offset at, std::uint32_t glyph) {
   const std::uint32_t format = r.U16(at);
   if (format == 1) {
     std::uint32_t start = r.U16(at + 2), count = r.U16(at + 4);
-    return glyph >= start && glyph < start + count ? r.U16(at + 6 + (glyph - start) * 2) : 0;
+    return glyph >= start && glyph - start < count ? r.U16(at + 6 + Offset{glyph - start} * 2) : 0;
   }
   if (format == 2) {
     std::uint32_t lo = 0, hi = r.U16(at + 2);
     while (lo < hi) {
       std::uint32_t mid = (lo + hi) / 2;
-      std::uint32_t rec = at + 4 + mid * 6;
+      const Offset rec = at + 4 + Offset{mid} * 6;
       if (glyph < r.U16(rec)) hi = mid;
       else if (glyph > r.U16(rec + 2)) lo = mid + 1;
       else return r.U16(rec + 4);
@@ -67,13 +71,13 @@ std::uint32_t GlyphClass(const Reader& r, std::uint32_t at, std::uint32_t glyph)
 std::uint32_t ValueSize(std::uint32_t format) { return static_cast<std::uint32_t>(std::popcount(format & 0xFF)) * 2; }
 
 // XAdvance of a value record (0 when the format has none).
-int XAdvance(const Reader& r, std::uint32_t at, std::uint32_t format) {
+int XAdvance(const Reader& r, Offset at, std::uint32_t format) {
   if (!(format & 0x4)) return 0;
-  return r.S16(at + static_cast<std::uint32_t>(std::popcount(format & 0x3)) * 2);
+  return r.S16(at + static_cast<Offset>(std::popcount(format & 0x3)) * 2);
 }
 
 // Applies one PairPos subtable; false when it does not cover the pair.
-bool ApplyPair(const Reader& r, std::uint32_t at, std::uint32_t left, std::uint32_t right, int& out) {
+bool ApplyPair(const Reader& r, Offset at, std::uint32_t left, std::uint32_t right, int& out) {
   const std::uint32_t format = r.U16(at);
   const int coverage = CoverageIndex(r, at + r.U16(at + 2), left);
   if (coverage < 0) return false;
@@ -81,12 +85,12 @@ bool ApplyPair(const Reader& r, std::uint32_t at, std::uint32_t left, std::uint3
   const std::uint32_t recordSize = ValueSize(vf1) + ValueSize(vf2);
   if (format == 1) {
     if (static_cast<std::uint32_t>(coverage) >= r.U16(at + 8)) return false;
-    const std::uint32_t set = at + r.U16(at + 10 + static_cast<std::uint32_t>(coverage) * 2);
+    const Offset set = at + r.U16(at + 10 + static_cast<Offset>(coverage) * 2);
     std::uint32_t lo = 0, hi = r.U16(set);
-    const std::uint32_t stride = 2 + recordSize;
+    const Offset stride = 2 + recordSize;
     while (lo < hi) {
       std::uint32_t mid = (lo + hi) / 2;
-      std::uint32_t rec = set + 2 + mid * stride;
+      const Offset rec = set + 2 + Offset{mid} * stride;
       std::uint32_t g = r.U16(rec);
       if (g == right) {
         out = XAdvance(r, rec + 2, vf1);
@@ -101,7 +105,7 @@ bool ApplyPair(const Reader& r, std::uint32_t at, std::uint32_t left, std::uint3
     const std::uint32_t c2 = GlyphClass(r, at + r.U16(at + 10), right);
     const std::uint32_t count1 = r.U16(at + 12), count2 = r.U16(at + 14);
     if (c1 >= count1 || c2 >= count2) return false;
-    out = XAdvance(r, at + 16 + (c1 * count2 + c2) * recordSize, vf1);
+    out = XAdvance(r, at + 16 + (Offset{c1} * count2 + c2) * recordSize, vf1);
     return true;
   }
   return false;
@@ -112,27 +116,27 @@ bool ApplyPair(const Reader& r, std::uint32_t at, std::uint32_t left, std::uint3
 GposKerning::GposKerning(std::vector<std::uint8_t> table) : data_(std::move(table)) {
   const Reader r{data_};
   if (data_.size() < 10 || r.U16(0) != 1) return;
-  const std::uint32_t features = r.U16(6);
-  const std::uint32_t lookups = r.U16(8);
+  const Offset features = r.U16(6);
+  const Offset lookups = r.U16(8);
   std::vector<std::uint32_t> lookupIndices;
   const std::uint32_t featureCount = r.U16(features);
   for (std::uint32_t i = 0; i < featureCount; ++i) {
-    const std::uint32_t rec = features + 2 + i * 6;
+    const Offset rec = features + 2 + Offset{i} * 6;
     if (r.U32(rec) != KernTag) continue;
-    const std::uint32_t feature = features + r.U16(rec + 4);
+    const Offset feature = features + r.U16(rec + 4);
     const std::uint32_t n = r.U16(feature + 2);
-    for (std::uint32_t k = 0; k < n; ++k) lookupIndices.push_back(r.U16(feature + 4 + k * 2));
+    for (std::uint32_t k = 0; k < n; ++k) lookupIndices.push_back(r.U16(feature + 4 + Offset{k} * 2));
   }
   std::sort(lookupIndices.begin(), lookupIndices.end());
   lookupIndices.erase(std::unique(lookupIndices.begin(), lookupIndices.end()), lookupIndices.end());
   const std::uint32_t lookupCount = r.U16(lookups);
   for (std::uint32_t index : lookupIndices) {
     if (index >= lookupCount) continue;
-    const std::uint32_t lookup = lookups + r.U16(lookups + 2 + index * 2);
+    const Offset lookup = lookups + r.U16(lookups + 2 + Offset{index} * 2);
     const std::uint32_t type = r.U16(lookup);
     const std::uint32_t subCount = r.U16(lookup + 4);
     for (std::uint32_t s = 0; s < subCount; ++s) {
-      std::uint32_t sub = lookup + r.U16(lookup + 6 + s * 2);
+      Offset sub = lookup + r.U16(lookup + 6 + Offset{s} * 2);
       std::uint32_t subType = type;
       if (type == Extension) {
         subType = r.U16(sub + 2);

@@ -17,7 +17,7 @@ class GposKerning {
 
  private:
   struct Subtable {
-    std::uint32_t offset;   // of the PairPos subtable in the table
+    std::uint64_t offset;   // of the PairPos subtable in the table
     int lookup;             // lookups add up; inside one lookup the first subtable that applies wins
   };
   std::vector<std::uint8_t> data_;

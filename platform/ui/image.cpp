@@ -278,13 +278,14 @@ void Image::Tiled(VertexHelper& vh) const {
         // Too many tiles: grow them so the mesh stays bounded.
         double maxTiles = 65000.0 / 4.0;
         double ratio = hasBorder ? (nW + 2.0) / (nH + 2.0) : static_cast<double>(nW) / static_cast<double>(nH);
-        double tw = std::sqrt(maxTiles / ratio), th = tw * ratio;
+        // ratio is columns over rows: rows = sqrt(tiles / ratio), columns = rows * ratio.
+        double th = std::sqrt(maxTiles / ratio), tw = th * ratio;
         if (hasBorder) {
           tw -= 2;
           th -= 2;
         }
-        nW = static_cast<long>(std::floor(tw));
-        nH = static_cast<long>(std::floor(th));
+        nW = std::max(1L, static_cast<long>(std::floor(tw)));
+        nH = std::max(1L, static_cast<long>(std::floor(th)));
         tileWidth = (xMax - xMin) / static_cast<float>(nW);
         tileHeight = (yMax - yMin) / static_cast<float>(nH);
       }
