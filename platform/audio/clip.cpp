@@ -113,7 +113,31 @@ std::string LengthProblem(std::int64_t frames, int rate) {
   return {};
 }
 
+// SDL allocates what a WAV's chunks declare before it reads them, so a 100-byte file can ask for
+// 4 GB: every chunk must fit in the bytes there are. Gives the problem in words, or an empty string.
+std::string WavChunkProblem(std::span<const std::uint8_t> bytes) {
+  auto le32 = [&](std::size_t at) {
+    return std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) | (std::uint32_t{bytes[at + 2]} << 16) |
+           (std::uint32_t{bytes[at + 3]} << 24);
+  };
+  std::size_t at = 12;
+  while (bytes.size() - at >= 8) {
+    const std::uint64_t size = le32(at + 4);
+    if (size > bytes.size() - at - 8) {
+      return "the \"" + std::string(reinterpret_cast<const char*>(bytes.data() + at), 4) + "\" chunk claims " +
+             std::to_string(size) + " bytes but the file ends after " + std::to_string(bytes.size() - at - 8);
+    }
+    at += 8 + static_cast<std::size_t>(size) + (size & 1);  // chunks are padded to even sizes
+    if (at > bytes.size()) break;
+  }
+  return {};
+}
+
 std::optional<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
+  if (std::string problem = WavChunkProblem(bytes); !problem.empty()) {
+    Warn("Could not decode WAV", where, problem);
+    return std::nullopt;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;

@@ -1,10 +1,13 @@
 #include "platform/audio/stream_decoder.h"
 
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace platform::detail {
 namespace {
@@ -61,6 +64,136 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
 
 long TellMemory(void* source) { return static_cast<long>(static_cast<MemorySource*>(source)->at); }
 
+// The largest r with r^dim <= entries: the values a lookup-1 codebook stores.
+std::int64_t LookupOneValues(std::int64_t entries, std::int64_t dim) {
+  std::int64_t r = 0;
+  for (;; ++r) {
+    std::int64_t power = 1;
+    for (std::int64_t i = 0; i < dim && power <= entries; ++i) power *= r + 1;
+    if (power > entries) return r;
+  }
+}
+
+// libvorbis divides by a residue's codebook dimension when it decodes, and takes 0 from a
+// setup header without complaint (a crash on a crafted file). Walks the setup header's codebooks
+// and refuses one of no dimension. Gives the problem in words, or an empty string.
+std::string SetupProblem(const ogg_packet& setup) {
+  oggpack_buffer b;
+  oggpack_readinit(&b, setup.packet, static_cast<int>(setup.bytes));
+  if (oggpack_read(&b, 8) != 5) return "a damaged setup header";
+  for (int i = 0; i < 6; ++i) oggpack_read(&b, 8);  // "vorbis"
+  const long books = oggpack_read(&b, 8) + 1;
+  auto bitsLeft = [&] { return static_cast<std::int64_t>(setup.bytes) * 8 - oggpack_bits(&b); };
+  for (long book = 0; book < books; ++book) {
+    if (oggpack_read(&b, 24) != 0x564342) return "a damaged codebook";
+    const long dim = oggpack_read(&b, 16);
+    const long entries = oggpack_read(&b, 24);
+    if (dim <= 0 || entries <= 0) return "a codebook of no size";
+    if (oggpack_read(&b, 1)) {  // ordered lengths
+      oggpack_read(&b, 5);
+      for (long entry = 0; entry < entries;) {
+        int bits = 0;
+        for (long left = entries - entry; left > 0; left >>= 1) ++bits;
+        const long count = oggpack_read(&b, bits);
+        if (count < 0) return "a damaged codebook";
+        entry += count;
+        if (entry > entries) return "a damaged codebook";
+      }
+    } else {
+      const bool sparse = oggpack_read(&b, 1) == 1;
+      for (long entry = 0; entry < entries; ++entry) {
+        if (!sparse || oggpack_read(&b, 1) == 1) oggpack_read(&b, 5);
+      }
+    }
+    const long lookup = oggpack_read(&b, 4);
+    if (lookup == 1 || lookup == 2) {
+      oggpack_read(&b, 32);
+      oggpack_read(&b, 32);
+      const long valueBits = oggpack_read(&b, 4) + 1;
+      oggpack_read(&b, 1);
+      const std::int64_t values = lookup == 1 ? LookupOneValues(entries, dim) : std::int64_t{entries} * dim;
+      const std::int64_t skip = values * valueBits;
+      if (skip > bitsLeft()) return "a damaged codebook";
+      oggpack_adv(&b, static_cast<int>(skip));
+    } else if (lookup != 0) {
+      return "a damaged codebook";
+    }
+    if (bitsLeft() < 0) return "a damaged codebook";
+  }
+  return {};
+}
+
+// Walks every page before the decoder sees the bytes: one logical stream, pages in sequence with
+// good checksums, three good Vorbis headers, nothing after the last page. libvorbisfile leaks its
+// stream bookkeeping on several of its own failure paths (damaged headers, broken chains), so
+// damaged data never reaches it; and a clip that is damaged anywhere is refused as a whole rather
+// than played with gaps. Gives the problem in words, or an empty string.
+std::string CheckPages(std::span<const std::uint8_t> bytes) {
+  struct Scan {
+    ogg_sync_state sync{};
+    ogg_stream_state stream{};
+    vorbis_info info{};
+    vorbis_comment comment{};
+    bool streamOpen = false;
+    Scan() {
+      ogg_sync_init(&sync);
+      vorbis_info_init(&info);
+      vorbis_comment_init(&comment);
+    }
+    ~Scan() {
+      vorbis_comment_clear(&comment);
+      vorbis_info_clear(&info);
+      if (streamOpen) ogg_stream_clear(&stream);
+      ogg_sync_clear(&sync);
+    }
+  } scan;
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<long>::max())) return "too large";
+  char* buffer = ogg_sync_buffer(&scan.sync, static_cast<long>(bytes.size()));
+  if (!buffer) return "out of memory";
+  std::memcpy(buffer, bytes.data(), bytes.size());
+  ogg_sync_wrote(&scan.sync, static_cast<long>(bytes.size()));
+  ogg_page page;
+  long pages = 0, serial = 0, expectedPage = 0;
+  int headers = 0;
+  for (int r; (r = ogg_sync_pageout(&scan.sync, &page)) != 0;) {
+    const std::string at = " (page " + std::to_string(pages + 1) + ")";
+    if (r < 0) return "damaged data between pages" + at;
+    if (pages == 0) {
+      if (!ogg_page_bos(&page)) return VorbisMessage(OV_ENOTVORBIS);
+      serial = ogg_page_serialno(&page);
+      expectedPage = ogg_page_pageno(&page);
+      ogg_stream_init(&scan.stream, static_cast<int>(serial));
+      scan.streamOpen = true;
+    } else if (ogg_page_bos(&page) || ogg_page_serialno(&page) != serial) {
+      return "more than one stream in the file" + at;
+    }
+    if (ogg_page_pageno(&page) != expectedPage) return "missing pages" + at;
+    ++expectedPage;
+    ++pages;
+    if (headers < 3) {
+      if (ogg_stream_pagein(&scan.stream, &page) != 0) return VorbisMessage(OV_EBADHEADER) + at;
+      ogg_packet packet;
+      for (int got; headers < 3 && (got = ogg_stream_packetout(&scan.stream, &packet)) != 0; ++headers) {
+        if (got < 0 || vorbis_synthesis_headerin(&scan.info, &scan.comment, &packet) != 0) {
+          return headers == 0 && pages == 1 ? VorbisMessage(OV_ENOTVORBIS) : VorbisMessage(OV_EBADHEADER) + at;
+        }
+        if (headers == 2) {
+          if (std::string problem = SetupProblem(packet); !problem.empty()) return problem + at;
+        }
+      }
+    }
+  }
+  if (pages == 0) return VorbisMessage(OV_ENOTVORBIS);
+  if (headers < 3) return VorbisMessage(OV_EBADHEADER) + " (the headers are incomplete)";
+  // Codebooks that do not build leave the decoder half set up, and libvorbisfile sets it up
+  // again on a seek and then divides by their zero sizes: build them once here.
+  vorbis_dsp_state dsp;
+  if (vorbis_synthesis_init(&dsp, &scan.info) != 0) return "a damaged setup header (its codebooks do not build)";
+  vorbis_dsp_clear(&dsp);
+  if (scan.sync.fill > scan.sync.returned) return "the data ends inside a page (a truncated file)";
+  return {};
+}
+
 }  // namespace
 
 std::string ClipShapeProblem(int channels, int rate) {
@@ -78,6 +211,7 @@ struct VorbisReader::State {
   MemorySource source;
   OggVorbis_File file{};
   bool open = false;
+  bool broken = false;  // a read or seek failed: no more calls into the decoder
   ~State() {
     if (open) ov_clear(&file);
   }
@@ -86,7 +220,14 @@ struct VorbisReader::State {
 VorbisReader::VorbisReader() : state_(std::make_unique<State>()) {}
 VorbisReader::~VorbisReader() = default;
 
-std::unique_ptr<VorbisReader> VorbisReader::Open(std::span<const std::uint8_t> bytes, std::string* error) {
+std::unique_ptr<VorbisReader> VorbisReader::Open(std::span<const std::uint8_t> bytes, std::string* error,
+                                                 bool checked) {
+  if (!checked) {
+    if (std::string problem = CheckPages(bytes); !problem.empty()) {
+      *error = problem;
+      return nullptr;
+    }
+  }
   std::unique_ptr<VorbisReader> r(new VorbisReader);
   State& s = *r->state_;
   s.source.bytes = bytes;
@@ -128,6 +269,7 @@ std::unique_ptr<VorbisReader> VorbisReader::Open(std::span<const std::uint8_t> b
 
 int VorbisReader::Read(float* out, int count) {
   State& s = *state_;
+  if (s.broken) return -1;
   for (int holes = 0; holes < MaxHoles;) {
     float** pcm = nullptr;
     int link = 0;
@@ -136,15 +278,26 @@ int VorbisReader::Read(float* out, int count) {
       ++holes;
       continue;
     }
-    if (got <= 0) return got == 0 ? 0 : -1;
+    if (got < 0) break;
+    if (got == 0) return 0;
     for (long i = 0; i < got; ++i)
       for (int c = 0; c < channels_; ++c) out[i * channels_ + c] = pcm[c][i];
     return static_cast<int>(got);
   }
+  // The decoder is not asked again: after a failed set-up it may be left in a state it
+  // cannot decode from safely.
+  s.broken = true;
   return -1;
 }
 
-bool VorbisReader::Seek(std::int64_t frame) { return ov_pcm_seek(&state_->file, frame) == 0; }
+bool VorbisReader::Seek(std::int64_t frame) {
+  State& s = *state_;
+  if (s.broken || ov_pcm_seek(&s.file, frame) != 0) {
+    s.broken = true;
+    return false;
+  }
+  return true;
+}
 
 std::shared_ptr<const EncodedAudio> ProbeOgg(std::vector<std::uint8_t> bytes, std::string* error) {
   auto reader = VorbisReader::Open(bytes, error);
@@ -161,7 +314,7 @@ std::shared_ptr<const EncodedAudio> ProbeOgg(std::vector<std::uint8_t> bytes, st
 std::unique_ptr<StreamDecoder> StreamDecoder::Open(std::shared_ptr<const EncodedAudio> audio) {
   if (!audio) return nullptr;
   std::string error;
-  auto reader = VorbisReader::Open(audio->bytes, &error);
+  auto reader = VorbisReader::Open(audio->bytes, &error, /*checked=*/true);
   if (!reader) return nullptr;
   std::unique_ptr<StreamDecoder> d(new StreamDecoder);
   d->audio_ = std::move(audio);

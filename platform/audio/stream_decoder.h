@@ -23,8 +23,10 @@ inline constexpr std::int64_t MaxDecodedFrames = std::int64_t{10} * 60 * 48000;
 // One OGG Vorbis stream read from bytes in memory (which must outlive it) by libvorbisfile.
 class VorbisReader {
  public:
-  // Null with the decoder's reason in words when the bytes are not a playable stream.
-  [[nodiscard]] static std::unique_ptr<VorbisReader> Open(std::span<const std::uint8_t> bytes, std::string* error);
+  // Null with the reason in words when the bytes are not a whole, undamaged stream. checked:
+  // the bytes passed this check before (a streamed clip's voices), so the page walk is skipped.
+  [[nodiscard]] static std::unique_ptr<VorbisReader> Open(std::span<const std::uint8_t> bytes, std::string* error,
+                                                          bool checked = false);
   ~VorbisReader();
   VorbisReader(const VorbisReader&) = delete;
   VorbisReader& operator=(const VorbisReader&) = delete;
@@ -37,7 +39,8 @@ class VorbisReader {
   // Decodes up to count frames as interleaved floats in the stream's channels. Gives the frames
   // written, 0 at the end, or -1 when the data is broken beyond the decoder's recovery.
   int Read(float* out, int count);
-  // Moves to a frame; false when the stream cannot seek there.
+  // Moves to a frame; false when the stream cannot seek there. After a failed read or seek the
+  // reader stays failed (reads give -1).
   bool Seek(std::int64_t frame);
 
  private:

@@ -20,6 +20,11 @@ struct Reader {
   [[nodiscard]] std::uint32_t U32(Offset at) const { return (U16(at) << 16) | U16(at + 2); }
 };
 
+// Bounds on the work a table can ask for: real fonts use a few dozen pair subtables, and each
+// one is tried for every glyph pair laid out. Anything past them is not read.
+constexpr std::size_t MaxLookupReferences = 1 << 16;
+constexpr std::size_t MaxSubtables = 1024;
+
 constexpr std::uint32_t KernTag = ('k' << 24) | ('e' << 16) | ('r' << 8) | 'n';
 constexpr std::uint32_t PairAdjustment = 2;
 constexpr std::uint32_t Extension = 9;
@@ -120,22 +125,27 @@ GposKerning::GposKerning(std::vector<std::uint8_t> table) : data_(std::move(tabl
   const Offset lookups = r.U16(8);
   std::vector<std::uint32_t> lookupIndices;
   const std::uint32_t featureCount = r.U16(features);
-  for (std::uint32_t i = 0; i < featureCount; ++i) {
+  std::size_t references = 0;
+  for (std::uint32_t i = 0; i < featureCount && references < MaxLookupReferences; ++i) {
     const Offset rec = features + 2 + Offset{i} * 6;
     if (r.U32(rec) != KernTag) continue;
     const Offset feature = features + r.U16(rec + 4);
     const std::uint32_t n = r.U16(feature + 2);
-    for (std::uint32_t k = 0; k < n; ++k) lookupIndices.push_back(r.U16(feature + 4 + Offset{k} * 2));
+    for (std::uint32_t k = 0; k < n && references < MaxLookupReferences; ++k, ++references)
+      lookupIndices.push_back(r.U16(feature + 4 + Offset{k} * 2));
   }
   std::sort(lookupIndices.begin(), lookupIndices.end());
   lookupIndices.erase(std::unique(lookupIndices.begin(), lookupIndices.end()), lookupIndices.end());
   const std::uint32_t lookupCount = r.U16(lookups);
+  std::size_t visited = 0;
   for (std::uint32_t index : lookupIndices) {
     if (index >= lookupCount) continue;
+    if (visited >= MaxLookupReferences || subtables_.size() >= MaxSubtables) break;
     const Offset lookup = lookups + r.U16(lookups + 2 + Offset{index} * 2);
     const std::uint32_t type = r.U16(lookup);
     const std::uint32_t subCount = r.U16(lookup + 4);
-    for (std::uint32_t s = 0; s < subCount; ++s) {
+    for (std::uint32_t s = 0; s < subCount && subtables_.size() < MaxSubtables && visited < MaxLookupReferences;
+         ++s, ++visited) {
       Offset sub = lookup + r.U16(lookup + 6 + Offset{s} * 2);
       std::uint32_t subType = type;
       if (type == Extension) {

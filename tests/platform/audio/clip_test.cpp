@@ -9,6 +9,8 @@
 #include <fstream>
 #include <numbers>
 
+#include <sys/stat.h>
+
 #include "platform/core/log.h"
 
 #include "tests/platform/audio/ogg_encoder.h"
@@ -152,6 +154,64 @@ TEST_F(ClipTest, FromMemoryAndFromSamples) {
   EXPECT_NEAR(Peak(half, 1), 0.5f, 0.02f);
 }
 
+// WAV headers that ask for what no clip needs are refused with the usual warning before any
+// conversion: 1 Hz (48,000 output frames per input frame), 9 channels, over ten minutes, and a
+// data chunk that claims more bytes than the file holds (SDL would allocate them first).
+TEST_F(ClipTest, WavOutsideTheLimitsIsRefused) {
+  std::vector<std::uint8_t> claims4Gb = Wav(1, 1, 48000, Sine(100, 48000, 0.5f));
+  for (int i = 40; i < 44; ++i) claims4Gb[static_cast<std::size_t>(i)] = 0xF0;
+  struct Case {
+    std::string file;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"uno-hz.wav", Wav(1, 1, 1, std::vector<float>(20, 0.5f)), "unsupported rate 1 Hz"},
+      {"rapido.wav", Wav(1, 1, 400000, std::vector<float>(20, 0.5f)), "unsupported rate 400000 Hz"},
+      {"nueve.wav", Wav(1, 9, 48000, std::vector<float>(18, 0.5f)), "unsupported channel count 9"},
+      {"largo.wav", Wav(1, 1, 8000, std::vector<float>(601 * 8000, 0.1f)), "too long to decode at load (601 s"},
+      {"miente.wav", claims4Gb, "chunk claims 4042322160 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    warnings_.clear();
+    const std::string path = Write(c.file, c.bytes);
+    EXPECT_FALSE(LoadAudioClip(path));
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("[Audio] Could not decode WAV '" + path + "'"), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[0].find(c.why), std::string::npos) << warnings_[0];
+  }
+  // Ten minutes at the limit still load.
+  EXPECT_TRUE(LoadAudioClipFromMemory(Wav(1, 1, 8000, std::vector<float>(600 * 8000, 0.1f)), "diez"));
+}
+
+// An empty data chunk is a clip of no length, in every format (SDL gives no buffer for it).
+TEST_F(ClipTest, AnEmptyWavIsAClipOfLengthZero) {
+  for (const auto& [format, channels] : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {3, 2}}) {
+    warnings_.clear();
+    auto clip = LoadAudioClip(Write("vacio.wav", Wav(format, channels, 44100, {})));
+    ASSERT_TRUE(clip) << format << " " << channels;
+    EXPECT_EQ(clip->samples(), 0);
+    EXPECT_EQ(clip->length(), 0.0);
+    EXPECT_TRUE(warnings_.empty());
+  }
+}
+
+// A folder or a FIFO where a clip should be: one warning with the reason, no exception, no wait.
+TEST_F(ClipTest, AFolderOrFifoAtTheClipsPathIsRefused) {
+  fs::create_directories(dir_ / "carpeta.ogg");
+  ASSERT_EQ(::mkfifo((dir_ / "tubo.wav").c_str(), 0600), 0);
+  for (const auto& [name, why] : std::vector<std::pair<std::string, std::string>>{
+           {"carpeta.ogg", "Is a directory"}, {"tubo.wav", "not a regular file (a FIFO)"}}) {
+    warnings_.clear();
+    const std::string path = (dir_ / name).string();
+    EXPECT_FALSE(LoadAudioClip(path));
+    EXPECT_FALSE(LoadAudioClip(path, {.stream = true}));
+    ASSERT_EQ(warnings_.size(), 2u);
+    EXPECT_EQ(warnings_[0], "[Audio] Could not open audio clip '" + path + "': " + why);
+  }
+}
+
 TEST_F(ClipTest, OggVorbisDecodesAndResamples) {
   auto bytes = test_audio::EncodeOgg(Sine(22050, 44100, 0.5f), 44100);
   ASSERT_FALSE(bytes.empty());
@@ -162,6 +222,65 @@ TEST_F(ClipTest, OggVorbisDecodesAndResamples) {
   EXPECT_NEAR(Peak(*clip, 0), 0.5f, 0.05f);
   EXPECT_NEAR(Peak(*clip, 1), 0.5f, 0.05f);
   EXPECT_TRUE(warnings_.empty());
+}
+
+// Sets every page's checksum again after a test changed bytes in it, as a crafted file would.
+std::vector<std::uint8_t> WithChecksums(std::vector<std::uint8_t> d) {
+  for (std::size_t at = 0; at + 27 <= d.size();) {
+    const std::size_t segments = d[at + 26];
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += d[at + 27 + i];
+    ogg_page page{d.data() + at, static_cast<long>(27 + segments), d.data() + at + 27 + segments, static_cast<long>(body)};
+    ogg_page_checksum_set(&page);
+    at += 27 + segments + body;
+  }
+  return d;
+}
+
+// Damaged OGG files, decoded at load and streamed: refused with the decoder's reason in words,
+// no crash, no leak. The id header's rate sits 12 bytes into the first page's body.
+TEST_F(ClipTest, DamagedOggIsRefusedWithTheReasonInWords) {
+  const auto good = test_audio::EncodeOgg(Sine(9600, 48000, 0.5f), 48000);
+  ASSERT_GT(good.size(), 200u);
+  const std::size_t rateAt = 27 + 1 + 12;
+  auto withRate = [&](std::uint32_t rate) {
+    auto d = good;
+    std::memcpy(d.data() + rateAt, &rate, 4);
+    return WithChecksums(d);
+  };
+  auto flipped = good;
+  flipped[good.size() / 2] ^= 0x10;
+  auto truncated = good;
+  truncated.resize(good.size() - 50);
+  auto badHeader = good;
+  badHeader[27 + 1 + 1] = 'X';  // "vXrbis"
+  struct Case {
+    std::string file;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"uno-hz.ogg", withRate(1), "unsupported rate 1 Hz"},
+      {"enorme.ogg", withRate(0xFFFFFFFFu), "unsupported rate 192001 Hz"},
+      {"volteado.ogg", flipped, "damaged data between pages"},
+      {"cortado.ogg", truncated, "a truncated file"},
+      {"cabecera.ogg", WithChecksums(badHeader), "not an OGG Vorbis stream"},
+      {"ruido.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}, "not an OGG Vorbis stream"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (bool stream : {false, true}) {
+      warnings_.clear();
+      const std::string path = Write(c.file, c.bytes);
+      EXPECT_FALSE(LoadAudioClip(path, {.stream = stream}));
+      ASSERT_EQ(warnings_.size(), 1u);
+      EXPECT_NE(warnings_[0].find("[Audio] Could not decode OGG Vorbis '" + path + "': "), std::string::npos)
+          << warnings_[0];
+      EXPECT_NE(warnings_[0].find(c.why), std::string::npos) << warnings_[0];
+      EXPECT_EQ(warnings_[0].find("stb_vorbis"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(LoadAudioClipFromMemory(good, "bueno"));
 }
 
 }  // namespace
