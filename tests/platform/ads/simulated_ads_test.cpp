@@ -1,6 +1,7 @@
 #include "platform/ads/simulated_ads.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -441,6 +442,59 @@ TEST_F(AdsTest, SettingsFile) {
   std::ofstream(path) << "[1, 2]";
   EXPECT_FALSE(SimulatedAds::LoadSettingsFile(path));
   EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Ads] Cannot parse the ads settings " + path + ": not a JSON object"));
+}
+
+// A warning holding part.
+bool WarnedWith(const testing::Harness& h, const std::string& part) {
+  for (const auto& l : h.Log())
+    if (l.level == LogLevel::Warning && l.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// Every wrong-typed or out-of-range value keeps its default, and a warning names the key.
+TEST_F(AdsTest, SettingsNameEveryKeyTheyIgnore) {
+  const std::string text = R"({"consentGiven": "yes", "formRequired": 1, "updateError": 5,
+    "startCallback": "later", "delivery": 3, "interstitialAutoClose": -1, "displayScale": -2,
+    "canShow": null, "latency": {"start": -0.5, "banner": "soon", "show": 1e39, "consentForm": 0.2}})";
+  auto s = SimulatedAds::ParseSettings(text);
+  ASSERT_TRUE(s);
+  const Settings d;
+  EXPECT_EQ(s->consentGiven, d.consentGiven);
+  EXPECT_EQ(s->formRequired, d.formRequired);
+  EXPECT_EQ(s->startCallback, d.startCallback);
+  EXPECT_EQ(s->delivery, d.delivery);
+  EXPECT_DOUBLE_EQ(s->interstitialAutoClose, d.interstitialAutoClose);
+  EXPECT_FLOAT_EQ(s->displayScale, d.displayScale);
+  EXPECT_DOUBLE_EQ(s->latency.start, d.latency.start);
+  EXPECT_DOUBLE_EQ(s->latency.banner, d.latency.banner);
+  EXPECT_DOUBLE_EQ(s->latency.consentForm, 0.2);  // a good value beside them still counts
+  for (const char* key : {"consentGiven", "formRequired", "updateError", "startCallback", "delivery",
+                          "interstitialAutoClose", "displayScale", "canShow", "latency.start", "latency.banner", "latency.show"}) {
+    EXPECT_TRUE(WarnedWith(h, std::string("[Ads] Ignored \"") + key + "\" in the ads settings: ")) << key;
+  }
+  EXPECT_TRUE(WarnedWith(h, "\"startCallback\" in the ads settings: expected one of \"ok\", \"failed\", "
+                                          "\"missing\"; the default stays."));
+  h.ClearLog();
+  ASSERT_TRUE(SimulatedAds::ParseSettings(R"({"latency": [1]})"));
+  EXPECT_TRUE(WarnedWith(h, "[Ads] Ignored \"latency\" in the ads settings: expected an object"));
+}
+
+// A folder or a FIFO at the settings path, and latencies nested 10,000 levels deep: a warning,
+// never an exception, a wait or a stack overflow.
+TEST_F(AdsTest, SettingsFileThatIsNoFileOrTooDeep) {
+  const std::string folder = h.TempFolder() + "/carpeta.json";
+  std::filesystem::create_directories(folder);
+  const std::string fifo = h.TempFolder() + "/tubo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(SimulatedAds::LoadSettingsFile(folder));
+  EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Ads] Cannot read the ads settings " + folder + ": Is a directory"));
+  EXPECT_FALSE(SimulatedAds::LoadSettingsFile(fifo));
+  EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Ads] Cannot read the ads settings " + fifo + ": not a regular file (a FIFO)"));
+
+  const std::string deep = h.TempFolder() + "/hondo.json";
+  std::ofstream(deep) << R"({"latency": )" << std::string(10000, '[') << std::string(10000, ']') << "}";
+  EXPECT_FALSE(SimulatedAds::LoadSettingsFile(deep));
+  EXPECT_TRUE(WarnedWith(h, "[Ads] Cannot parse the ads settings " + deep + ": nested deeper than 64 levels"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Routines and delayed calls on the fixed frame clock.
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/routines_internal.h"
 #include "platform/core/timers.h"
 #include "platform/testing/harness.h"
 
@@ -155,6 +157,66 @@ TEST_F(RoutineTest, DelayedCallsOnRealTimeTiedToObjectLife) {
   EXPECT_TRUE(Timers::Pending(t));
   h.Frames(1);
   EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A routine that resets the engine from its own step (a game's "start over" button running
+// Engine::Start) keeps running to its next wait on memory that is still its own, then stops;
+// the routines started before and after the reset behave as usual.
+Routine ResetFromInside(int& steps, bool& resumedAfterReset) {
+  ++steps;
+  co_await NextFrame{};
+  ++steps;
+  Engine::Start();
+  ++steps;  // still on the stack of the reset routine: its frame must be alive
+  co_await NextFrame{};
+  resumedAfterReset = true;
+}
+
+TEST_F(RoutineTest, EngineStartFromInsideARoutineDoesNotFreeIt) {
+  struct Case {
+    bool fromFirstStep;  // the reset runs while StartRoutine runs the routine's first step
+  };
+  for (Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.fromFirstStep);
+    h.Restart();
+    auto* host = Object::Create("h")->AddComponent<Host>();
+    auto* other = Object::Create("otro")->AddComponent<Host>();
+    std::vector<std::int64_t> frames;
+    other->StartRoutine(Counter(frames, 5));
+    int steps = 0;
+    bool resumed = false;
+    if (c.fromFirstStep) {
+      host->StartRoutine([](int& s) -> Routine {
+        ++s;
+        Engine::Start();
+        ++s;
+        co_await NextFrame{};
+        ++s;
+      }(steps));
+      EXPECT_EQ(steps, 2);
+    } else {
+      host->StartRoutine(ResetFromInside(steps, resumed));
+      h.Frames(1);
+      EXPECT_EQ(steps, 3);
+    }
+    // The reset destroyed every object and stopped every routine.
+    EXPECT_TRUE(Object::Roots().empty());
+    EXPECT_EQ(detail::RoutineCount(), 0u);
+    h.Frames(3);
+    EXPECT_FALSE(resumed);
+    EXPECT_LE(steps, 3);
+    auto* fresh = Object::Create("nuevo")->AddComponent<Host>();
+    std::vector<std::int64_t> after;
+    fresh->StartRoutine(Counter(after, 2));
+    h.Frames(3);
+    EXPECT_EQ(after.size(), 3u);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/io/asset_pack.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "io_test_support.h"
 #include "platform/io/png.h"
@@ -205,6 +206,28 @@ TEST_F(AssetPackTest, ABrokenIndexMountsNothing) {
   LogCapture log;
   EXPECT_FALSE(AssetPack::Mount((temp / "no-pack").string()));
   EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read", "no-pack", "No such file or directory"})) << log.All();
+}
+
+// A folder or FIFO in the index's place is a pack that cannot be read (no wait for a writer);
+// a data record that is one gives an error line and no text.
+TEST_F(AssetPackTest, AnIndexOrRecordThatIsNoFileIsRefused) {
+  fs::remove(pack / "index.json");
+  ASSERT_EQ(::mkfifo((pack / "index.json").c_str(), 0600), 0);
+  LogCapture log;
+  EXPECT_FALSE(AssetPack::Mount(pack.string()));
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read", "index.json", "not a regular file (a FIFO)", "nothing mounted"}))
+      << log.All();
+  fs::remove(pack / "index.json");
+  fs::create_directories(pack / "index.json");
+  EXPECT_FALSE(AssetPack::Mount(pack.string()));
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read", "index.json", "Is a directory", "nothing mounted"}));
+  fs::remove_all(pack / "index.json");
+  WriteText(pack / "index.json", kIndex);
+  fs::remove(pack / "data" / "ficha-de-la-app.json");
+  ASSERT_EQ(::mkfifo((pack / "data" / "ficha-de-la-app.json").c_str(), 0600), 0);
+  ASSERT_TRUE(AssetPack::Mount(pack.string()));
+  EXPECT_FALSE(AssetPack::ReadData("ficha-de-la-app"));
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read data \"ficha-de-la-app\"", "not a regular file (a FIFO)"}));
 }
 
 // One broken entry costs only itself: every case has a good texture, sprite, clip and record

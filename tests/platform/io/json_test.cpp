@@ -144,6 +144,64 @@ TEST(Json, CopiesAreDeepAndMovedFromValuesReadAsNull) {
   EXPECT_EQ(a.GetInt("again"), 1);
 }
 
+// Values read out of a tree share it; writing to any of them (or to the tree) leaves the others
+// as they were, in every order.
+TEST(Json, ReadValuesShareTheTreeUntilOneIsWritten) {
+  Json doc = ParseJson(R"({"lista": [{"n": 1}, {"n": 2}], "x": {"y": {"z": 3}}})").value();
+  Json lista = doc.Get("lista");
+  Json primero = lista.At(0);
+  Json z = doc.Get("x").Get("y");
+  doc.SetInt("nuevo", 1);  // the tree is written while views of it live
+  doc.Erase("lista");
+  EXPECT_EQ(lista.Size(), 2u);
+  EXPECT_EQ(primero.GetInt("n"), 1);
+  EXPECT_EQ(z.GetInt("z"), 3);
+  primero.SetInt("n", 10);
+  EXPECT_EQ(lista.At(0).GetInt("n"), 1);
+  lista.Push(Json::FromInt(3));
+  EXPECT_EQ(lista.Size(), 3u);
+  EXPECT_FALSE(doc.Has("lista"));
+  EXPECT_EQ(doc.Get("x").Get("y").GetInt("z"), 3);
+  Json copia = z;
+  z.SetInt("z", 4);
+  EXPECT_EQ(copia.GetInt("z"), 3);
+  Json padre = Json::MakeObject();
+  padre.Set("hijo", copia);  // a shared value is copied in, the original stays
+  copia.SetInt("z", 5);
+  EXPECT_EQ(padre.Get("hijo").GetInt("z"), 3);
+  EXPECT_EQ(doc.Dump(), R"({"x":{"y":{"z":3}},"nuevo":1})");
+}
+
+// Nesting is limited when parsing: 64 levels read (and walk down by Get and At, which copy no
+// subtree), 65 and 10,000 are refused with the reason, strings holding brackets do not count.
+TEST(Json, NestingDeeperThan64LevelsIsRefused) {
+  auto nested = [](int levels, char open, char close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open == '{' ? std::string("{\"a\": ") : std::string(1, open);
+    text += "1";
+    text += std::string(static_cast<std::size_t>(levels), close);
+    return text;
+  };
+  auto objects = ParseJson(nested(64, '{', '}'));
+  ASSERT_TRUE(objects);
+  Json at = *objects;
+  for (int i = 0; i < 64; ++i) at = at.Get("a");
+  EXPECT_EQ(at.AsInt(), 1);
+  auto arrays = ParseJson(nested(64, '[', ']'));
+  ASSERT_TRUE(arrays);
+  Json item = *arrays;
+  for (int i = 0; i < 64; ++i) item = item.At(0);
+  EXPECT_EQ(item.AsInt(), 1);
+  for (int levels : {65, 10000}) {
+    for (char open : {'[', '{'}) {
+      std::string error;
+      EXPECT_FALSE(ParseJson(nested(levels, open, open == '[' ? ']' : '}'), &error)) << levels;
+      EXPECT_EQ(error, "nested deeper than 64 levels");
+    }
+  }
+  EXPECT_TRUE(ParseJson(R"({"s": ")" + std::string(1000, '[') + R"(\"]"})"));
+}
+
 TEST(Json, InvalidUtf8DumpsWithReplacementInsteadOfThrowing) {
   Json doc;
   doc.SetString("texto", std::string("a\xff" "b"));

@@ -1,6 +1,8 @@
 #include "platform/io/png.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 #include <png.h>
 
 #include <array>
@@ -274,6 +276,38 @@ TEST(Png, DecodeRefusesImagesOverTheLimit) {
       EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Png] Cannot decode test.png", "over the limit"})) << log.All();
     }
   }
+}
+
+// Limits a caller raised do not let width x height x 4 grow past what can be held: a header of
+// 70,000 x 70,000 (19.6 GB of pixels) is refused before anything is allocated.
+TEST(Png, AHugeHeaderIsRefusedWhateverTheSideLimits) {
+  auto bytes = EncodePng(PngImage{2, 2, std::vector<std::uint8_t>(16, 9)}).value();
+  auto be32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  be32(16, 70000);
+  be32(20, 70000);
+  be32(29, static_cast<std::uint32_t>(::crc32(::crc32(0, nullptr, 0), bytes.data() + 12, 17)));
+  LogCapture log;
+  EXPECT_FALSE(DecodePng(bytes, {.maxWidth = 100000, .maxHeight = 100000}, "enorme.png"));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Png] Cannot decode enorme.png", "70000 x 70000 is over the limit",
+                                          "268435456 pixels at most"}))
+      << log.All();
+}
+
+// A FIFO or a folder at a picture's path: refused with the reason, never waited on.
+TEST(Png, AFifoOrFolderIsNoPicture) {
+  TempFolder temp;
+  const std::string fifo = (temp / "tubo.png").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directories(temp / "carpeta.png");
+  LogCapture log;
+  EXPECT_FALSE(LoadPng(fifo));
+  EXPECT_FALSE(ReadPngSize(fifo));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Png] Cannot read", fifo, "not a regular file (a FIFO)"})) << log.All();
+  EXPECT_FALSE(LoadPng((temp / "carpeta.png").string()));
+  EXPECT_FALSE(ReadPngSize((temp / "carpeta.png").string()));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Png] Cannot read", "carpeta.png", "Is a directory"})) << log.All();
 }
 
 TEST(Png, BrokenInputGivesNothingAndAWarning) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,6 +203,47 @@ TEST_F(PreferencesTest, EntriesOfOtherTypesAreSkippedWithAWarning) {
   }
 }
 
+// Integers past INT64_MAX (which once wrapped to -1) and below INT64_MIN read as absent, each
+// with a warning naming the key as out of range.
+TEST_F(PreferencesTest, IntegersOutOfRangeReadAsAbsentWithAWarning) {
+  WriteText(file, R"({"max": 18446744073709551615, "grande": 9223372036854775808, "menor": -9223372036854775809,
+                      "limite": 2147483647, "bajo": -2147483648, "justo": 2147483648})");
+  LogCapture log;
+  Preferences::SetFile(file);
+  EXPECT_EQ(Preferences::GetInt("limite"), 2147483647);
+  EXPECT_EQ(Preferences::GetInt("bajo"), -2147483648);
+  for (const char* key : {"max", "grande", "justo"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(Preferences::HasKey(key));
+    EXPECT_EQ(Preferences::GetInt(key, 7), 7);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Preferences] Skipped", std::string("\"") + key + "\"", "out of range"}))
+        << log.All();
+  }
+  EXPECT_FALSE(Preferences::HasKey("menor"));  // parsed as a float: not an integer
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"\"menor\""})) << log.All();
+}
+
+// A FIFO, a folder or a device where the preferences file should be is refused with a warning
+// (no wait for a writer that never comes) and left as it is.
+TEST_F(PreferencesTest, AFileThatIsNotARegularFileIsRefusedAndLeftAlone) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  LogCapture log;
+  Relaunch();
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Preferences] Cannot read", file, "not a regular file (a FIFO)",
+                                          "starting with no preferences"}))
+      << log.All();
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file);
+  Relaunch();
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Preferences] Cannot read", file, "Is a directory"})) << log.All();
+  Preferences::SetFile("/dev/zero");
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  EXPECT_TRUE(log.Has(LogLevel::Warning, {"/dev/zero", "not a regular file (a character device)"})) << log.All();
+}
+
 // Finds files in folder whose names start with prefix.
 std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder, const std::string& prefix) {
   std::vector<std::filesystem::path> found;
@@ -255,6 +297,36 @@ TEST_F(PreferencesTest, WriterKilledMidSaveLeavesTheOldContents) {
   ASSERT_TRUE(Preferences::Save());
   Relaunch();
   EXPECT_EQ(Preferences::GetInt("n"), 3);
+}
+
+// Every kill between a write and its rename leaves a temporary; the next start removes those of
+// processes that are gone (and this one's), keeps those of a process still running (it may be
+// mid-save), and leaves other files alone.
+TEST_F(PreferencesTest, StaleTemporariesAreRemovedAtStart) {
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  // A child that exits at once gives a process id that is surely gone.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string alive = std::to_string(::getppid());
+  const std::vector<std::string> stale = {".preferences.json.tmp-" + std::to_string(gone) + "-0",
+                                          ".preferences.json.tmp-" + std::to_string(gone) + "-7",
+                                          ".preferences.json.tmp-" + std::to_string(::getpid()) + "-3",
+                                          ".preferences.json.tmp-XyZ123"};
+  const std::vector<std::string> kept = {".preferences.json.tmp-" + alive + "-1", ".otro.json.tmp-1-0", "notas.txt",
+                                         "preferences.json.tmp-1-0"};
+  for (const auto& name : stale) WriteText(folder / name, "{\"medio");
+  for (const auto& name : kept) WriteText(folder / name, "x");
+  WriteText(file, R"({"monedas": 5})");
+  LogCapture log;
+  Relaunch();
+  EXPECT_EQ(Preferences::GetInt("monedas"), 5);
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  EXPECT_TRUE(log.Has(LogLevel::Info, {"[Preferences] Removed 4 unfinished save(s) beside", file})) << log.All();
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(FilesStartingWith(folder, ".preferences.json.tmp-").size(), 1u);  // the live one
 }
 
 TEST_F(PreferencesTest, SaveFailureKeepsTheOldFileAndLogs) {

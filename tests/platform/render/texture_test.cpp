@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <type_traits>
 
@@ -150,6 +151,39 @@ TEST(TextureReadBack, ReturnsWhatItWasGivenWithOrWithoutContext) {
   EXPECT_EQ(back.At(0, 0), Red);
   EXPECT_EQ(back.At(1, 1), White);
   EXPECT_EQ(t.name(), "cpu");
+}
+
+// Rectangles whose right or top edge passes INT_MAX wrapped into range in int arithmetic and the
+// copy wrote outside the texture; sizes are checked in 64 bits now.
+TEST_F(TextureTest, UploadRectanglesAreCheckedWithoutOverflow) {
+  constexpr int Max = std::numeric_limits<int>::max();
+  Texture t = Texture::Create(16, 16, {}, {.name = "destino"});
+  const std::vector<Color32> px(64, Red);
+  struct Case {
+    int x, y, width, height;
+    bool fits;
+  };
+  for (Case c : {Case{Max - 5, 0, 10, 1, false}, Case{0, Max - 1, 4, 4, false}, Case{8, 8, Max, 1, false},
+                 Case{-1, 0, 2, 2, false}, Case{12, 12, 4, 4, true}, Case{0, 0, 8, 8, true}}) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " " + std::to_string(c.width) + " x " +
+                 std::to_string(c.height));
+    h.ClearLog();
+    const std::size_t need = c.fits ? static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height) : 4;
+    EXPECT_EQ(t.Upload(c.x, c.y, c.width, c.height, std::span<const Color32>(px.data(), std::min(need, px.size()))),
+              c.fits);
+    EXPECT_EQ(h.Logged(LogLevel::Error, "[Render] Upload rectangle leaves texture 'destino'"), !c.fits);
+  }
+}
+
+// A side over MaxTextureSize gives an empty handle and a line, never a 40 GB allocation.
+TEST_F(TextureTest, TexturesAndTargetsOverTheSizeLimitAreNotMade) {
+  EXPECT_FALSE(Texture::Create(MaxTextureSize + 1, 1, {}, {.name = "ancha"}));
+  EXPECT_TRUE(h.Logged(LogLevel::Error, "[Render] Texture 'ancha' of 16385 x 1 is over the limit of 16384 pixels a "
+                                        "side; not made"));
+  EXPECT_FALSE(RenderTarget::Create(100000, 100000, {.name = "enorme"}));
+  EXPECT_TRUE(h.Logged(LogLevel::Error, "[Render] Render target 'enorme' of 100000 x 100000 is over the limit of "
+                                        "16384 pixels a side"));
+  EXPECT_TRUE(Texture::Create(MaxTextureSize, 1, {}));
 }
 
 TEST(SpriteTest, GeometryTable) {

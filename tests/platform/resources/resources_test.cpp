@@ -180,5 +180,30 @@ TEST_F(ResourcesTest, UnusedTexturesGoAtTheNextSceneChange) {
   EXPECT_EQ(Resources::LoadTexture("atlas").useCount(), 2);  // loaded anew, without the old sprite
 }
 
+// A texture that fails to load is tried once: the sprites on it (one by one and through an atlas)
+// come back empty without a line each, until the pack is unloaded and the file fixed.
+TEST_F(ResourcesTest, ATextureThatFailsToLoadIsTriedAndLoggedOnce) {
+  WriteText(dir / "textures" / "atlas.png", "not a png");
+  Resources::Reset();
+  ASSERT_TRUE(Resources::Mount(dir.string()));
+  h.ClearLog();
+  for (const char* sprite : {"ui/a", "ui/b", "ui/a"}) EXPECT_FALSE(Resources::LoadSprite(sprite)) << sprite;
+  EXPECT_TRUE(Resources::LoadAtlas("ui/set").sprites.empty());
+  EXPECT_FALSE(Resources::LoadTexture("atlas"));
+  // The header is read when the texture is opened (decoding waits for its first use): one line.
+  int fileLines = 0, renderLines = 0;
+  for (const auto& l : h.Log()) {
+    fileLines += l.text.find("atlas.png") != std::string::npos;
+    renderLines += l.text.find("[Render] Cannot read PNG") != std::string::npos;
+  }
+  EXPECT_EQ(fileLines, 1);
+  EXPECT_EQ(renderLines, 1);
+  // After an unload the texture is tried again, and loads once its file is good.
+  PngImage img{8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 255)};
+  ASSERT_TRUE(SavePng(img, (dir / "textures" / "atlas.png").string()));
+  Resources::Unload("atlas");
+  EXPECT_TRUE(Resources::LoadSprite("ui/a"));
+}
+
 }  // namespace
 }  // namespace platform

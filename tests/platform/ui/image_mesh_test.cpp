@@ -138,6 +138,25 @@ TEST_F(ImageMeshTest, TiledRepeatsWholeTilesAndCutsTheLast) {
                  "repeat texture: one quad");
 }
 
+// Past the tile cap the tiles grow, keeping the rectangle's own proportion of columns to rows:
+// a wide strip gets many columns and few rows, so its square tiles stay near square (the
+// columns and rows were once swapped, drawing 20 tiles across and 806 up).
+TEST_F(ImageMeshTest, TiledOverTheCapKeepsItsColumnsAndRows) {
+  for (Vec2 size : {Vec2{4000, 100}, Vec2{100, 4000}}) {
+    SCOPED_TRACE(size.x);
+    Image* img = NewImage(size, MakeSprite(1, 1));
+    img->SetType(Image::Type::Tiled);
+    img->RebuildMesh();
+    const VertexHelper& vh = img->mesh();
+    ASSERT_GT(vh.vertexCount(), 4);
+    EXPECT_LE(vh.vertexCount(), 65000);
+    const Vertex* q = vh.vertices().data();
+    const float width = q[2].position.x - q[0].position.x, height = q[1].position.y - q[0].position.y;
+    EXPECT_NEAR(width / height, 1.0f, 0.1f) << width << " x " << height;
+    EXPECT_NEAR(width * height * static_cast<float>(vh.vertexCount() / 4), size.x * size.y, size.x * size.y * 0.02f);
+  }
+}
+
 TEST_F(ImageMeshTest, PreserveAspectCentresBySpriteRatio) {
   Image* img = NewImage({200, 100}, MakeSprite(50, 50));
   img->SetPreserveAspect(true);
