@@ -1,4 +1,10 @@
 // The headless runner's script language.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/boot.h"
 #include "app/runner.h"
 #include <sys/stat.h>
@@ -10,6 +16,7 @@
 #include "platform/io/data_folder.h"
 #include "platform/io/preferences.h"
 #include "platform/core/input.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/testing/harness.h"
@@ -240,6 +247,61 @@ TEST_F(RunnerTest, DumpShowsASkeletonsDataAndAnimation) {
   EXPECT_NE(dump.find("\"animation\": \"idle\""), std::string::npos);
   EXPECT_NE(dump.find("\"loop\": true"), std::string::npos);
   EXPECT_NE(dump.find("\"time\": 0.5"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fenlora_app
+
+namespace fenlora_app {
+namespace {
+
+// The files a script names go through the one reader: a FIFO or folder at a script, log, dump or
+// data path stops the run with the line and the reason, and nothing waits for a FIFO's other end.
+TEST_F(RunnerTest, FifosAndFoldersAtTheScriptsPathsAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = h.TempFolder();
+  const fs::path fifo = dir / "tubo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(dir / "carpeta");
+  std::ofstream(dir / "archivo") << "x";
+  fs::create_directories(dir / "datos-fifo");
+  ASSERT_EQ(::mkfifo((dir / "datos-fifo" / "preferences.json").c_str(), 0600), 0);
+  struct Case {
+    std::string script;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"log " + fifo.string(), "s:1: cannot write " + fifo.string() + ": not a regular file (a FIFO)"},
+      {"dump " + fifo.string(), "s:1: cannot write " + fifo.string() + ": not a regular file (a FIFO)"},
+      {"frames 1\ndump " + (dir / "carpeta").string(), "s:2: cannot write " + (dir / "carpeta").string() + ": Is a directory"},
+      {"log " + (dir / "falta" / "x.txt").string(),
+       "s:1: cannot write " + (dir / "falta" / "x.txt").string() + ": No such file or directory"},
+      {"data " + (dir / "archivo").string(), "s:1: " + (dir / "archivo").string() + " is not a folder"},
+      {"data " + (dir / "datos-fifo").string(),
+       "s:1: " + (dir / "datos-fifo" / "preferences.json").string() + ": not a regular file (a FIFO)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Runner r;
+    std::string error;
+    EXPECT_FALSE(r.RunText(c.script + "\n", "s", error));
+    EXPECT_EQ(error, c.error);
+  }
+  for (const fs::path& script : {fifo, dir / "carpeta", dir / "nada.txt"}) {
+    Runner r;
+    std::string error;
+    EXPECT_FALSE(r.RunFile(script.string(), error));
+    EXPECT_EQ(error.rfind(script.string() + ": cannot read the script: ", 0), 0u) << error;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  // A regular log file gets the lines.
+  Runner r;
+  std::string error;
+  ASSERT_TRUE(r.RunText("log " + (dir / "registro.txt").string() + "\nbogus\n", "s", error) == false);
+  platform::LogInfo("[Prueba] al registro");
+  std::ifstream in(dir / "registro.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("info: [Prueba] al registro"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Saving and loading a picture's painting and thumbnail in the data folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -292,6 +293,19 @@ TEST_F(Archivos, KeysThatLeaveTheFolderAreRefused) {
   EXPECT_TRUE(Pintura::ClaveValida("castillo-2"));
   EXPECT_EQ(Pintura::RutaPintura("x"), "colorear/x.png");
   EXPECT_EQ(Pintura::RutaMini("x"), "colorear/x-mini.png");
+}
+
+// A FIFO where the painting should be: opening the picture does not wait for a writer that never
+// comes; the picture opens white with a warning, and the FIFO is left where it was.
+TEST_F(Archivos, AFifoInThePaintingsPlaceIsRefusedAndLeftAlone) {
+  ASSERT_TRUE(platform::DataFolder::CreateFolder("colorear"));
+  ASSERT_EQ(::mkfifo(Ruta("colorear/tren.png").c_str(), 0600), 0);
+  Pintura p;
+  Abrir(p, "tren");
+  for (const auto& c : p.pixeles) ASSERT_EQ(c, Blanco);
+  EXPECT_TRUE(AvisoQueEmpieza("[Pintar] No se pudo leer " + Ruta("colorear/tren.png").string() +
+                              ": not a regular file (a FIFO)"));
+  EXPECT_TRUE(fs::is_fifo(Ruta("colorear/tren.png")));
 }
 
 }  // namespace
