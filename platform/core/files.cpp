@@ -24,24 +24,6 @@ std::string KindOf(mode_t mode) {
   return "not a plain file";
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 bool Fail(FileError* error, int err) {
   if (error) *error = {err == ENOENT || err == ENOTDIR, Message(err)};
@@ -57,7 +39,7 @@ int OpenRegular(const std::filesystem::path& path, int flags, FileError* error, 
   };
   // A look first, so that devices are never opened at all; the descriptor is checked again.
   if (::stat(path.c_str(), st) == 0 && !S_ISREG(st->st_mode)) return notRegular(st->st_mode);
-  Descriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+  detail::FileDescriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
   if (fd.get() < 0 || ::fstat(fd.get(), st) != 0) {
     Fail(error, errno);
     return -1;
@@ -70,10 +52,24 @@ int OpenRegular(const std::filesystem::path& path, int flags, FileError* error, 
 
 }  // namespace
 
+namespace detail {
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FileDescriptor::Close() {
+  const int r = ::close(fd_);
+  fd_ = -1;
+  return r;
+}
+
+}  // namespace detail
+
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path, FileError* error,
                                                   std::uint64_t maxBytes) {
   struct stat st {};
-  Descriptor fd(OpenRegular(path, O_RDONLY, error, &st));
+  detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, error, &st));
   if (fd.get() < 0) return std::nullopt;
   auto tooLarge = [&] {
     if (error) *error = {false, "larger than " + std::to_string(maxBytes) + " bytes"};
@@ -101,7 +97,7 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& p
 std::optional<std::vector<std::uint8_t>> ReadFileHead(const std::filesystem::path& path, std::size_t count,
                                                       FileError* error) {
   struct stat st {};
-  Descriptor fd(OpenRegular(path, O_RDONLY, error, &st));
+  detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, error, &st));
   if (fd.get() < 0) return std::nullopt;
   std::vector<std::uint8_t> bytes(count);
   std::size_t got = 0;
@@ -129,7 +125,7 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view text, boo
   struct stat st {};
   FileError why;
   // Truncated only once it is known to be a regular file: O_TRUNC on open would act first.
-  Descriptor fd(OpenRegular(path, O_WRONLY | O_CREAT | (append ? O_APPEND : 0), &why, &st));
+  detail::FileDescriptor fd(OpenRegular(path, O_WRONLY | O_CREAT | (append ? O_APPEND : 0), &why, &st));
   if (fd.get() < 0) {
     if (error) *error = why.message;
     return false;
@@ -154,7 +150,7 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view text, boo
 std::optional<FileError> CheckRegularFile(const std::filesystem::path& path) {
   struct stat st {};
   FileError why;
-  Descriptor fd(OpenRegular(path, O_RDONLY, &why, &st));
+  detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, &why, &st));
   if (fd.get() < 0) return why;
   return std::nullopt;
 }

@@ -42,4 +42,29 @@ struct FileError {
 // Why a path cannot be read as a regular file, or nullopt when it can be opened as one.
 [[nodiscard]] std::optional<FileError> CheckRegularFile(const std::filesystem::path& path);
 
+namespace detail {
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor();
+  [[nodiscard]] int get() const { return fd_; }
+  // Closes now and reports the close error (a late write error can surface here).
+  int Close();
+  // Gives the descriptor up without closing it.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace detail
+
 }  // namespace platform

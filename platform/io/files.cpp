@@ -1,5 +1,7 @@
 #include "platform/io/detail/files.h"
 
+#include "platform/core/files.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -15,27 +17,6 @@ namespace platform::detail {
 namespace {
 
 constexpr std::string_view TempMarker = ".tmp-";
-
-// Closes a descriptor on every path out of a function.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  // Closes now and reports the close error (a late write error can surface here).
-  int Close() {
-    int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
