@@ -34,11 +34,13 @@ bool Playable(std::string_view script) {
     std::istringstream words(line);
     std::string verb;
     words >> verb;
-    for (std::string arg; words >> arg;) {
+    if (verb == "tap" || verb == "tap-object") frames += 2;
+    bool first = true;
+    for (std::string arg; words >> arg; first = false) {
       const double v = std::strtod(arg.c_str(), nullptr);
       if (!std::isfinite(v) && arg.find_first_of("0123456789") != std::string::npos) return false;
-      if (verb == "frames" || verb == "tap" || verb == "tap-object") frames += std::abs(v);
-      if (verb == "wait") frames += std::abs(v) * 60;
+      if (verb == "frames" && first) frames += std::abs(v);
+      if (verb == "wait" && first) frames += std::abs(v) * 60;
       if (verb == "step" && (std::abs(v) > 1 || std::abs(v) < 1e-4)) return false;
       if ((verb == "screen" || verb == "press" || verb == "move" || verb == "release") && std::abs(v) > 4096) return false;
     }

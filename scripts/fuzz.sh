@@ -46,11 +46,17 @@ run_one() {
   # The booted app: Mesa's software driver holds buffers LeakSanitizer cannot trace in the middle
   # of a run, and the app's scene objects are never destroyed at a fuzzer's exit. Its leaks are
   # checked by the sanitizer test run (runner and visit tests), which shuts the engine down.
-  [ "$t" = runner_script ] && leaks=0
+  # Each restart of the app keeps some memory (about 10 MB under the sanitizers): libFuzzer's fork
+  # mode runs it in short-lived child processes so a long run stays within the memory limit.
+  local extra=()
+  if [ "$t" = runner_script ]; then
+    leaks=0
+    [ "$libfuzzer" = 1 ] && extra=(-fork=1 -ignore_ooms=0)
+  fi
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t" "$dir/logs"
   (cd "$dir/findings/$t" && LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=$leaks:verify_asan_link_order=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=25 \
-    -detect_leaks="$leaks" -rss_limit_mb=3072 -max_len="$max_len" -print_final_stats=1 \
+    -detect_leaks="$leaks" "${extra[@]}" -rss_limit_mb=3072 -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="$dir/findings/$t/" "$dir/corpus/$t" "$dir/seeds/$t") >"$dir/logs/$t.log" 2>&1 || rc=$?
   echo "$t: exit $rc, $(grep -Eo '(stat::number_of_executed_units: *[0-9]+|Done [0-9]+ runs)' "$dir/logs/$t.log" | tail -1)"
   return $rc
