@@ -80,7 +80,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
 
 std::size_t RemoveStaleTemporaries(const std::filesystem::path& path) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::string prefix = "." + path.filename().string() + std::string(kTempMarker);
+  const std::string prefix = "." + path.filename().string() + std::string(TempMarker);
   std::error_code ec;
   std::size_t removed = 0;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

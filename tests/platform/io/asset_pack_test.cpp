@@ -222,7 +222,7 @@ TEST_F(AssetPackTest, AnIndexOrRecordThatIsNoFileIsRefused) {
   EXPECT_FALSE(AssetPack::Mount(pack.string()));
   EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read", "index.json", "Is a directory", "nothing mounted"}));
   fs::remove_all(pack / "index.json");
-  WriteText(pack / "index.json", kIndex);
+  WriteText(pack / "index.json", IndexJson);
   fs::remove(pack / "data" / "ficha-de-la-app.json");
   ASSERT_EQ(::mkfifo((pack / "data" / "ficha-de-la-app.json").c_str(), 0600), 0);
   ASSERT_TRUE(AssetPack::Mount(pack.string()));
