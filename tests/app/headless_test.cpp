@@ -50,7 +50,7 @@ TEST_F(HeadlessApp, BadCommandLinesFail) {
   EXPECT_NE(Run("--headless --frames 4294967297").code, 0);
   const Result folder = Run("--headless --script '" + h.TempFolder() + "'");
   EXPECT_NE(folder.code, 0);
-  EXPECT_NE(folder.err.find("not a regular file"), std::string::npos) << folder.err;
+  EXPECT_NE(folder.err.find("cannot read the script: Is a directory"), std::string::npos) << folder.err;
   const Result bad = Run("--headless --script '" + Script("frames 1\nscreen 540abc 1170\n") + "'");
   EXPECT_NE(bad.code, 0);
   EXPECT_NE(bad.err.find("script.txt:2: not an integer: 540abc"), std::string::npos) << bad.err;

@@ -126,9 +126,9 @@ TEST_F(RunnerTest, ScriptsAndOutputsAreRegularFilesOnly) {
   {
     Runner r;
     EXPECT_FALSE(r.RunFile(h.TempFolder(), error));
-    EXPECT_EQ(error, h.TempFolder() + ": not a regular file");
+    EXPECT_EQ(error, h.TempFolder() + ": cannot read the script: Is a directory");
     EXPECT_FALSE(r.RunFile(fifo, error));  // returns at once instead of waiting for a writer
-    EXPECT_EQ(error, fifo + ": not a regular file");
+    EXPECT_EQ(error, fifo + ": cannot read the script: not a regular file (a FIFO)");
   }
   for (const char* verb : {"log", "dump"}) {
     Runner r;
@@ -271,12 +271,11 @@ TEST_F(RunnerTest, FifosAndFoldersAtTheScriptsPathsAreRefused) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"log " + fifo.string(), "s:1: cannot write " + fifo.string() + ": not a regular file (a FIFO)"},
-      {"dump " + fifo.string(), "s:1: cannot write " + fifo.string() + ": not a regular file (a FIFO)"},
-      {"frames 1\ndump " + (dir / "carpeta").string(), "s:2: cannot write " + (dir / "carpeta").string() + ": Is a directory"},
-      {"log " + (dir / "falta" / "x.txt").string(),
-       "s:1: cannot write " + (dir / "falta" / "x.txt").string() + ": No such file or directory"},
-      {"data " + (dir / "archivo").string(), "s:1: " + (dir / "archivo").string() + " is not a folder"},
+      {"log " + fifo.string(), "s:1: not a regular file: " + fifo.string()},
+      {"dump " + fifo.string(), "s:1: not a regular file: " + fifo.string()},
+      {"frames 1\ndump " + (dir / "carpeta").string(), "s:2: not a regular file: " + (dir / "carpeta").string()},
+      {"log " + (dir / "falta" / "x.txt").string(), "s:1: no folder for " + (dir / "falta" / "x.txt").string()},
+      {"data " + (dir / "archivo").string(), "s:1: not a folder: " + (dir / "archivo").string()},
       {"data " + (dir / "datos-fifo").string(),
        "s:1: " + (dir / "datos-fifo" / "preferences.json").string() + ": not a regular file (a FIFO)"},
   };
