@@ -6,7 +6,7 @@ Groups: ficha carga configuracion toque main fondos miniaturas reproductor canci
         colorear colorear-sonidos colorear-voces colorear-musica juegos personajes snowboard
         snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
         helados helados-sonidos chat chat-sonidos squishies
-        squishies-sonidos
+        squishies-sonidos unas unas-sonidos unas-musica
 """
 import argparse
 import json
@@ -30,6 +30,7 @@ import colorear  # noqa: E402
 import snowboard  # noqa: E402
 import helados  # noqa: E402
 import squishies  # noqa: E402
+import unas  # noqa: E402
 import doll  # noqa: E402
 import juegos  # noqa: E402
 import personajes  # noqa: E402
@@ -632,9 +633,9 @@ def shared_shapes():
             "paper_ball": paper_ball, "glyph_cross": glyph_cross, "glyph_check": glyph_check}
 
 
-def build_colorear_musica(c):
-    song = load_src(os.path.join("colorear", "musica.json"))
-    clip = "colorear/sonidos/musica"
+def build_song(c, source, clip):
+    """Renders a song record of assets/src through FluidR3_GM into the streamed clip `clip`."""
+    song = load_src(source)
     stem = clip.replace("/", ".")
     mid = os.path.join(c.work, stem + ".mid")
     wav = os.path.join(c.work, stem + ".wav")
@@ -644,6 +645,10 @@ def build_colorear_musica(c):
     rel = f"audio/{stem}.ogg"
     audio.encode_ogg(wav, os.path.join(c.out, rel), clip)
     c.pack.clip(clip, rel, stream=True)
+
+
+def build_colorear_musica(c):
+    build_song(c, os.path.join("colorear", "musica.json"), "colorear/sonidos/musica")
 
 
 def build_colorear(c):
@@ -688,6 +693,9 @@ BUILDERS = {
     "chat-sonidos": chat.build_sounds,
     "squishies": squishies.build_art,
     "squishies-sonidos": squishies.build_sounds,
+    "unas": lambda c: unas.build_art(c, shared_shapes()),
+    "unas-sonidos": unas.build_sounds,
+    "unas-musica": lambda c: build_song(c, os.path.join("unas", "musica.json"), "unas/sonidos/musica"),
 }
 
 
