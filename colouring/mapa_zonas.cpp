@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 namespace Fenlora::Colorear {
 
@@ -75,12 +78,84 @@ void EvaluarTramo(const platform::Color32* a0, const platform::Color32* a1, cons
 
 // One source row interpolated across for every canvas column: the rule's "lower" (or "upper")
 // value, which depends only on the source row, so neighbouring canvas rows share it.
-void Horizontal(const platform::Color32* a, const Muestra* cols, int n, float* fuera) {
-  for (int j = 0; j < n; ++j) {
-    const Muestra& m = cols[j];
-    const int p0 = a[m.c0].a, p1 = a[m.c1].a;
-    fuera[j] = static_cast<float>(p0) + m.f * static_cast<float>(p1 - p0);
+void HorizontalUno(const platform::Color32* a, const Muestra& m, float* fuera) {
+  const int p0 = a[m.c0].a, p1 = a[m.c1].a;
+  *fuera = static_cast<float>(p0) + m.f * static_cast<float>(p1 - p0);
+}
+
+// The same taps for eight canvas columns at a time: their sixteen alphas come from sixteen
+// neighbouring source pixels, picked by a byte shuffle worked out once per line mask.
+struct BloqueHorizontal {
+  int base = -1;  // first source column read; -1: the taps spread too far, done one by one
+  alignas(16) std::uint8_t indices[16]{};  // bytes 0-7: c0 - base, 8-15: c1 - base
+  alignas(16) float f[8]{};
+};
+
+std::vector<BloqueHorizontal> Bloques(const std::vector<Muestra>& cols, int anchoContorno) {
+  std::vector<BloqueHorizontal> bloques(cols.size() / 8);
+  for (std::size_t b = 0; b < bloques.size(); ++b) {
+    BloqueHorizontal& k = bloques[b];
+    const Muestra* m = cols.data() + b * 8;
+    int lo = m[0].c0, hi = m[0].c1;
+    for (int i = 0; i < 8; ++i) {
+      lo = std::min(lo, m[i].c0);
+      hi = std::max(hi, m[i].c1);
+    }
+    if (hi - lo >= 16 || lo + 16 > anchoContorno) continue;
+    k.base = lo;
+    for (int i = 0; i < 8; ++i) {
+      k.indices[i] = static_cast<std::uint8_t>(m[i].c0 - lo);
+      k.indices[8 + i] = static_cast<std::uint8_t>(m[i].c1 - lo);
+      k.f[i] = m[i].f;
+    }
   }
+  return bloques;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("ssse3"))) void HorizontalSsse3(const platform::Color32* a, const Muestra* cols,
+                                                      const BloqueHorizontal* bloques, int n, float* fuera) {
+  const int enteros = n / 8;
+  for (int b = 0; b < enteros; ++b) {
+    const BloqueHorizontal& k = bloques[b];
+    float* o = fuera + b * 8;
+    if (k.base < 0) {
+      for (int i = 0; i < 8; ++i) HorizontalUno(a, cols[b * 8 + i], o + i);
+      continue;
+    }
+    const auto* p = reinterpret_cast<const __m128i*>(a + k.base);
+    const __m128i a0 = _mm_srli_epi32(_mm_loadu_si128(p), 24), a1 = _mm_srli_epi32(_mm_loadu_si128(p + 1), 24);
+    const __m128i a2 = _mm_srli_epi32(_mm_loadu_si128(p + 2), 24), a3 = _mm_srli_epi32(_mm_loadu_si128(p + 3), 24);
+    const __m128i alfas = _mm_packus_epi16(_mm_packs_epi32(a0, a1), _mm_packs_epi32(a2, a3));
+    const __m128i taps = _mm_shuffle_epi8(alfas, _mm_load_si128(reinterpret_cast<const __m128i*>(k.indices)));
+    const __m128i cero = _mm_setzero_si128();
+    const __m128i t0 = _mm_unpacklo_epi8(taps, cero), t1 = _mm_unpackhi_epi8(taps, cero);  // c0s, c1s as words
+    const __m128i p0lo = _mm_unpacklo_epi16(t0, cero), p0hi = _mm_unpackhi_epi16(t0, cero);
+    const __m128i p1lo = _mm_unpacklo_epi16(t1, cero), p1hi = _mm_unpackhi_epi16(t1, cero);
+    // p0 + f * (p1 - p0), each step rounded as the one-column formula rounds it.
+    const __m128 lo = _mm_add_ps(_mm_cvtepi32_ps(p0lo),
+                                 _mm_mul_ps(_mm_load_ps(k.f), _mm_cvtepi32_ps(_mm_sub_epi32(p1lo, p0lo))));
+    const __m128 hi = _mm_add_ps(_mm_cvtepi32_ps(p0hi),
+                                 _mm_mul_ps(_mm_load_ps(k.f + 4), _mm_cvtepi32_ps(_mm_sub_epi32(p1hi, p0hi))));
+    _mm_storeu_ps(o, lo);
+    _mm_storeu_ps(o + 4, hi);
+  }
+  for (int j = enteros * 8; j < n; ++j) HorizontalUno(a, cols[j], fuera + j);
+}
+#endif
+
+void Horizontal(const platform::Color32* a, const Muestra* cols, const BloqueHorizontal* bloques, int n,
+                float* fuera) {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) {
+    HorizontalSsse3(a, cols, bloques, n, fuera);
+    return;
+  }
+#else
+  (void)bloques;
+#endif
+  for (int j = 0; j < n; ++j) HorizontalUno(a, cols[j], fuera + j);
 }
 
 // value = lower + fy * (upper - lower) against the threshold, for n columns.
@@ -190,12 +265,15 @@ void MapaZonas::MarcarLinea(std::span<const platform::Color32> contorno, int anc
   std::vector<float> horizontal[2] = {std::vector<float>(static_cast<std::size_t>(r.width)),
                                       std::vector<float>(static_cast<std::size_t>(r.width))};
   int horizontalFila[2] = {-1, -1};
+  std::vector<BloqueHorizontal> bloques;  // made with the first crowded row
   auto interpolada = [&](int fuente, int otra) -> const float* {
     for (int k = 0; k < 2; ++k)
       if (horizontalFila[k] == fuente) return horizontal[k].data();
     const int k = horizontalFila[0] == otra ? 1 : 0;
     horizontalFila[k] = fuente;
-    Horizontal(contorno.data() + static_cast<std::size_t>(fuente) * uw, columnas.data(), r.width, horizontal[k].data());
+    if (bloques.empty() && r.width >= 8) bloques = Bloques(columnas, anchoContorno);
+    Horizontal(contorno.data() + static_cast<std::size_t>(fuente) * uw, columnas.data(), bloques.data(), r.width,
+               horizontal[k].data());
     return horizontal[k].data();
   };
   std::vector<std::uint8_t> caliente(paso + 8, 0);

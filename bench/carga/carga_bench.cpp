@@ -30,7 +30,7 @@ void Preparar(bool muneco) {
   if (!hecho) {
     hecho = true;
     fenlora_bench::PrepareEngine("carga");
-    const auto pack = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "pack";
+    const std::filesystem::path pack = platform::Resources::SourcePack();
     (void)platform::Resources::Mount(pack.string());
     platform::Scenes::Register("A", [] { platform::Object::Create("A"); });
     platform::Scenes::Register("B", [] { platform::Object::Create("B"); });

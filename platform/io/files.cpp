@@ -43,6 +43,13 @@ std::filesystem::path UserDataDir() {
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
+  // Saved data only ever replaces a regular file: a FIFO, folder or device at the path is not
+  // ours to swap away, so it is refused and left as it is.
+  if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const std::optional<FileError> why = CheckRegularFile(path);
+    if (error) *error = why ? why->message : "not a regular file";
+    return false;
+  }
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const std::filesystem::path temp =

@@ -73,6 +73,8 @@ Sprite MakeSprite(const SpriteInfo& info) {
 
 bool Resources::Mount(const std::string& packFolder) { return AssetPack::Mount(packFolder); }
 
+std::string Resources::SourcePack() { return FENLORA_SOURCE_PACK; }
+
 bool Resources::MountDefault() {
   namespace fs = std::filesystem;
   std::vector<fs::path> candidates;

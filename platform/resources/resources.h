@@ -17,6 +17,9 @@ class Resources {
   // The pack shipped with the app: FENLORA_ASSETS, else "assets/pack" next to the executable's
   // build tree or the working folder. Returns false (and warns) when none is found.
   static bool MountDefault();
+  // The committed pack of the source tree this was built from (tests and benches that need the
+  // shipped art whatever the working folder).
+  [[nodiscard]] static std::string SourcePack();
 
   // A sprite by path; an empty sprite and a warning when missing. Needs a GL context for textures.
   [[nodiscard]] static Sprite LoadSprite(std::string_view path);

@@ -119,7 +119,8 @@ std::vector<std::uint8_t> LineaDeReferencia(const platform::PixelBuffer& arte, i
 
 TEST(MapaZonas, LineMarkingEqualsTheRuleExactly) {
   // Sparse rings, a dense lattice and alphas that hover around the threshold, stretched up,
-  // down, one to one and through a rectangle that leaves the canvas.
+  // down (also by more than two, past what eight columns' taps span together), one to one and
+  // through a rectangle that leaves the canvas.
   auto anillos = prueba::ArteAnillos(90, 130);
   platform::PixelBuffer denso{64, 80, {}};
   for (int y = 0; y < 80; ++y)
@@ -132,7 +133,8 @@ TEST(MapaZonas, LineMarkingEqualsTheRuleExactly) {
   };
   for (const Caso& c : {Caso{&anillos, 120, 170, {5, 9, 101, 157}}, Caso{&anillos, 70, 90, {1, 2, 67, 83}},
                         Caso{&anillos, 90, 130, {0, 0, 90, 130}}, Caso{&denso, 150, 190, {-7, 12, 171, 200}},
-                        Caso{&denso, 40, 50, {3, 1, 33, 47}}, Caso{&denso, 64, 80, {0, 0, 64, 80}}}) {
+                        Caso{&denso, 40, 50, {3, 1, 33, 47}}, Caso{&denso, 64, 80, {0, 0, 64, 80}},
+                        Caso{&denso, 24, 30, {2, 1, 20, 26}}}) {
     MapaZonas m(c.W, c.H);
     m.MarcarLinea(c.arte->pixels, c.arte->width, c.arte->height, c.q);
     EXPECT_EQ(m.linea, LineaDeReferencia(*c.arte, c.W, c.H, c.q)) << c.W << "x" << c.H;

@@ -1,7 +1,7 @@
 // The example of CONTRIBUTING.md ("Adding a game"): the smallest framed game, laid out as a game
 // folder is (the game, its registration, its test), and built and played by CI so it never rots.
-// Two views: "inicio" shows the star and asks for a tap on the check mark, "fin" celebrates;
-// the home button leaves.
+// Two views: "inicio" has the home button and a tray of stars, and the next button once a star is
+// picked; "fin" has the back button and the check mark, which celebrates.
 #pragma once
 #include <string>
 #include <string_view>
@@ -20,6 +20,9 @@ class JuegoEjemplo : public Juegos::JuegoMaqueta {
  protected:
   void Definir() override;
   [[nodiscard]] std::string VistaInicial() const override { return "inicio"; }
+
+ private:
+  int elegida = -1;  // the tray's star last picked; lives with the scene
 };
 
 }  // namespace Fenlora::Ejemplo

@@ -234,6 +234,11 @@ TEST_F(PreferencesTest, AFileThatIsNotARegularFileIsRefusedAndLeftAlone) {
                                           "starting with no preferences"}))
       << log.All();
   EXPECT_TRUE(std::filesystem::is_fifo(file));
+  // A later save is refused too: the FIFO is not swapped away for a file.
+  Preferences::SetInt("a", 1);
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Preferences] Cannot save", file, "not a regular file (a FIFO)"})) << log.All();
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
   std::filesystem::remove(file);
   std::filesystem::create_directories(file);
   Relaunch();

@@ -10,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/io/templates.h"
+#include "platform/resources/resources.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_testing.h"
@@ -21,7 +22,7 @@ namespace Fenlora::testing {
 
 // The committed asset pack of the source tree.
 inline std::filesystem::path PaqueteDelRepo() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" / "pack";
+  return platform::Resources::SourcePack();
 }
 
 class CargaTest : public ShellTest {
