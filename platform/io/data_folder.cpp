@@ -76,33 +76,33 @@ struct Resolved {
 
 // Checks a name and resolves it under the root. Logs and returns nullopt when refused.
 // allowRoot lets "" stand for the root itself (listing).
-std::optional<Resolved> Resolve(std::string_view name, std::string_view action, bool allowRoot = false) {
+std::optional<Resolved> Resolve(std::string_view name, std::string_view action, bool allowRoot = false,
+                                std::string* error = nullptr) {
+  auto fail = [error](std::string line, std::string why) -> std::optional<Resolved> {
+    LogError(line);
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
   if (!(allowRoot && name.empty())) {
-    if (std::string problem = NameProblem(name); !problem.empty()) {
-      LogError("[Datos] Refused to " + std::string(action) + " \"" + Printable(name) + "\": " + problem + ".");
-      return std::nullopt;
-    }
+    if (std::string problem = NameProblem(name); !problem.empty())
+      return fail("[Datos] Refused to " + std::string(action) + " \"" + Printable(name) + "\": " + problem + ".",
+                  problem);
   }
   std::error_code ec;
   const fs::path root = RootPath();
   fs::path resolvedRoot = fs::weakly_canonical(fs::absolute(root, ec), ec);
-  if (ec) {
-    LogError("[Datos] Cannot resolve the data folder " + root.string() + ": " + ec.message());
-    return std::nullopt;
-  }
+  if (ec) return fail("[Datos] Cannot resolve the data folder " + root.string() + ": " + ec.message(), ec.message());
   if (!resolvedRoot.has_filename() && resolvedRoot.has_parent_path()) resolvedRoot = resolvedRoot.parent_path();
   if (name.empty()) return Resolved{resolvedRoot, resolvedRoot};
   // Resolve through the unresolved root so a symlinked root still compares equal.
   fs::path target = fs::weakly_canonical(fs::absolute(root, ec) / fs::path(name), ec);
-  if (ec) {
-    LogError("[Datos] Cannot resolve \"" + std::string(name) + "\" under " + root.string() + ": " + ec.message());
-    return std::nullopt;
-  }
-  if (!IsInside(target, resolvedRoot) || target == resolvedRoot) {
-    LogError("[Datos] Refused to " + std::string(action) + " \"" + std::string(name) +
-             "\": it leads outside the data folder (" + target.string() + ").");
-    return std::nullopt;
-  }
+  if (ec)
+    return fail("[Datos] Cannot resolve \"" + std::string(name) + "\" under " + root.string() + ": " + ec.message(),
+                ec.message());
+  if (!IsInside(target, resolvedRoot) || target == resolvedRoot)
+    return fail("[Datos] Refused to " + std::string(action) + " \"" + std::string(name) +
+                    "\": it leads outside the data folder (" + target.string() + ").",
+                "it leads outside the data folder");
   return Resolved{resolvedRoot, fs::absolute(root, ec) / fs::path(name)};
 }
 
@@ -111,6 +111,13 @@ std::size_t NextChar(std::string_view s, std::size_t i) {
   ++i;
   while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   return i;
+}
+
+// Logs the line and hands the message back when asked; the call then fails.
+bool Fail(std::string* error, const std::string& line, const std::string& message) {
+  LogError(line + message);
+  if (error) *error = message;
+  return false;
 }
 
 }  // namespace
@@ -151,41 +158,37 @@ bool DataFolder::MatchesPattern(std::string_view name, std::string_view pattern)
   return p == pattern.size();
 }
 
-bool DataFolder::CreateFolder(std::string_view name) {
-  auto r = Resolve(name, "create the folder");
+bool DataFolder::CreateFolder(std::string_view name, std::string* error) {
+  auto r = Resolve(name, "create the folder", false, error);
   if (!r) return false;
   std::error_code ec;
   fs::create_directories(r->path, ec);
-  if (ec) {
-    LogError("[Datos] Cannot create the folder " + r->path.string() + ": " + ec.message());
-    return false;
-  }
-  if (!fs::is_directory(r->path, ec)) {
-    LogError("[Datos] Cannot create the folder " + r->path.string() + ": a file of that name exists.");
-    return false;
-  }
+  const std::string line = "[Datos] Cannot create the folder " + r->path.string() + ": ";
+  if (ec) return Fail(error, line, ec.message());
+  if (!fs::is_directory(r->path, ec)) return Fail(error, line, "a file of that name exists.");
   return true;
 }
 
-std::vector<std::string> DataFolder::ListFiles(std::string_view folder, std::string_view pattern) {
+std::vector<std::string> DataFolder::ListFiles(std::string_view folder, std::string_view pattern, std::string* error) {
   std::vector<std::string> names;
   if (pattern.find('/') != std::string_view::npos || pattern.find('\0') != std::string_view::npos) {
-    LogError("[Datos] Refused the pattern \"" + Printable(pattern) + "\": a pattern matches names inside one folder.");
+    Fail(error, "[Datos] Refused the pattern \"" + Printable(pattern) + "\": ",
+         "a pattern matches names inside one folder.");
     return names;
   }
-  auto r = Resolve(folder, "list", /*allowRoot=*/true);
+  auto r = Resolve(folder, "list", /*allowRoot=*/true, error);
   if (!r) return names;
   std::error_code ec;
   const fs::file_status status = fs::status(r->path, ec);
   if (status.type() == fs::file_type::not_found) return names;
+  const std::string line = "[Datos] Cannot list " + r->path.string() + ": ";
   if (ec || status.type() != fs::file_type::directory) {
-    LogError("[Datos] Cannot list " + r->path.string() + ": " +
-             (ec ? ec.message() : std::string("it is not a folder")));
+    Fail(error, line, ec ? ec.message() : std::string("it is not a folder"));
     return names;
   }
   fs::directory_iterator it(r->path, ec);
   if (ec) {
-    LogError("[Datos] Cannot list " + r->path.string() + ": " + ec.message());
+    Fail(error, line, ec.message());
     return names;
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
@@ -197,7 +200,7 @@ std::vector<std::string> DataFolder::ListFiles(std::string_view folder, std::str
     if (it->is_symlink(entryEc) && !IsInside(fs::weakly_canonical(it->path(), entryEc), r->root)) continue;
     names.push_back(fileName);
   }
-  if (ec) LogError("[Datos] Error while listing " + r->path.string() + ": " + ec.message());
+  if (ec) Fail(error, "[Datos] Error while listing " + r->path.string() + ": ", ec.message());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -224,20 +227,15 @@ std::optional<std::string> DataFolder::ReadText(std::string_view name) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-bool DataFolder::WriteFile(std::string_view name, std::span<const std::uint8_t> bytes) {
-  auto r = Resolve(name, "write");
+bool DataFolder::WriteFile(std::string_view name, std::span<const std::uint8_t> bytes, std::string* error) {
+  auto r = Resolve(name, "write", false, error);
   if (!r) return false;
   std::error_code ec;
   fs::create_directories(r->root, ec);
-  if (ec) {
-    LogError("[Datos] Cannot create the data folder " + r->root.string() + ": " + ec.message());
-    return false;
-  }
-  std::string error;
-  if (!detail::WriteFileAtomic(r->path, bytes, &error)) {
-    LogError("[Datos] Cannot write " + r->path.string() + ": " + error);
-    return false;
-  }
+  if (ec) return Fail(error, "[Datos] Cannot create the data folder " + r->root.string() + ": ", ec.message());
+  std::string message;
+  if (!detail::WriteFileAtomic(r->path, bytes, &message))
+    return Fail(error, "[Datos] Cannot write " + r->path.string() + ": ", message);
   return true;
 }
 
@@ -245,20 +243,37 @@ bool DataFolder::WriteFile(std::string_view name, std::string_view text) {
   return WriteFile(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool DataFolder::DeleteFile(std::string_view name) {
-  auto r = Resolve(name, "delete");
+bool DataFolder::DeleteFile(std::string_view name, std::string* error) {
+  auto r = Resolve(name, "delete", false, error);
   if (!r) return false;
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(r->path, ec);
-  if (status.type() == fs::file_type::directory) {
-    LogError("[Datos] Refused to delete " + r->path.string() + ": it is a folder.");
-    return false;
+  if (status.type() == fs::file_type::directory)
+    return Fail(error, "[Datos] Refused to delete " + r->path.string() + ": ", "it is a folder.");
+  if (!fs::remove(r->path, ec) || ec)
+    return Fail(error, "[Datos] Cannot delete " + r->path.string() + ": ",
+                ec ? ec.message() : detail::SystemMessage(ENOENT));
+  return true;
+}
+
+bool DataFolder::DeleteFolder(std::string_view name, std::string* error) {
+  auto r = Resolve(name, "delete the folder", false, error);
+  if (!r) return false;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(r->path, ec);
+  const std::string line = "[Datos] Cannot delete the folder " + r->path.string() + ": ";
+  if (status.type() == fs::file_type::not_found) return Fail(error, line, detail::SystemMessage(ENOENT));
+  if (ec) return Fail(error, line, ec.message());
+  if (status.type() == fs::file_type::symlink) {
+    // The link is what the name names; what it points at is not ours to empty.
+    if (!fs::is_directory(r->path, ec)) return Fail(error, line, "it is not a folder.");
+    if (!fs::remove(r->path, ec) || ec) return Fail(error, line, ec ? ec.message() : detail::SystemMessage(ENOENT));
+    return true;
   }
-  if (!fs::remove(r->path, ec) || ec) {
-    LogError("[Datos] Cannot delete " + r->path.string() + ": " +
-             (ec ? ec.message() : detail::SystemMessage(ENOENT)));
-    return false;
-  }
+  if (status.type() != fs::file_type::directory) return Fail(error, line, "it is not a folder.");
+  // remove_all does not follow symlinks inside: their targets stay.
+  fs::remove_all(r->path, ec);
+  if (ec) return Fail(error, line, ec.message());
   return true;
 }
 

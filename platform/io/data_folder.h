@@ -4,6 +4,9 @@
 // "..", backslashes, NUL bytes and absolute paths are refused with an error line and the call fails;
 // so is any name whose resolved path (symlinks followed) leaves the root. Nothing outside the
 // root is ever read, written or listed.
+//
+// Calls that can fail log an error line and, when given `error`, also hand back the system's
+// message (or the reason a name was refused) for callers that report failures in their own words.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -22,11 +25,12 @@ class DataFolder {
   [[nodiscard]] static std::string Root();
 
   // Creates the folder and any missing parents inside the root; true when it exists afterwards.
-  [[nodiscard]] static bool CreateFolder(std::string_view name);
+  [[nodiscard]] static bool CreateFolder(std::string_view name, std::string* error = nullptr);
   // Names (not paths) of the files directly in folder ("" is the root) that match pattern, sorted
   // byte-wise. Pattern: "*" any run of characters, "?" exactly one; everything else literal.
   // A missing folder lists as empty.
-  [[nodiscard]] static std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern = "*");
+  [[nodiscard]] static std::vector<std::string> ListFiles(std::string_view folder, std::string_view pattern = "*",
+                                                          std::string* error = nullptr);
   // True when a file or folder of that name exists.
   [[nodiscard]] static bool Exists(std::string_view name);
 
@@ -34,10 +38,14 @@ class DataFolder {
   [[nodiscard]] static std::optional<std::string> ReadText(std::string_view name);
   // Writes the whole file atomically (temporary file + rename). The folder must exist,
   // except the root itself, which is created.
-  [[nodiscard]] static bool WriteFile(std::string_view name, std::span<const std::uint8_t> bytes);
+  [[nodiscard]] static bool WriteFile(std::string_view name, std::span<const std::uint8_t> bytes,
+                                      std::string* error = nullptr);
   [[nodiscard]] static bool WriteFile(std::string_view name, std::string_view text);
   // Deletes one file (not a folder).
-  [[nodiscard]] static bool DeleteFile(std::string_view name);
+  [[nodiscard]] static bool DeleteFile(std::string_view name, std::string* error = nullptr);
+  // Deletes a folder with everything in it (not a file, never the root). Symlinks inside are
+  // removed themselves, never followed; a symlinked name removes only the link.
+  [[nodiscard]] static bool DeleteFolder(std::string_view name, std::string* error = nullptr);
 
   // The absolute path of a checked name, for code that hands paths to other libraries.
   [[nodiscard]] static std::optional<std::string> FullPath(std::string_view name);

@@ -82,11 +82,25 @@ Canvas* Canvas::Create(const CanvasOptions& options) {
   scaler->matchWidthOrHeight = options.matchWidthOrHeight;
   auto* canvas = o->AddComponent<Canvas>();
   canvas->SetSortOrder(options.sortOrder);
+  if (options.target) canvas->SetTarget(options.target, options.targetClear);
   if (options.raycaster) o->AddComponent<GraphicRaycaster>();
   return canvas;
 }
 
 void Canvas::SetSortOrder(int order) { sortOrder_ = order; }
+
+void Canvas::SetTarget(RenderTarget target, Color clearColor) {
+  target_ = std::move(target);
+  targetClear_ = clearColor;
+  // The scale follows the new surface at the next layout.
+  appliedScreen_ = {-1, -1};
+  appliedScale_ = -1;
+  detail::UiAccess::Mark(*this, detail::ChangeLayout);
+}
+
+bool Canvas::drawsToTarget() const { return static_cast<bool>(target_); }
+
+Vec2 Canvas::surfaceSize() const { return target_ ? target_.size() : Device::ScreenSize(); }
 
 bool Canvas::isRootCanvas() const {
   for (const Object* o = object().parent(); o; o = o->parent())
@@ -198,8 +212,18 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::RenderAll() {
   if (!Renderer::InFrame()) return;
-  for (Canvas* c : RootCanvases())
+  const std::vector<Canvas*> roots = RootCanvases();
+  // Targets first: a screen canvas showing a target's texture then shows this frame's picture.
+  for (Canvas* c : roots) {
+    // A released target draws nothing (the canvas must not fall back onto the screen).
+    if (!c->drawsToTarget() || c->target_.texture().released()) continue;
+    Renderer::BeginTarget(c->target_);
+    Renderer::Clear(c->targetClear_);
     if (!c->drawList_.commands.empty()) Renderer::Submit(c->drawList_);
+    Renderer::EndTarget();
+  }
+  for (Canvas* c : roots)
+    if (!c->drawsToTarget() && !c->drawList_.commands.empty()) Renderer::Submit(c->drawList_);
 }
 
 namespace {
@@ -464,7 +488,7 @@ void UiAccess::ApplyScreen(Canvas& c) {
   if (!c.enabled()) return;
   RectTransform& rt = static_cast<RectTransform&>(c.object().transform());
   if (rt.rootCanvas_ != &c) return;
-  Vec2 screen = Device::ScreenSize();
+  Vec2 screen = c.surfaceSize();
   screen = {std::max(screen.x, 1.0f), std::max(screen.y, 1.0f)};
   CanvasScaler* scaler = c.scaler_;
   float scale = scaler ? scaler->ComputeScale(screen) : 1.0f;

@@ -8,6 +8,11 @@
 // Each frame at the layout step every root canvas whose subtree changed runs its layout (groups
 // and fitters), announces size changes, rebuilds the meshes of dirty graphics and re-batches its
 // draw list; an unchanged canvas does nothing. At the render step canvases are drawn by sort order.
+//
+// A root canvas can draw into a render target instead of the screen (a camera rendering into a
+// texture): it is scaled from the target's size, cleared and drawn into the target before any
+// screen canvas every frame while it is enabled, so a raw image showing the target's texture shows
+// this frame's picture. Its masks use the target's own stencil; it takes no pointer input.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -16,6 +21,7 @@
 
 #include "platform/core/object.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/render_target.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -75,6 +81,10 @@ struct CanvasOptions {
   float matchWidthOrHeight = 0;
   float scaleFactor = 1;   // ConstantPixelSize
   bool raycaster = true;   // adds a GraphicRaycaster so the canvas receives pointer input
+  // When set, the canvas draws into this target (see above) and the reference resolution is
+  // matched against the target's size.
+  RenderTarget target{};
+  Color targetClear = Color::Clear();
 };
 
 class Canvas : public Component {
@@ -86,6 +96,15 @@ class Canvas : public Component {
 
   [[nodiscard]] int sortOrder() const { return sortOrder_; }
   void SetSortOrder(int order);
+  // The render target this canvas draws into (empty: the screen). The handle is shared: once the
+  // target is released the canvas draws nothing until it gets another one.
+  [[nodiscard]] const RenderTarget& target() const { return target_; }
+  void SetTarget(RenderTarget target, Color clearColor = Color::Clear());
+  [[nodiscard]] Color targetClear() const { return targetClear_; }
+  // True when the canvas draws into a target (it is then never hit by pointer input).
+  [[nodiscard]] bool drawsToTarget() const;
+  // The pixel size the canvas is scaled from: its target's size, else the screen's.
+  [[nodiscard]] Vec2 surfaceSize() const;
   // Screen pixels per canvas unit.
   [[nodiscard]] float scaleFactor() const;
   // Pixels per unit that images use for a sprite of 100 ppu (the scaler's reference, 100 without one).
@@ -112,7 +131,8 @@ class Canvas : public Component {
   [[nodiscard]] static std::vector<Canvas*> RootCanvases();
   // Brings every canvas up to date now ("force layout now").
   static void ForceUpdateCanvases();
-  // Submits every root canvas to the renderer by sort order (the render step; needs a frame).
+  // Draws every target canvas into its target (cleared first), then submits every screen canvas
+  // by sort order (the render step; needs a frame).
   static void RenderAll();
 
  protected:
@@ -127,6 +147,8 @@ class Canvas : public Component {
   void BuildNodes();
 
   int sortOrder_ = 0;
+  RenderTarget target_;
+  Color targetClear_ = Color::Clear();
   std::uint64_t serial_ = 0;
   Vec2 appliedScreen_{-1, -1};
   float appliedScale_ = -1;

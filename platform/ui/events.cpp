@@ -113,6 +113,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 sp) {
   auto canvases = Canvas::RootCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* canvas = *it;
+    if (canvas->drawsToTarget()) continue;  // drawn off screen: nothing of it is under a finger
     bool hasRaycaster = false;
     for (GraphicRaycaster* r : canvas->object().GetComponents<GraphicRaycaster>())
       if (r->isActiveAndEnabled()) hasRaycaster = true;

@@ -76,6 +76,8 @@ TEST_F(DataFolderTest, FileSystemErrorsAreLoggedWithTheSystemMessage) {
       {"delete a folder", [] { return DataFolder::DeleteFile("album-unas"); }, "it is a folder"},
       {"create a folder over a file", [] { return DataFolder::CreateFolder("nota.txt"); }, "nota.txt"},
       {"list a file as a folder", [] { return !DataFolder::ListFiles("nota.txt").empty(); }, "not a folder"},
+      {"delete a missing folder", [] { return DataFolder::DeleteFolder("nada"); }, "No such file or directory"},
+      {"delete a file as a folder", [] { return DataFolder::DeleteFolder("nota.txt"); }, "not a folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +116,7 @@ TEST_F(DataFolderTest, BadNamesAreRefusedByEveryCall) {
       {"ReadFile", [](const std::string& n) { return DataFolder::ReadFile(n).has_value(); }},
       {"WriteFile", [](const std::string& n) { return DataFolder::WriteFile(n, "overwritten"); }},
       {"DeleteFile", [](const std::string& n) { return DataFolder::DeleteFile(n); }},
+      {"DeleteFolder", [](const std::string& n) { return DataFolder::DeleteFolder(n); }},
       {"FullPath", [](const std::string& n) { return DataFolder::FullPath(n).has_value(); }},
       {"ListFiles", [](const std::string& n) { return !n.empty() && !DataFolder::ListFiles(n).empty(); }},
   };
@@ -162,6 +165,7 @@ TEST_F(DataFolderTest, SymlinksLeavingTheRootAreNotFollowed) {
     EXPECT_FALSE(DataFolder::ReadFile(name).has_value());
     EXPECT_FALSE(DataFolder::WriteFile(name, "pwned"));
     EXPECT_FALSE(DataFolder::DeleteFile(name));
+    EXPECT_FALSE(DataFolder::DeleteFolder(name));
     EXPECT_FALSE(DataFolder::Exists(name));
     EXPECT_TRUE(log.Has(LogLevel::Error, {"[Datos] Refused", "outside the data folder"})) << log.All();
   }
@@ -177,6 +181,54 @@ TEST_F(DataFolderTest, SymlinksLeavingTheRootAreNotFollowed) {
 
   EXPECT_EQ(DataFolder::ReadText("atajo.txt"), "real");
   EXPECT_EQ(DataFolder::ListFiles(""), (std::vector<std::string>{"atajo.txt"}));
+}
+
+TEST_F(DataFolderTest, DeleteFolderTakesItsContentsAndNothingElse) {
+  ASSERT_TRUE(DataFolder::CreateFolder("album-unas/sub"));
+  ASSERT_TRUE(DataFolder::WriteFile("album-unas/foto-1.png", "a"));
+  ASSERT_TRUE(DataFolder::WriteFile("album-unas/sub/x.txt", "b"));
+  ASSERT_TRUE(DataFolder::WriteFile("queda.txt", "c"));
+  // A link inside the folder to a file outside it: the link goes, its target stays.
+  WriteText(temp / "fuera.txt", "fuera");
+  fs::create_symlink(temp / "fuera.txt", root / "album-unas" / "enlace.txt");
+  std::string error = "unchanged";
+  ASSERT_TRUE(DataFolder::DeleteFolder("album-unas", &error));
+  EXPECT_EQ(error, "unchanged");
+  EXPECT_FALSE(fs::exists(root / "album-unas"));
+  EXPECT_EQ(ReadText(root / "queda.txt"), "c");
+  EXPECT_EQ(ReadText(temp / "fuera.txt"), "fuera");
+  // Failures hand back the system's message.
+  LogCapture log;
+  EXPECT_FALSE(DataFolder::DeleteFolder("album-unas", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(DataFolder::DeleteFolder("../x", &error));
+  EXPECT_NE(error.find("\"..\" segment"), std::string::npos) << error;
+}
+
+TEST_F(DataFolderTest, ASymlinkedFolderNameRemovesOnlyTheLink) {
+  ASSERT_TRUE(DataFolder::CreateFolder("real"));
+  ASSERT_TRUE(DataFolder::WriteFile("real/f.txt", "f"));
+  fs::create_directory_symlink(root / "real", root / "atajo");
+  ASSERT_TRUE(DataFolder::DeleteFolder("atajo"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root / "atajo")));
+  EXPECT_EQ(ReadText(root / "real" / "f.txt"), "f");
+}
+
+TEST_F(DataFolderTest, CallsHandBackTheSystemMessageWhenAsked) {
+  LogCapture log;
+  std::string error;
+  EXPECT_FALSE(DataFolder::WriteFile("falta/x.png", std::vector<std::uint8_t>{1}, &error));
+  EXPECT_EQ(error, "No such file or directory");
+  error.clear();
+  EXPECT_FALSE(DataFolder::DeleteFile("nada.png", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  ASSERT_TRUE(DataFolder::WriteFile("nota.txt", "x"));
+  error.clear();
+  EXPECT_TRUE(DataFolder::ListFiles("nota.txt", "*", &error).empty());
+  EXPECT_EQ(error, "it is not a folder");
+  error.clear();
+  EXPECT_FALSE(DataFolder::CreateFolder("nota.txt", &error));
+  EXPECT_FALSE(error.empty());
 }
 
 TEST_F(DataFolderTest, ListFilesByPatternSortedByName) {
