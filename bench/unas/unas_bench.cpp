@@ -1,0 +1,169 @@
+// The salon's photo: the capture from read-back to both files written, on the main thread as the
+// salon does it, and the photo's PNG encode beside stb_image_write and OpenCV's imencode on the
+// same photo-like picture (a soft gradient with a hand, nails and sparkles).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include "stb_image_write.h"
+
+#include "nail_salon/album_fotos.h"
+#include "nail_salon/foto_unas.h"
+#include "platform/backend/backend.h"
+#include "platform/core/log.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/png.h"
+#include "platform/render/render.h"
+
+namespace {
+
+using platform::Color32;
+constexpr int W = Fenlora::Unas::AlbumFotos::AnchoFoto, H = Fenlora::Unas::AlbumFotos::AltoFoto;
+
+// A picture like the salon's photo, bottom row first: a vertical three-colour gradient, a hand
+// with soft edges, five coloured nails and a few sparkles.
+std::vector<Color32> FotoParecida() {
+  std::vector<Color32> px(static_cast<std::size_t>(W * H));
+  auto mezcla = [](float a, float b, float t) { return a + (b - a) * t; };
+  for (int y = 0; y < H; ++y) {
+    const float t = static_cast<float>(y) / (H - 1);
+    const float r = t < 0.55f ? mezcla(255, 250, t / 0.55f) : mezcla(250, 170, (t - 0.55f) / 0.45f);
+    const float g = t < 0.55f ? mezcla(170, 200, t / 0.55f) : mezcla(200, 140, (t - 0.55f) / 0.45f);
+    const float b = t < 0.55f ? mezcla(200, 240, t / 0.55f) : mezcla(240, 250, (t - 0.55f) / 0.45f);
+    for (int x = 0; x < W; ++x) {
+      Color32 c{static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b), 255};
+      // The palm: an ellipse with a soft rim.
+      const float dx = (x - 540.0f) / 330.0f, dy = (y - 640.0f) / 420.0f;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d < 1.02f) {
+        const float k = std::clamp((1.02f - d) / 0.02f, 0.0f, 1.0f);
+        c.r = static_cast<unsigned char>(mezcla(c.r, 250, k));
+        c.g = static_cast<unsigned char>(mezcla(c.g, 214, k));
+        c.b = static_cast<unsigned char>(mezcla(c.b, 190, k));
+      }
+      // Five nails along an arc, each with its own polish.
+      static constexpr Color32 Barnices[5] = {{230, 40, 110, 255}, {120, 70, 220, 255}, {40, 180, 200, 255},
+                                              {250, 170, 40, 255}, {240, 90, 60, 255}};
+      for (int n = 0; n < 5; ++n) {
+        const float cx = 300.0f + n * 120.0f, cy = 1000.0f + 60.0f * std::sin(n * 0.8f);
+        const float ex = (x - cx) / 42.0f, ey = (y - cy) / 64.0f;
+        if (ex * ex + ey * ey < 1) c = Barnices[n];
+      }
+      // Sparkles.
+      if ((x * 7 + y * 13) % 997 == 0) c = {255, 255, 255, 255};
+      px[static_cast<std::size_t>(y * W + x)] = c;
+    }
+  }
+  return px;
+}
+
+struct Escena {
+  std::unique_ptr<platform::Backend> backend;
+  platform::RenderTarget textura;
+  platform::PngImage derecha;  // the same picture upright, for the encoders alone
+};
+
+Escena& La() {
+  static Escena s = [] {
+    Escena e;
+    platform::SetLogToStderr(false);
+    const auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-unas";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    platform::DataFolder::SetRoot(dir.string());
+    e.backend = platform::CreateBackend({.headless = true, .width = 540, .height = 1170});
+    const std::vector<Color32> px = FotoParecida();
+    if (e.backend) {
+      e.textura = platform::RenderTarget::Create(W, H, {.name = "foto-unas"});
+      platform::Renderer::CopyTexture(platform::Texture::Create(W, H, px), e.textura);
+    }
+    e.derecha = {W, H, std::vector<std::uint8_t>(static_cast<std::size_t>(W * H * 4))};
+    for (int y = 0; y < H; ++y)
+      std::memcpy(e.derecha.rgba.data() + static_cast<std::size_t>(H - 1 - y) * W * 4, px.data() + y * W,
+                  static_cast<std::size_t>(W) * 4);
+    return e;
+  }();
+  return s;
+}
+
+void BM_FotoLeerPixeles(benchmark::State& state) {
+  if (!La().textura) return state.SkipWithError("no headless GL context");
+  for (auto _ : state) benchmark::DoNotOptimize(La().textura.ReadPixels());
+}
+
+// What the salon does after the flash: read-back, photo PNG, thumbnail copy and PNG, both files.
+void BM_FotoCapturaHastaLosArchivos(benchmark::State& state) {
+  if (!La().textura) return state.SkipWithError("no headless GL context");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto foto = Fenlora::Unas::CodificarFoto(La().textura);
+    if (!foto) return state.SkipWithError("capture failed");
+    bytes = foto->grande.size();
+    benchmark::DoNotOptimize(Fenlora::Unas::AlbumFotos::Guardar(foto->grande, foto->mini));
+  }
+  state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
+}
+
+void BM_PngMotor(benchmark::State& state) {
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto png = platform::EncodePng(La().derecha);
+    bytes = png ? png->size() : 0;
+    benchmark::DoNotOptimize(png);
+  }
+  state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
+}
+
+void Acumular(void* contexto, void* datos, int tam) {
+  auto* v = static_cast<std::vector<std::uint8_t>*>(contexto);
+  v->insert(v->end(), static_cast<std::uint8_t*>(datos), static_cast<std::uint8_t*>(datos) + tam);
+}
+
+void BM_PngStb(benchmark::State& state) {
+  stbi_write_png_compression_level = static_cast<int>(state.range(0));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::vector<std::uint8_t> out;
+    stbi_write_png_to_func(Acumular, &out, W, H, 4, La().derecha.rgba.data(), W * 4);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
+}
+
+void BM_PngOpenCV(benchmark::State& state) {
+  // OpenCV keeps BGRA; the channel swap is part of handing it the picture.
+  cv::Mat rgba(H, W, CV_8UC4, La().derecha.rgba.data());
+  const std::vector<int> params = {cv::IMWRITE_PNG_COMPRESSION, static_cast<int>(state.range(0))};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    cv::Mat bgra;
+    cv::cvtColor(rgba, bgra, cv::COLOR_RGBA2BGRA);
+    std::vector<std::uint8_t> out;
+    cv::imencode(".png", bgra, out, params);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
+}
+
+BENCHMARK(BM_FotoLeerPixeles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FotoCapturaHastaLosArchivos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngMotor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngStb)->Arg(8)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngOpenCV)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
