@@ -90,6 +90,16 @@ Vec2 DeformarSquishy::Desplazamiento(const platform::RectTransform& capa, Vec2 l
   return Desplazamiento(CambioDe(capa), local);
 }
 
+namespace {
+
+// exp(-r2 / (2 w^2)); far beyond the bell's width it is 0, without the exponential's slow underflow.
+float Campana(float r2, float w) {
+  const float x = -r2 / (2 * w * w);
+  return x < -104 ? 0.f : std::exp(x);
+}
+
+}  // namespace
+
 Vec2 DeformarSquishy::Desplazamiento(const Cambio& c, Vec2 local) const {
   if (quieto && fuerza == 0) return {0, 0};
   const Vec3 p3 = c.aCaja.MultiplyPoint({local.x, local.y, 0});
@@ -97,10 +107,12 @@ Vec2 DeformarSquishy::Desplazamiento(const Cambio& c, Vec2 local) const {
   const Vec2 d = p - punto;
   const float r2 = d.SqrLength();
   const float a = 0.2f * tam, b = 0.32f * tam;
-  const Vec2 pellizco = d * (-0.38f * std::max(fuerza, 0.f) * std::exp(-r2 / (2 * a * a)));
+  // A term whose factor is zero skips its exponential (the most of a still toy's cost).
+  const float apriete = std::max(fuerza, 0.f);
+  const Vec2 pellizco = apriete > 0 ? d * (-0.38f * apriete * Campana(r2, a)) : Vec2{0, 0};
   const float s = std::clamp(0.07f * fuerza + 0.12f * golpe, -0.15f, 0.2f);
   const Vec2 aplaste{0.7f * p.x * s, -(p.y + tam / 2) * s};
-  const Vec2 tiron = jalon * std::exp(-r2 / (2 * b * b));
+  const Vec2 tiron = jalon.x != 0 || jalon.y != 0 ? jalon * Campana(r2, b) : Vec2{0, 0};
   const Vec2 suma = pellizco + aplaste + tiron;
   const Vec3 v = c.deCaja.MultiplyVector({suma.x, suma.y, 0});
   return {v.x, v.y};

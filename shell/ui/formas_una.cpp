@@ -12,11 +12,19 @@ const platform::Sprite& FormasUna::Redondo() {
   // pixel's centre to the texture's centre, clamped to 0..1.
   std::vector<platform::Color32> pixeles(static_cast<std::size_t>(Lado * Lado));
   const float centro = Lado / 2.f;
+  // Only the one-pixel rim needs the square root: inside it alpha is 1, outside 0, exactly.
+  const float dentro = (centro - 1) * (centro - 1), fuera = centro * centro;
   for (int y = 0; y < Lado; ++y) {
     for (int x = 0; x < Lado; ++x) {
       float dx = x + 0.5f - centro, dy = y + 0.5f - centro;
-      float alfa = platform::Clamp01(centro - std::sqrt(dx * dx + dy * dy));
-      pixeles[static_cast<std::size_t>(y * Lado + x)] = platform::ToColor32({1, 1, 1, alfa});
+      const float d2 = dx * dx + dy * dy;
+      unsigned char a = 0;
+      if (d2 <= dentro) {
+        a = 255;
+      } else if (d2 < fuera) {
+        a = static_cast<unsigned char>(std::lround(platform::Clamp01(centro - std::sqrt(d2)) * 255.0f));
+      }
+      pixeles[static_cast<std::size_t>(y * Lado + x)] = {255, 255, 255, a};
     }
   }
   platform::TextureOptions opciones;
