@@ -1,6 +1,7 @@
 #include "games/squishies/malla_squishy.h"
 
 #include <optional>
+#include <vector>
 
 #include "games/squishies/deformar_squishy.h"
 #include "games/squishies/pintura_squishy.h"
@@ -125,7 +126,6 @@ void MallaSquishy::OnPopulateMesh(platform::VertexHelper& vh) {
   const float x0 = R.x + P.left * sx, y0 = R.y + P.bottom * sy;
   const float w = R.width - (P.left + P.right) * sx, h = R.height - (P.bottom + P.top) * sy;
   vh.vertices().reserve(Lado * Lado);
-  vh.indices().reserve(Divisiones * Divisiones * 6);
   for (int i = 0; i < Lado; ++i) {
     const float t = static_cast<float>(i) / Divisiones;
     for (int j = 0; j < Lado; ++j) {
@@ -135,12 +135,18 @@ void MallaSquishy::OnPopulateMesh(platform::VertexHelper& vh) {
       vh.AddVertex({p.x, p.y, 0}, c, {U.xMin() + U.width * s, U.yMin() + U.height * t});
     }
   }
-  for (int i = 0; i < Divisiones; ++i)
-    for (int j = 0; j < Divisiones; ++j) {
-      const auto k = static_cast<std::uint32_t>(i * Lado + j);
-      vh.AddTriangle(k, k + Lado, k + Lado + 1);
-      vh.AddTriangle(k, k + Lado + 1, k + 1);
-    }
+  // Every grid has the same triangles: copied from one table.
+  static const std::vector<std::uint32_t> triangulos = [] {
+    std::vector<std::uint32_t> t;
+    t.reserve(Divisiones * Divisiones * 6);
+    for (int i = 0; i < Divisiones; ++i)
+      for (int j = 0; j < Divisiones; ++j) {
+        const auto k = static_cast<std::uint32_t>(i * Lado + j);
+        t.insert(t.end(), {k, k + Lado, k + Lado + 1, k, k + Lado + 1, k + 1});
+      }
+    return t;
+  }();
+  vh.indices().assign(triangulos.begin(), triangulos.end());
 }
 
 void MallaSquishy::Pintar(float dt) {
