@@ -28,6 +28,8 @@ struct Service {
   bool systemPaused = false;  // the app is in the background
   bool capture = false;
   std::vector<float> captured;
+  bool playLog = false;
+  std::vector<std::string> played;
   std::vector<float> scratch;
   double baseRealTime = 0;    // real time of the last reset
   double lastRealTime = 0;
@@ -108,6 +110,8 @@ void Audio::Reset() {
   s.mixer->SetPaused(s.systemPaused);
   s.capture = false;
   s.captured.clear();
+  s.playLog = false;
+  s.played.clear();
   s.baseRealTime = s.lastRealTime = Time::RealTime();
   s.pulled = 0;
   s.simulatedLatency = 0;
@@ -173,6 +177,13 @@ bool Audio::UsingDevice() { return S().usingDevice; }
 void Audio::SetCapture(bool on) { S().capture = on; }
 const std::vector<float>& Audio::Captured() { return S().captured; }
 void Audio::ClearCapture() { S().captured.clear(); }
+void Audio::SetPlayLog(bool on) { S().playLog = on; }
+const std::vector<std::string>& Audio::PlayLog() { return S().played; }
+void Audio::ClearPlayLog() { S().played.clear(); }
+void Audio::NoteStart(const AudioClip& clip) {
+  Service& s = S();
+  if (s.playLog) s.played.push_back(clip.name());
+}
 
 int Audio::AliveVoices() {
   Mixer& m = GetMixer();

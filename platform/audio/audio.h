@@ -56,6 +56,13 @@ class Audio {
   static void SetCapture(bool on);
   [[nodiscard]] static const std::vector<float>& Captured();
   static void ClearCapture();
+  // Keeps the name of every clip a source starts (each play and one-shot), so tests can tell
+  // which sounds a game made. Off after every reset.
+  static void SetPlayLog(bool on);
+  [[nodiscard]] static const std::vector<std::string>& PlayLog();
+  static void ClearPlayLog();
+  // Engine use: a source started clip.
+  static void NoteStart(const AudioClip& clip);
   // Voices scheduled, playing or paused.
   [[nodiscard]] static int AliveVoices();
   // Engine use: the mixer of the running service (installs the default one when none is).

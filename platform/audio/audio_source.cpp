@@ -107,6 +107,7 @@ void AudioSource::StartClip(std::int64_t startSample) {
   Mixer& m = Audio::GetMixer();
   const double from = m.Alive(voice_) ? 0.0 : startPosition_;
   m.Stop(voice_);
+  if (clip_) Audio::NoteStart(*clip_);
   voice_ = m.Start({.clip = clip_,
                     .volume = volume_,
                     .pitch = pitch_,
@@ -172,6 +173,7 @@ void AudioSource::PlayOneShot(SharedClip clip, float volumeScale) {
   if (!clip || !CanPlay("play a one-shot on")) return;
   PruneOneShots();
   const float scale = std::max(0.0f, volumeScale);
+  Audio::NoteStart(*clip);
   VoiceHandle v = Audio::GetMixer().Start({.clip = std::move(clip),
                                            .volume = volume_ * scale,
                                            .pitch = pitch_,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/squishies/juego_bola_de_nieve.h"
+#include "platform/audio/audio.h"
 #include "platform/io/preferences.h"
 #include "platform/text/text.h"
 #include "shell/ads/admob_manager.h"
@@ -55,6 +56,7 @@ class SquishiesTest : public Juegos::testing::MaquetaTest {
   }
 
   BolaDePrueba& Abrir() {
+    platform::Audio::SetPlayLog(true);
     h.LoadScene("Prueba");
     h.Frames(2);
     return *juego;
@@ -92,6 +94,12 @@ class SquishiesTest : public Juegos::testing::MaquetaTest {
     return static_cast<std::size_t>(i) < t.size() ? t[static_cast<std::size_t>(i)].caja->object().parent() : nullptr;
   }
   // Taps the card of toy i once the cards have grown in.
+  // The sounds started since the last call.
+  static std::vector<std::string> Sonados() {
+    std::vector<std::string> r = platform::Audio::PlayLog();
+    platform::Audio::ClearPlayLog();
+    return r;
+  }
   void Tarjeta(int i) {
     h.Advance(0.5);
     Tocar(CartaDe(i));

@@ -69,13 +69,17 @@ TEST_F(SquishiesTest, RecordsOfTheWrongShapeAreSkippedAlone) {
 TEST_F(SquishiesTest, TheSnowmanWithOnlyTheScarfPaintedIsStoredInPartOrder) {
   platform::Preferences::DeleteAll();
   Abrir();
+  (void)Sonados();
   Tarjeta(1);
   ASSERT_EQ(juego->VistaActual(), "colorear");
+  EXPECT_EQ(Sonados(), std::vector<std::string>{"elegir-squishy"});
   EXPECT_EQ(juego->ParteActual(), "cuerpo");
   Tocar(&juego->Toy().Parte("bufanda")->object());
   EXPECT_EQ(juego->ParteActual(), "bufanda");
+  EXPECT_EQ(Sonados(), std::vector<std::string>{"elegir-squishy"});  // a part is chosen with the card's sound
   EXPECT_EQ(Textos().back(), "Scarf");
   Muestra(0);
+  EXPECT_EQ(Sonados(), (std::vector<std::string>{"pintar-squishy", "paso"}));  // the next button shows
   Siguiente();
   ASSERT_EQ(juego->VistaActual(), "fondo");
   Siguiente();
@@ -235,13 +239,16 @@ TEST_F(SquishiesTest, SqueezingShowsTheSqueezedFaceThenOneOfTheFour) {
   ASSERT_NE(dedo, nullptr);
   const platform::Vec3 c = dedo->transform().position();
   for (int vez = 0; vez < 6; ++vez) {
+    (void)Sonados();
     platform::UiTesting::Press({c.x, c.y});
     h.Frames(2);
     EXPECT_TRUE(juego->Toy().deformar->Apretado());
     EXPECT_EQ(juego->Toy().cara->sprite.name(), "SQUISHYGAME-cara-apretado");
+    EXPECT_EQ(Sonados(), std::vector<std::string>{"apretar"});
     platform::UiTesting::Release({c.x, c.y});
     h.Frames(1);
     EXPECT_FALSE(juego->Toy().deformar->Apretado());
+    EXPECT_EQ(Sonados(), std::vector<std::string>{"soltar"});
     const std::string cara = juego->Toy().cara->sprite.name();
     EXPECT_NE(std::find_if(Caras.begin(), Caras.end(), [&](std::string_view f) { return cara == "SQUISHYGAME-cara-" + std::string(f); }),
               Caras.end())

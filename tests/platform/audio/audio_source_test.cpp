@@ -402,5 +402,22 @@ TEST_F(AudioSourceTest, ChangingTheClipStopsTheOldOne) {
   EXPECT_EQ(LastNonZero(Left()), 99);
 }
 
+
+// The play log names each clip as a source starts it, plays and one-shots alike, only while on.
+TEST_F(AudioSourceTest, ThePlayLogNamesEveryStartedClipWhileOn) {
+  AudioSource* s = NewSource(Share(AudioClip("uno", std::vector<float>(960, 0.5f))));
+  s->Play();
+  EXPECT_TRUE(Audio::PlayLog().empty());  // off by default
+  Audio::SetPlayLog(true);
+  s->Play();
+  s->PlayOneShot(Share(AudioClip("dos", std::vector<float>(960, 0.5f))));
+  s->PlayOneShot(nullptr);
+  EXPECT_EQ(Audio::PlayLog(), (std::vector<std::string>{"uno", "dos"}));
+  Audio::ClearPlayLog();
+  EXPECT_TRUE(Audio::PlayLog().empty());
+  Audio::Reset();
+  s->Play();
+  EXPECT_TRUE(Audio::PlayLog().empty());  // a reset switches it off
+}
 }  // namespace
 }  // namespace platform
