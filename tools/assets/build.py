@@ -6,7 +6,7 @@ Groups: ficha carga configuracion toque main fondos miniaturas reproductor canci
         colorear colorear-sonidos colorear-voces colorear-musica juegos personajes snowboard
         snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
         helados helados-sonidos chat chat-sonidos squishies
-        squishies-sonidos unas unas-sonidos unas-musica
+        squishies-sonidos unas unas-sonidos unas-musica unas-album
 """
 import argparse
 import json
@@ -31,6 +31,7 @@ import snowboard  # noqa: E402
 import helados  # noqa: E402
 import squishies  # noqa: E402
 import unas  # noqa: E402
+import unas_album  # noqa: E402
 import doll  # noqa: E402
 import juegos  # noqa: E402
 import personajes  # noqa: E402
@@ -696,6 +697,7 @@ BUILDERS = {
     "unas": lambda c: unas.build_art(c, shared_shapes()),
     "unas-sonidos": unas.build_sounds,
     "unas-musica": lambda c: build_song(c, os.path.join("unas", "musica.json"), "unas/sonidos/musica"),
+    "unas-album": lambda c: unas_album.build(c, shared_shapes()),
 }
 
 
