@@ -1,10 +1,13 @@
 // The salon's photo: the capture from read-back to both files written, on the main thread as the
 // salon does it, and the photo's PNG encode beside stb_image_write and OpenCV's imencode on the
-// same photo-like picture (a soft gradient with a hand, nails and sparkles).
+// same photo-like picture (a soft gradient with a hand, nails and sparkles); and the camera's pass
+// into the photo texture in a frame, on this machine's renderer (Mesa's software one here), with
+// the allocations of a warm frame counted.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,13 +21,20 @@
 #define STB_IMAGE_WRITE_STATIC
 #include "stb_image_write.h"
 
+#include "bench/alloc_count.h"
+#include "bench/bench_setup.h"
 #include "nail_salon/album_fotos.h"
 #include "nail_salon/foto_unas.h"
 #include "platform/backend/backend.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/png.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 #include "platform/render/render.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/mask.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -77,11 +87,7 @@ struct Escena {
 Escena& La() {
   static Escena s = [] {
     Escena e;
-    platform::SetLogToStderr(false);
-    const auto dir = std::filesystem::temp_directory_path() / "fenlora-bench-unas";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    platform::DataFolder::SetRoot(dir.string());
+    fenlora_bench::PrepareEngine("unas");
     e.backend = platform::CreateBackend({.headless = true, .width = 540, .height = 1170});
     const std::vector<Color32> px = FotoParecida();
     if (e.backend) {
@@ -158,6 +164,79 @@ void BM_PngOpenCV(benchmark::State& state) {
   state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
 }
 
+// The photo screen as the salon builds it, with five masked nails of painted layers on the hand,
+// in a scene of its own; the screen kept small so the frame is mostly the camera's pass.
+Fenlora::Unas::FotoUnas* gFoto = nullptr;
+
+void PrepararFoto() {
+  static bool hecho = false;
+  if (hecho) return;
+  hecho = true;
+  // The test boot draws no frames: the screen's frame opens and closes around the render step here.
+  platform::Engine::AddPhaseHook(
+      platform::FramePhase::Render, [] { platform::Renderer::BeginFrame(platform::Color::Black()); }, -1000);
+  platform::Engine::AddPhaseHook(platform::FramePhase::Render, [] { platform::Renderer::EndFrame(); }, 900);
+  platform::Scenes::Register("FotoBanco", [] {
+    platform::Canvas* ui = platform::Canvas::Create({.name = "UI"});
+    Fenlora::Unas::ArteFoto arte;
+    arte.mano = platform::Resources::LoadSprite("unas/mano");
+    for (const char* n : {"unas/piezas/destello-1", "unas/piezas/destello-2", "unas/piezas/destello-3"})
+      arte.destellos.push_back(platform::Resources::LoadSprite(n));
+    arte.botonAlbum = platform::Resources::LoadSprite("unas/album/boton-album");
+    const float lugares[5][4] = {{-241, 48, 0.381f, 32}, {-122, 338, 0.337f, 8}, {-9, 402, 0.352f, 1},
+                                 {99, 356, 0.337f, -3}, {209, 240, 0.286f, -13}};
+    for (const auto& l : lugares) arte.lugares.push_back({{l[0], l[1]}, l[2], l[3]});
+    gFoto = Fenlora::Unas::ConstruirFoto(&ui->object(), arte);
+    // A nail view's like: the nail mask and a painted 256 x 393 layer inside it.
+    const platform::Sprite mascara = platform::Resources::LoadSprite("unas/piezas/una-mascara");
+    std::vector<Color32> capa(256 * 393, Color32{230, 60, 140, 255});
+    const platform::Texture pintura = platform::Texture::Create(256, 393, capa);
+    for (auto& lugar : gFoto->lugaresUnas) {
+      auto* m = lugar->AddComponent<platform::Image>();
+      m->SetSprite(mascara);
+      lugar->AddComponent<platform::Mask>();
+      platform::Object* p = platform::CreateUiObject("Pintura", lugar.Get());
+      auto& rt = platform::EnsureRectTransform(*p);
+      rt.SetAnchors({0, 0}, {1, 1});
+      rt.SetOffsetMin({0, 0});
+      rt.SetOffsetMax({0, 0});
+      p->AddComponent<platform::RawImage>()->SetTexture(pintura);
+    }
+  });
+}
+
+void CuadrosFoto(benchmark::State& state, bool camara) {
+  if (!La().textura) return state.SkipWithError("no headless GL context");
+  PrepararFoto();
+  platform::Engine::Start();
+  (void)platform::Resources::Mount(FENLORA_PACK);
+  platform::Device::SetScreenSize(120, 260);
+  platform::Scenes::Load("FotoBanco");
+  for (int i = 0; i < 3; ++i) platform::Engine::Frame(1.0 / 60);
+  gFoto->Abrir(false);
+  gFoto->camara->SetEnabled(camara);
+  for (int i = 0; i < 5; ++i) platform::Engine::Frame(1.0 / 60);
+  // Reading the photo back waits until the camera's pass is drawn (the software renderer draws
+  // when pixels are asked for); both cases pay the same read-back, so their difference is the pass.
+  auto esperar = [] { return gFoto->textura.ReadPixels(); };
+  // FENLORA_BENCH_FOTO=file.png writes what the camera drew, to look at.
+  if (const char* ver = std::getenv("FENLORA_BENCH_FOTO"); ver && camara) (void)esperar().SavePng(ver);
+  long long asignaciones = 0;
+  for (auto _ : state) {
+    const long long antes = gAllocations.load();
+    platform::Engine::Frame(1.0 / 60);
+    asignaciones += gAllocations.load() - antes;
+    benchmark::DoNotOptimize(esperar());
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(asignaciones) / static_cast<double>(state.iterations());
+
+}
+
+void BM_FotoCuadroConCamara(benchmark::State& state) { CuadrosFoto(state, true); }
+void BM_FotoCuadroSinCamara(benchmark::State& state) { CuadrosFoto(state, false); }
+
+BENCHMARK(BM_FotoCuadroConCamara)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FotoCuadroSinCamara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FotoLeerPixeles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FotoCapturaHastaLosArchivos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngMotor)->Unit(benchmark::kMillisecond);

@@ -163,14 +163,32 @@ void Canvas::OnDisable() {
   ++detail::HierarchyStamp();
 }
 
+namespace {
+// The enabled root canvases by sort order into out (its capacity reused: warm frames allocate nothing).
+void FillRootCanvases(std::vector<Canvas*>& out, const std::vector<Canvas*>& enabled,
+                      bool (*isRoot)(const Canvas*), bool (*before)(const Canvas*, const Canvas*)) {
+  out.clear();
+  for (Canvas* c : enabled)
+    if (isRoot(c)) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), before);
+}
+}  // namespace
+
+bool Canvas::IsDrawnRoot(const Canvas* c) { return c->isActiveAndEnabled() && c->rectTransform().rootCanvas_ == c; }
+bool Canvas::DrawnBefore(const Canvas* a, const Canvas* b) {
+  return a->sortOrder_ != b->sortOrder_ ? a->sortOrder_ < b->sortOrder_ : a->serial_ < b->serial_;
+}
+
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : Registry().enabled)
-    if (c->isActiveAndEnabled() && c->rectTransform().rootCanvas_ == c) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortOrder_ != b->sortOrder_ ? a->sortOrder_ < b->sortOrder_ : a->serial_ < b->serial_;
-  });
+  FillRootCanvases(out, Registry().enabled, IsDrawnRoot, DrawnBefore);
   return out;
+}
+
+const std::vector<Canvas*>& Canvas::RootCanvasesScratch() {
+  static std::vector<Canvas*> scratch;  // main thread only
+  FillRootCanvases(scratch, Registry().enabled, IsDrawnRoot, DrawnBefore);
+  return scratch;
 }
 
 const std::vector<Graphic*>& Canvas::graphicsInOrder() const {
@@ -207,12 +225,24 @@ void Canvas::UpdateNow() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : RootCanvases()) c->UpdateNow();
+  // A copy: updating may enable or disable canvases. Kept between frames so a warm frame
+  // allocates nothing; a nested call (a size listener forcing layout) takes its own.
+  static std::vector<Canvas*> roots;
+  static int depth = 0;
+  if (depth > 0) {
+    for (Canvas* c : RootCanvases()) c->UpdateNow();
+    return;
+  }
+  ++depth;
+  roots = RootCanvasesScratch();
+  for (Canvas* c : roots) c->UpdateNow();
+  --depth;
 }
 
 void Canvas::RenderAll() {
   if (!Renderer::InFrame()) return;
-  const std::vector<Canvas*> roots = RootCanvases();
+  static std::vector<Canvas*> roots;  // main thread only; kept so a warm frame allocates nothing
+  roots = RootCanvasesScratch();
   // Targets first: a screen canvas showing a target's texture then shows this frame's picture.
   for (Canvas* c : roots) {
     // A released target draws nothing (the canvas must not fall back onto the screen).

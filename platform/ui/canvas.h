@@ -145,6 +145,10 @@ class Canvas : public Component {
   friend class CanvasScaler;
   void Rebatch();
   void BuildNodes();
+  static bool IsDrawnRoot(const Canvas* c);
+  static bool DrawnBefore(const Canvas* a, const Canvas* b);
+  // RootCanvases into a vector kept between calls (valid until the next call).
+  static const std::vector<Canvas*>& RootCanvasesScratch();
 
   int sortOrder_ = 0;
   RenderTarget target_;
