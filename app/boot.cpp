@@ -7,6 +7,7 @@
 #include "games/squishies/registrar.h"
 #include "instruments/registrar.h"
 #include "nail_salon/registrar.h"
+#include "phone/registrar.h"
 #include "platform/ads/ads.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio.h"
@@ -77,6 +78,7 @@ void Boot(const BootOptions& options) {
   Fenlora::Instrumentos::Registrar();
   Fenlora::Helados::Registrar();
   Fenlora::Chat::Registrar();
+  Fenlora::Telefono::Registrar();
   Fenlora::BolasDeNieve::Registrar();
   Fenlora::Unas::Registrar();
 }
