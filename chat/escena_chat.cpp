@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/core/escenas.h"
 #include "shell/minijuego/escena_minijuego.h"
+#include "shell/ui/armado.h"
 #include "shell/ui/avatar_spine.h"
 #include "shell/ui/boton_rebote.h"
 #include "shell/ui/imagen_hija.h"
@@ -37,24 +38,13 @@ const platform::Color Gris{0.45f, 0.45f, 0.52f, 1};
 
 RectTransform& Rt(Object& o) { return platform::EnsureRectTransform(o); }
 
-Sprite SpriteSiHay(std::string_view ruta) { return Resources::Exists(ruta) ? Resources::LoadSprite(ruta) : Sprite{}; }
+using UI::CopiarRect;
+using UI::Estirar;
+using UI::SpriteDe;
+using UI::SpriteSiHay;
 Sprite Pieza(std::string_view nombre) { return SpriteSiHay("chat/" + std::string(nombre)); }
-
-platform::SharedClip Clip(std::string_view ruta) {
-  return !ruta.empty() && Resources::Exists(ruta) ? Resources::LoadClip(ruta) : nullptr;
-}
-
-Object* Nuevo(std::string nombre, Object* padre) {
-  Object* o = platform::CreateUiObject(std::move(nombre), padre);
-  o->SetLayer(platform::UiLayer);
-  return o;
-}
-
-void Estirar(RectTransform& r, Vec2 min = {0, 0}, Vec2 max = {0, 0}) {
-  r.SetAnchors({0, 0}, {1, 1});
-  r.SetOffsetMin(min);
-  r.SetOffsetMax(max);
-}
+platform::SharedClip Clip(std::string_view ruta) { return UI::ClipSiHay(ruta); }
+Object* Nuevo(std::string nombre, Object* padre) { return UI::NuevoUi(std::move(nombre), padre); }
 
 // A strip across its parent's top: `arriba` below the top edge, `alto` high.
 void Franja(RectTransform& r, float arriba, float alto, float izq = 0, float der = 0) {
@@ -118,18 +108,6 @@ TextoConIcono* ConIcono(platform::Text* t) {
   ti->texto = t;
   ti->icono = icono;
   return ti;
-}
-
-Sprite SpriteDe(const Object* o) {
-  auto* img = o ? o->GetComponent<platform::Image>() : nullptr;
-  return img ? img->sprite() : Sprite{};
-}
-
-void CopiarRect(RectTransform& a, const RectTransform& de) {
-  a.SetAnchors(de.anchorMin(), de.anchorMax());
-  a.SetPivot(de.pivot());
-  a.SetSizeDelta(de.sizeDelta());
-  a.SetAnchoredPosition(de.anchoredPosition());
 }
 
 }  // namespace
@@ -273,21 +251,7 @@ ContactosChat* Construir(std::vector<ContactosChat::Contacto> datos) {
   // Built inactive so every field is in place before the components wake.
   Object* raiz = Object::Create(std::string(Escenas::Chat));
   raiz->SetActive(false);
-  platform::Canvas* canvas = platform::Canvas::Create({.name = "Canvas",
-                                                       .parent = raiz,
-                                                       .scaleMode = platform::ScaleMode::ScaleWithScreenSize,
-                                                       .referenceResolution = {1242, 2688},
-                                                       .screenMatchMode = platform::ScreenMatchMode::MatchWidthOrHeight,
-                                                       .matchWidthOrHeight = 0});
-  canvas->object().SetLayer(platform::UiLayer);
-  if (!platform::EventSystem::Current()) platform::EventSystem::EnsureExists();
-  Object* lienzo = &canvas->object();
-  Estirar(Img("Fondo", lienzo, Pieza("fondo"),
-              Pieza("fondo") ? platform::Color::White() : platform::Color{0.96f, 0.95f, 1, 1})
-              ->rectTransform());
-  Object* zona = Nuevo("ZonaSegura", lienzo);
-  Estirar(Rt(*zona));
-  zona->AddComponent<UI::SafeAreaFitter>();
+  Object* zona = UI::ArmarLienzo(raiz, Pieza("fondo"), {0.96f, 0.95f, 1, 1});
   const Sprite marco = Pieza("marco-foto");
 
   // ---- the conversation ----

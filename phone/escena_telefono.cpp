@@ -11,10 +11,10 @@
 #include "platform/ui/rect_transform.h"
 #include "shell/core/escenas.h"
 #include "shell/minijuego/escena_minijuego.h"
+#include "shell/ui/armado.h"
 #include "shell/ui/boton_rebote.h"
 #include "shell/ui/escalar_diseno.h"
 #include "shell/ui/imagen_hija.h"
-#include "shell/ui/safe_area_fitter.h"
 
 namespace Fenlora::Telefono {
 
@@ -36,25 +36,14 @@ const platform::Color Blanco = platform::Color::White();
 
 RectTransform& Rt(Object& o) { return platform::EnsureRectTransform(o); }
 
-Sprite SpriteSiHay(std::string_view ruta) { return Resources::Exists(ruta) ? Resources::LoadSprite(ruta) : Sprite{}; }
+using UI::CopiarRect;
+using UI::Estirar;
+using UI::SpriteDe;
+using UI::SpriteSiHay;
 Sprite Pieza(std::string_view nombre) { return SpriteSiHay("telefono/" + std::string(nombre)); }
-
-platform::SharedClip Clip(std::string_view ruta) {
-  return !ruta.empty() && Resources::Exists(ruta) ? Resources::LoadClip(ruta) : nullptr;
-}
+platform::SharedClip Clip(std::string_view ruta) { return UI::ClipSiHay(ruta); }
 platform::SharedClip Sonido(std::string_view nombre) { return Clip("telefono/sonidos/" + std::string(nombre)); }
-
-Object* Nuevo(std::string nombre, Object* padre) {
-  Object* o = platform::CreateUiObject(std::move(nombre), padre);
-  o->SetLayer(platform::UiLayer);
-  return o;
-}
-
-void Estirar(RectTransform& r, Vec2 min = {0, 0}, Vec2 max = {0, 0}) {
-  r.SetAnchors({0, 0}, {1, 1});
-  r.SetOffsetMin(min);
-  r.SetOffsetMax(max);
-}
+Object* Nuevo(std::string nombre, Object* padre) { return UI::NuevoUi(std::move(nombre), padre); }
 
 // Centred on x, `arriba` below the parent's top edge (its centre), `lado` square.
 void Arriba(RectTransform& r, float x, float arriba, Vec2 tam) {
@@ -115,11 +104,6 @@ TecladoTelefono* ArmarTeclado(std::string nombre, Object* padre, float arriba, f
   return teclado;
 }
 
-Sprite SpriteDe(const Object* o) {
-  auto* img = o ? o->GetComponent<platform::Image>() : nullptr;
-  return img ? img->sprite() : Sprite{};
-}
-
 // A contact row: its background, the round photo, the name and a small call mark.
 Object* CrearRenglon(Object* padre, std::string nombre, const Sprite& fondo, const Sprite& marca, float puntos,
                      platform::Color color) {
@@ -150,13 +134,6 @@ Object* CrearRenglon(Object* padre, std::string nombre, const Sprite& fondo, con
   rm.SetSizeDelta({120, 120});
   rm.SetAnchoredPosition({-36, 0});
   return f;
-}
-
-void CopiarRect(RectTransform& a, const RectTransform& de) {
-  a.SetAnchors(de.anchorMin(), de.anchorMax());
-  a.SetPivot(de.pivot());
-  a.SetSizeDelta(de.sizeDelta());
-  a.SetAnchoredPosition(de.anchoredPosition());
 }
 
 // A tab: its icon over its label.
@@ -262,20 +239,7 @@ TelefonoJuego* Construir(std::vector<TelefonoJuego::Contacto> datos) {
   // Built inactive so every field is in place before the components wake.
   Object* raiz = Object::Create(std::string(Escenas::Telefono));
   raiz->SetActive(false);
-  platform::Canvas* canvas = platform::Canvas::Create({.name = "Canvas",
-                                                       .parent = raiz,
-                                                       .scaleMode = platform::ScaleMode::ScaleWithScreenSize,
-                                                       .referenceResolution = {1242, 2688},
-                                                       .screenMatchMode = platform::ScreenMatchMode::MatchWidthOrHeight,
-                                                       .matchWidthOrHeight = 0});
-  canvas->object().SetLayer(platform::UiLayer);
-  if (!platform::EventSystem::Current()) platform::EventSystem::EnsureExists();
-  Object* lienzo = &canvas->object();
-  Estirar(Img("Fondo", lienzo, Pieza("fondo"), Pieza("fondo") ? Blanco : platform::Color{0.95f, 0.96f, 1, 1})
-              ->rectTransform());
-  Object* zona = Nuevo("ZonaSegura", lienzo);
-  Estirar(Rt(*zona));
-  zona->AddComponent<UI::SafeAreaFitter>();
+  Object* zona = UI::ArmarLienzo(raiz, Pieza("fondo"), {0.95f, 0.96f, 1, 1});
   Object* pantallas = Nuevo("Pantallas", zona);
   Estirar(Rt(*pantallas));
   auto* tel = pantallas->AddComponent<TelefonoJuego>();

@@ -7,6 +7,7 @@ Groups: ficha carga configuracion toque main fondos miniaturas reproductor canci
         snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
         helados helados-sonidos chat chat-sonidos squishies
         squishies-sonidos unas unas-sonidos unas-musica unas-album
+        telefono telefono-sonidos telefono-voces
 """
 import argparse
 import json
@@ -28,6 +29,7 @@ import audio  # noqa: E402
 import chat  # noqa: E402
 import colorear  # noqa: E402
 import snowboard  # noqa: E402
+import telefono  # noqa: E402
 import helados  # noqa: E402
 import squishies  # noqa: E402
 import unas  # noqa: E402
@@ -698,6 +700,9 @@ BUILDERS = {
     "unas-sonidos": unas.build_sounds,
     "unas-musica": lambda c: build_song(c, os.path.join("unas", "musica.json"), "unas/sonidos/musica"),
     "unas-album": lambda c: unas_album.build(c, shared_shapes()),
+    "telefono": telefono.build_art,
+    "telefono-sonidos": telefono.build_sounds,
+    "telefono-voces": telefono.build_voices,
 }
 
 

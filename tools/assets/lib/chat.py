@@ -54,7 +54,7 @@ def _badge(text, w, h, top, bottom):
     return over(img, big.resize((w, h)))
 
 
-def _foto(c, code):
+def foto_redonda(c, code):
     """A round photo: the face on a lilac disc, cut to the disc so it fits the round frames."""
     from PIL import ImageChops
     disc = Mask(180, 180).ellipse(90, 90, 89).result()
@@ -99,7 +99,7 @@ def build_art(c):
             for m in story:
                 if m.get("icono"):
                     iconos.add(m["icono"])
-    emojis += [(f"chat/fotos/{k}", _foto(c, k), {}) for k in sorted(fotos)]
+    emojis += [(f"chat/fotos/{k}", foto_redonda(c, k), {}) for k in sorted(fotos)]
     emojis += [(f"chat/iconos/{k}", c.emoji(k, 96), {}) for k in sorted(iconos)]
     c.pack.atlas("chat/atlas-emojis", emojis, width=1024)
     c.pack.data("chat/contactos", record)
