@@ -1,6 +1,6 @@
 // A tour of every screen a parent sees (home, settings, the music player, the colouring picker
-// and a picture) in a landscape desktop window, on a 4:3 tablet and on a tall phone: every
-// control lies on the screen and none under the ad banner.
+// and a picture, the phone's keypad, contacts and a call) in a landscape desktop window, on a 4:3
+// tablet and on a tall phone: every control lies on the screen and none under the ad banner.
 #include <string>
 #include <vector>
 
@@ -119,7 +119,13 @@ TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
   check("key back\nwait 2\ntap-object " + home + "IconoColorear\nwait 5\n", "picker");
   EXPECT_EQ(platform::Scenes::Current(), "Colorear");
   check("tap-object Colorear/Canvas/Elegir/ZonaSegura/Vista/Contenido/Tarjeta-1\nwait 4\n", "picture");
-  EXPECT_EQ(screens, 5);
+  // The phone: the keypad, the contacts and a call.
+  const std::string tel = "Telefono/Canvas/ZonaSegura/Pantallas/";
+  check("key back\nwait 2\nkey back\nwait 3\ntap-object " + home + "Dock/IconoTelefono\nwait 3\n", "phone keypad");
+  EXPECT_EQ(platform::Scenes::Current(), "Telefono");
+  check("tap-object " + tel + "Pestanas/PestanaContactos\nwait 1\n", "phone contacts");
+  check("tap-object " + tel + "Contactos/Ventana/Lista/contacto-mom\nwait 1\n", "phone call");
+  EXPECT_EQ(screens, 8);
   platform::Resources::Reset();
 }
 

@@ -75,13 +75,23 @@ TEST_F(EntrantesTest, CallsInBetweenPauseTheCountWithoutResettingIt) {
 
 TEST_F(EntrantesTest, NoCallStartsWhileASceneChangeRunsOrAfterTheSceneStartedToBeLeft) {
   Abrir();
-  T().esperaEntrante = 0.5f;
-  UI::PantallaCarga::Cambiar("Main");  // no template: the change is immediate, so drive the flag directly
-  h.Frames(1);
-  T().saliendo = true;
-  h.Advance(2);
+  T().esperaEntrante = 0.05f;
+  T().saliendo = true;  // the scene started to be left
+  h.Advance(1);
   EXPECT_EQ(T().fase, Fase::Marcando);
   EXPECT_EQ(T().entrantesRecibidas, 0);
+  T().saliendo = false;
+  platform::Ref<TelefonoJuego> telefono(tel);
+  UI::PantallaCarga::Cambiar("Main");
+  ASSERT_TRUE(UI::PantallaCarga::Pasando());
+  int cuadros = 0;
+  while (UI::PantallaCarga::Pasando() && telefono && cuadros < 600) {
+    EXPECT_EQ(telefono->fase, Fase::Marcando);
+    EXPECT_EQ(telefono->entrantesRecibidas, 0);
+    h.Frames(1);
+    ++cuadros;
+  }
+  EXPECT_GT(cuadros, 10);
 }
 
 TEST_F(EntrantesTest, TwoContactsAlternateAndOneContactCallsEveryTime) {

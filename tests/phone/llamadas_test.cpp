@@ -372,6 +372,37 @@ TEST_F(LlamadasTest, CallsWithoutPhrasesTalkAtTheNamesPitchAndWithPhrasesAtOne) 
   EXPECT_EQ(Oido(6) & Voz, 0);
 }
 
+TEST_F(LlamadasTest, ATalkingTurnPlaysASnippetOfTheVoiceFromARandomPlaceAndFadesOutFrameByFrame) {
+  Abrir();
+  T().turnoVoz = {2, 2};
+  T().turnoNino = {1, 1};
+  std::set<int> desdes;
+  for (int vez = 0; vez < 6; ++vez) {
+    T().LlamarContacto(2);
+    ASSERT_TRUE(Hasta([&] { return T().fase == Fase::Hablando && T().fuenteLlamada->isPlaying(); }, 4));
+    const double desde = T().fuenteLlamada->time();
+    EXPECT_LE(desde, 6 - 2 + 0.05);  // a 2 s snippet fits inside the 6 s voice
+    desdes.insert(static_cast<int>(desde * 10));
+    EXPECT_EQ(T().fuenteLlamada->clip(), T().voz);
+    const float tono = T().fuenteLlamada->pitch();
+    const double inicio = platform::Time::RealTime();
+    ASSERT_TRUE(Hasta([&] { return T().fuenteLlamada->volume() < 1; }, 3));
+    EXPECT_NEAR(platform::Time::RealTime() - inicio, 2 / tono, 0.05);
+    std::vector<float> volumenes;
+    while (T().fuenteLlamada->isPlaying() && volumenes.size() < 30) {
+      volumenes.push_back(T().fuenteLlamada->volume());
+      h.Frames(1);
+    }
+    EXPECT_GE(volumenes.size(), 8u);  // 0.15 s at 60 frames a second
+    EXPECT_LE(volumenes.size(), 10u);
+    for (std::size_t i = 1; i < volumenes.size(); ++i) EXPECT_LT(volumenes[i], volumenes[i - 1]);
+    EXPECT_FLOAT_EQ(T().fuenteLlamada->volume(), 1);
+    T().Terminar(false);
+    h.Advance(1.05);
+  }
+  EXPECT_GT(desdes.size(), 2u);
+}
+
 TEST_F(LlamadasTest, PhrasesFollowTheLanguagePortugueseFallsBackToEnglishAndSpanishNever) {
   TelefonoJuego::Contacto c = Contacto("X");
   const platform::SharedClip es = ClipBit("es", Frase, 0.2), en = ClipBit("en", Frase, 0.2),

@@ -31,9 +31,9 @@ ROWS = {"1": 697, "2": 697, "3": 697, "4": 770, "5": 770, "6": 770, "7": 852, "8
         "*": 941, "0": 941, "#": 941}
 COLS = {"1": 1209, "4": 1209, "7": 1209, "*": 1209, "2": 1336, "5": 1336, "8": 1336, "0": 1336,
         "3": 1477, "6": 1477, "9": 1477, "#": 1477}
-# Voices are kept small: mono at 16 kHz, the lowest Vorbis quality that still speaks clearly.
-VOICE_RATE = 16000
-VOICE_QUALITY = "0"
+# Voices are kept small: mono, low-passed, at the lowest Vorbis quality that still speaks clearly
+# (at the pack's one rate, 48 kHz).
+VOICE_QUALITY = "-1"
 
 
 def key_name(k):
@@ -263,18 +263,10 @@ def build_sounds(c):
 # voices
 
 def _small_clip(c, path, x):
-    """A voice clip at 16 kHz mono and low Vorbis quality: speech needs no more."""
+    """A voice clip, mono at low Vorbis quality: speech needs no more."""
     stem = path.replace("/", ".")
     wav = os.path.join(c.work, stem + ".wav")
-    n = int(round(len(x) * VOICE_RATE / audio.RATE))
-    y = np.interp(np.arange(n) * audio.RATE / VOICE_RATE, np.arange(len(x)), x)
-    y = audio.fade_edges(y)
-    pcm = np.clip(np.round(y * 32767), -32768, 32767).astype("<i2")
-    with wave.open(wav, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(VOICE_RATE)
-        w.writeframes(pcm.tobytes())
+    audio.write_wav(wav, audio.fade_edges(audio.lowpass(np.asarray(x), 6000)))
     rel = f"audio/{stem}.ogg"
     subprocess.run(["oggenc", "-Q", "-q", VOICE_QUALITY, "--serial", str(audio.serial_for(path)),
                     "-o", os.path.join(c.out, rel), wav], check=True)
