@@ -338,18 +338,18 @@ TelefonoJuego* Construir(std::vector<TelefonoJuego::Contacto> datos) {
   Arriba(estado->rectTransform(), 0, 230, {1100, 100});
   estado->SetRichText(true);
   Object* anillos = Nuevo("Anillos", contenido);
-  Arriba(Rt(*anillos), 0, 780, {1000, 1000});
-  for (float lado : {780.0f, 960.0f}) {
+  Arriba(Rt(*anillos), 0, 840, {1000, 1000});
+  for (float lado : {840.0f, 1000.0f}) {
     platform::Image* a = Img("Anillo", anillos, {}, {0.86f, 0.74f, 1, 0.85f});
     Arriba(a->rectTransform(), 0, 500, {lado, lado});
     tel->anillos.emplace_back(a);
   }
   Object* personaje = Nuevo("Personaje", contenido);
-  Arriba(Rt(*personaje), 0, 780, {640, 640});
+  Arriba(Rt(*personaje), 0, 840, {720, 720});
   platform::Image* foto = Img("Foto", personaje, {});
   foto->SetPreserveAspect(true);
   Estirar(foto->rectTransform());
-  TecladoTelefono* tecladoLlamada = ArmarTeclado("TecladoLlamada", contenido, 380, 200, {260, 235});
+  TecladoTelefono* tecladoLlamada = ArmarTeclado("TecladoLlamada", contenido, 480, 200, {260, 235});
   tecladoLlamada->fuente = tel->fuenteUI.Get();
   tecladoLlamada->object().SetActive(false);
 

@@ -498,8 +498,9 @@ TEST_F(LlamadasTest, TwoContactsWithDifferentCharactersEachShowTheirOwnAndAPhoto
   s = T().spineLlamada.Get();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->skeletonData(), T().contactos[1].spine);
-  // Scaled to 95 % of the character's place by the box: centre 50 + 300 at 608 / 600.
-  const float alto = 640 * 0.95f;
+  // Scaled to 95 % of the character's place by the box: its centre, 50 + 300, goes to the middle.
+  const float alto = platform::EnsureRectTransform(*T().personaje.Get()).rect().height * 0.95f;
+  ASSERT_GT(alto, 300);
   EXPECT_NEAR(s->transform().localScale().x, alto / 600, 1e-4f);
   EXPECT_NEAR(s->rectTransform().anchoredPosition().y, -350 * alto / 600, 1e-3f);
   EXPECT_EQ(s->rectTransform().sizeDelta(), (platform::Vec2{300, 600}));

@@ -3,6 +3,7 @@
 // scroll view.
 #include <gtest/gtest.h>
 
+#include "platform/io/data_folder.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/scroll_rect.h"
@@ -245,6 +246,26 @@ TEST_F(PantallasTest, TheListIsWrappedInAnElasticScrollViewOnceAndLeftAloneWhenI
   int ventanas = 0;
   for (platform::Object* o : ventana->parent()->children()) ventanas += o->name() == "Ventana";
   EXPECT_EQ(ventanas, 1);
+}
+
+TEST_F(PantallasTest, ThePhoneStoresNothing) {
+  const std::string antes = ArchivoPreferencias();
+  Abrir();
+  for (const char* d : {"1", "2", "3"}) T().Teclear(d);
+  T().Borrar();
+  T().MostrarContactos(true, true);
+  T().LlamarContacto(2);
+  h.Advance(4);
+  T().CambiarAudio();
+  T().Terminar(true);
+  h.Advance(1.1);
+  T().Recibir();
+  T().Contestar();
+  h.Advance(2);
+  platform::Object::Destroy(&T().object());  // the controller's end stores nothing either
+  h.Frames(2);
+  EXPECT_EQ(ArchivoPreferencias(), antes);
+  EXPECT_TRUE(platform::DataFolder::ListFiles("").empty());
 }
 
 TEST_F(PantallasTest, WithoutContactsTheSceneStillOpensAndIncomingCallsOnlyCount) {
