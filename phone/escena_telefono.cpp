@@ -95,7 +95,8 @@ TecladoTelefono* ArmarTeclado(std::string nombre, Object* padre, float arriba, f
     platform::Image* img = Img("tecla-" + NombreTecla(valor), o, Pieza("teclas/" + NombreTecla(valor)));
     img->SetRaycastTarget(true);
     img->SetPreserveAspect(true);
-    Arriba(img->rectTransform(), (static_cast<float>(i % 3) - 1) * paso.x, arriba + static_cast<float>(i / 3) * paso.y,
+    const int fila = i / 3, columna = i % 3;
+    Arriba(img->rectTransform(), static_cast<float>(columna - 1) * paso.x, arriba + static_cast<float>(fila) * paso.y,
            {lado, lado});
     auto* tecla = img->object().AddComponent<TeclaTelefono>();
     tecla->valor = std::string(valor);
@@ -304,7 +305,8 @@ TelefonoJuego* Construir(std::vector<TelefonoJuego::Contacto> datos) {
   rr.SetAnchoredPosition({310, 0});
   platform::Image *iconoContactos = nullptr, *iconoTeclado = nullptr;
   platform::Text *textoContactos = nullptr, *textoTeclado = nullptr;
-  platform::Button* pestanaContactos = Pestana("PestanaContactos", &barra->object(), -310, iconoContactos, textoContactos);
+  platform::Button* pestanaContactos =
+      Pestana("PestanaContactos", &barra->object(), -310, iconoContactos, textoContactos);
   platform::Button* pestanaTeclado = Pestana("PestanaTeclado", &barra->object(), 310, iconoTeclado, textoTeclado);
   pantallas->AddComponent<AcomodarTelefono>()->Conectar(&barra->object(), {pantallaTeclado, pantallaContactos});
 

@@ -9,8 +9,8 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
-#include "platform/ui/events.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/events.h"
 #include "platform/ui/image.h"
 
 namespace Fenlora::Telefono {

@@ -80,13 +80,14 @@ void TelefonoJuego::Contestar() {
 void TelefonoJuego::PintarEntrante(bool entrante) {
   platform::Button* contestar = botonContestar.Get();
   if (!contestar) return;
-  for (platform::Component* c : std::initializer_list<platform::Component*>{
-           botonAudio.Get(), botonTecladoLlamada.Get(), etiquetaAudio.Get(), etiquetaTeclado.Get()})
+  for (platform::Component* c : std::initializer_list<platform::Component*>{botonAudio.Get(), botonTecladoLlamada.Get(),
+                                                                            etiquetaAudio.Get(), etiquetaTeclado.Get()})
     if (c) c->object().SetActive(!entrante);
   contestar->object().SetActive(entrante);
   if (platform::Text* t = etiquetaContestar.Get()) t->object().SetActive(entrante);
   const float corrido = entrante ? -separacionEntrante : 0;
-  if (platform::Button* b = botonColgar.Get()) platform::EnsureRectTransform(b->object()).SetAnchoredPosition(lugarColgar + platform::Vec2{corrido, 0});
+  if (platform::Button* b = botonColgar.Get())
+    platform::EnsureRectTransform(b->object()).SetAnchoredPosition(lugarColgar + platform::Vec2{corrido, 0});
   if (platform::Text* t = etiquetaColgar.Get())
     t->rectTransform().SetAnchoredPosition(lugarEtiquetaColgar + platform::Vec2{corrido, 0});
   latido.Kill();
@@ -170,9 +171,11 @@ std::vector<platform::Color32> TelefonoJuego::PixelesAnillo(int tam, float groso
 }
 
 platform::Sprite TelefonoJuego::Anillo(int tam, float grosor) {
-  platform::Texture tex = platform::Texture::Create(
-      tam, tam, PixelesAnillo(tam, grosor),
-      {.filter = platform::FilterMode::Bilinear, .wrap = platform::WrapMode::Clamp, .mipmaps = false, .name = "anillo"});
+  platform::Texture tex = platform::Texture::Create(tam, tam, PixelesAnillo(tam, grosor),
+                                                    {.filter = platform::FilterMode::Bilinear,
+                                                     .wrap = platform::WrapMode::Clamp,
+                                                     .mipmaps = false,
+                                                     .name = "anillo"});
   platform::Sprite s = platform::Sprite::FromTexture(tex, "anillo", 100);
   texturasHechas.push_back(tex);
   spritesHechos.push_back(s);

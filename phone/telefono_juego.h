@@ -100,8 +100,8 @@ class TelefonoJuego : public platform::Component {
   platform::Color fondoSpine{0.8863f, 0.8314f, 1, 1};
   platform::Color contornoSpine{0.0196f, 0.0824f, 0.2078f, 1};
   float yAbajo = 480, yArriba = 850;
-  Armar armarRenglon;  // a contact row like the given one
-  Armar armarBoton;    // a round button like the call button
+  Armar armarRenglon;   // a contact row like the given one
+  Armar armarBoton;     // a round button like the call button
   Armar armarEtiqueta;  // a label like the given one
 
   // ---------------------------------------------------------------- set on the scene: incoming
@@ -123,7 +123,7 @@ class TelefonoJuego : public platform::Component {
   int segundosMostrados = -1;
   float tonoVoz = 1;
   platform::SharedClip vozLlamada;
-  const std::vector<platform::SharedClip>* frasesLlamada = nullptr;  // none: talk with vozLlamada
+  const std::vector<platform::SharedClip>* frasesLlamada = nullptr;    // none: talk with vozLlamada
   const std::vector<platform::SharedClip>* frasesRevueltas = nullptr;  // the array the bag was made for
   std::vector<int> bolsaFrases;
   int ultimaFrase = -1;

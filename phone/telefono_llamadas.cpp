@@ -46,7 +46,8 @@ void TelefonoJuego::LlamarNumero() {
   }
   platform::SharedClip vozNumero;
   if (!vocesNumeros.empty())
-    vozNumero = vocesNumeros[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(vocesNumeros.size())))];
+    vozNumero =
+        vocesNumeros[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(vocesNumeros.size())))];
   llamando = nullptr;
   Empezar(numero, fotoDesconocido, nullptr, std::move(vozNumero), true);
 }
@@ -186,8 +187,7 @@ void TelefonoJuego::Bambolear() {
 void TelefonoJuego::DejarDeHablar() {
   hablando.Kill();
   hablando = {};
-  if (platform::Object* p = personaje.Get())
-    Tweens::Scale(p->transform(), 1, 0.15f).SetRealTime().SetLink(p);
+  if (platform::Object* p = personaje.Get()) Tweens::Scale(p->transform(), 1, 0.15f).SetRealTime().SetLink(p);
   Animar(animQuieta, true);
 }
 
@@ -317,12 +317,8 @@ const std::vector<platform::SharedClip>* TelefonoJuego::Frases(const Contacto* c
     case Lengua::Portugues:
       elegidas = Hay(contacto->frasesPortugues) ? &contacto->frasesPortugues : &contacto->frasesIngles;
       break;
-    case Lengua::Espanol:
-      elegidas = &contacto->frasesEspanol;
-      break;
-    default:
-      elegidas = &contacto->frasesIngles;
-      break;
+    case Lengua::Espanol: elegidas = &contacto->frasesEspanol; break;
+    default: elegidas = &contacto->frasesIngles; break;
   }
   return Hay(*elegidas) ? elegidas : nullptr;
 }

@@ -108,7 +108,8 @@ void TelefonoJuego::MostrarContactos(bool valor, bool conSonido) {
   if (Object* r = resaltado.Get()) {
     RectTransform& rt = platform::EnsureRectTransform(*r);
     Tweens::Kill(&rt);
-    const float x = objetivo ? platform::EnsureRectTransform(objetivo->object()).anchoredPosition().x : rt.anchoredPosition().x;
+    const float x =
+        objetivo ? platform::EnsureRectTransform(objetivo->object()).anchoredPosition().x : rt.anchoredPosition().x;
     if (!conSonido) {
       rt.SetAnchoredPosition({x, rt.anchoredPosition().y});
       return;

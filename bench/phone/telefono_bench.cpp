@@ -35,7 +35,8 @@ void BM_AnilloTodosLosPixeles(benchmark::State& state) {
       for (int x = 0; x < Tam; ++x) {
         const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
         const float a = 255 * std::clamp(r - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - (r - t) + 0.5f, 0.0f, 1.0f);
-        px[static_cast<std::size_t>(y * Tam + x)].a = static_cast<unsigned char>(std::nearbyint(a));
+        px[static_cast<std::size_t>(y) * Tam + static_cast<std::size_t>(x)].a =
+            static_cast<unsigned char>(std::nearbyint(a));
       }
     benchmark::DoNotOptimize(px.data());
   }

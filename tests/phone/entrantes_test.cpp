@@ -130,9 +130,7 @@ TEST_F(EntrantesTest, AnUnansweredCallRingsShakesEverySecondAndIsMissedAfter20sW
     const bool gira = std::abs(T().personaje->transform().localEulerAngles().z) > 0.01f;
     if (gira && quieto) ++sacudidas;
     quieto = !gira;
-    if (T().fase == Fase::Entrante) {
-      ASSERT_TRUE(Suena(Timbre));
-    }
+    if (T().fase == Fase::Entrante) { ASSERT_TRUE(Suena(Timbre)); }
   }
   EXPECT_NEAR(platform::Time::RealTime() - inicio, 20, 0.05);
   EXPECT_EQ(sacudidas, 20);
@@ -190,19 +188,21 @@ TEST_F(EntrantesTest, RingsAreDrawnPerPixelWithTheBandsAlphaAndHalvesToEven) {
   const float c = 255.5f, radio = 255, grueso = tam * grosor;
   auto formula = [&](int x, int y) {
     const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
-    const float a = 255 * std::clamp(radio - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - (radio - grueso) + 0.5f, 0.0f, 1.0f);
+    const float a =
+        255 * std::clamp(radio - d + 0.5f, 0.0f, 1.0f) * std::clamp(d - (radio - grueso) + 0.5f, 0.0f, 1.0f);
     return static_cast<int>(std::nearbyint(a));
   };
   // Every pixel as the plain formula gives it.
   for (int y = 0; y < tam; ++y)
-    for (int x = 0; x < tam; ++x) ASSERT_EQ(px[static_cast<std::size_t>(y * tam + x)].a, formula(x, y)) << x << "," << y;
+    for (int x = 0; x < tam; ++x)
+      ASSERT_EQ(px[static_cast<std::size_t>(y * tam + x)].a, formula(x, y)) << x << "," << y;
   struct Muestra {
     int x, y, alfa;
   } muestras[] = {{255, 255, 0}, {0, 0, 0}, {511, 255, 0}, {1, 255, 255}, {20, 255, 255}, {40, 255, 0}};
   for (const Muestra& m : muestras) EXPECT_EQ(px[static_cast<std::size_t>(m.y * tam + m.x)].a, m.alfa) << m.x;
   // About 36 texture pixels thick for a ring 200 units wide (14 x 512 / 200).
   int opacos = 0;
-  for (int x = 0; x < tam / 2; ++x) opacos += px[static_cast<std::size_t>(255 * tam + x)].a > 127;
+  for (int x = 0; x < tam / 2; ++x) opacos += px[std::size_t{255} * tam + static_cast<std::size_t>(x)].a > 127;
   EXPECT_NEAR(opacos, 14.0 * 512 / 200, 1.5);
   EXPECT_EQ(px[100].r, 255);
   // Halves to even: 127.5 -> 128 and 0.5 -> 0 (a value exactly between rounds to the even one).

@@ -93,6 +93,7 @@ TEST_F(LlamadasTest, ABusyNumberPlaysThreeBusyTonesAndEndsWithoutTheHangUpTone) 
     oido |= Bits();
   }
   EXPECT_EQ(tonos, 3);
+  EXPECT_EQ(oido & Voz, 0);  // nobody answers a busy number
   EXPECT_EQ(T().fase, Fase::Colgada);
   EXPECT_EQ(Estado(), "Call ended");
   EXPECT_EQ(Oido(0.5) & Colgar, 0);
@@ -299,9 +300,9 @@ TEST_F(LlamadasTest, TheDotsStepEveryFourTenthsWithInvisibleDotsKeepingTheWidth)
     h.Advance(0.4);
     vistos.push_back(Estado());
   }
-  EXPECT_EQ(vistos, (std::vector<std::string>{"Calling.<alpha=#00>..", "Calling..<alpha=#00>.", "Calling...<alpha=#00>",
-                                              "Calling<alpha=#00>...", "Calling.<alpha=#00>..",
-                                              "Calling..<alpha=#00>."}));
+  EXPECT_EQ(vistos,
+            (std::vector<std::string>{"Calling.<alpha=#00>..", "Calling..<alpha=#00>.", "Calling...<alpha=#00>",
+                                      "Calling<alpha=#00>...", "Calling.<alpha=#00>..", "Calling..<alpha=#00>."}));
   Idioma::Cambiar(Lengua::Espanol);
   T().Terminar(false);
   h.Advance(1.1);
@@ -328,8 +329,12 @@ TEST_F(LlamadasTest, PitchesComeFromTheNameOverUtf16UnitsAndStayBetween092And112
       {"Mam\xC3\xA1 y pap\xC3\xA1 y la abuela", u"Mam\u00E1 y pap\u00E1 y la abuela"},
       {"Mam\xC3\xA1", u"Mam\u00E1"},
       {"Vov\xC3\xB3", u"Vov\u00F3"},
-      {"Sof\xC3\xAD" "a", u"Sof\u00EDa"},
-      {"Jo\xC3\xA3o Gon\xC3\xA7" "alves", u"Jo\u00E3o Gon\u00E7alves"},
+      {"Sof\xC3\xAD"
+       "a",
+       u"Sof\u00EDa"},
+      {"Jo\xC3\xA3o Gon\xC3\xA7"
+       "alves",
+       u"Jo\u00E3o Gon\u00E7alves"},
       {"\xF0\x9F\x90\xB6 Perrito", u"\xD83D\xDC36 Perrito"},
       {"5551234567", u"5551234567"},
       {"", u""},
@@ -415,7 +420,9 @@ TEST_F(LlamadasTest, PhrasesFollowTheLanguagePortugueseFallsBackToEnglishAndSpan
   auto deEs = [](const TelefonoJuego::Contacto& k) { return &k.frasesEspanol; };
   auto deEn = [](const TelefonoJuego::Contacto& k) { return &k.frasesIngles; };
   auto dePt = [](const TelefonoJuego::Contacto& k) { return &k.frasesPortugues; };
-  auto ninguna = [](const TelefonoJuego::Contacto&) { return static_cast<const std::vector<platform::SharedClip>*>(nullptr); };
+  auto ninguna = [](const TelefonoJuego::Contacto&) {
+    return static_cast<const std::vector<platform::SharedClip>*>(nullptr);
+  };
   const Caso casos[] = {
       {Lengua::Espanol, {es}, {en}, {pt}, deEs},
       {Lengua::Ingles, {es}, {en}, {pt}, deEn},

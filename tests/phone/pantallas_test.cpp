@@ -40,7 +40,8 @@ TEST_F(PantallasTest, TheSceneOpensOnTheKeypadWithItsTabHighlightedSilentlyAndNo
   Abrir();
   EXPECT_TRUE(T().pantallaTeclado->activeSelf());
   EXPECT_FALSE(T().pantallaContactos->activeSelf());
-  EXPECT_FLOAT_EQ(platform::EnsureRectTransform(*T().resaltado.Get()).anchoredPosition().x, X(T().pestanaTeclado.Get()));
+  EXPECT_FLOAT_EQ(platform::EnsureRectTransform(*T().resaltado.Get()).anchoredPosition().x,
+                  X(T().pestanaTeclado.Get()));
   EXPECT_EQ(T().textoPestanaTeclado->color(), T().colorActivo);
   EXPECT_EQ(T().textoPestanaContactos->color(), T().colorApagado);
   EXPECT_FALSE(T().botonBorrar->object().activeSelf());
@@ -138,7 +139,8 @@ TEST_F(PantallasTest, KeysDoNothingToTheNumberDuringACallOrWhileItCloses) {
 
 TEST_F(PantallasTest, PinnedContactsKeepTheirOrderAndTheOthersSortByNameIgnoringCaseAndAccents) {
   Abrir();
-  EXPECT_EQ(Renglones(), (std::vector<std::string>{"Mom", "Dad", "anna", "Bob", "\xC3\x89mile Zola", "Kitty Meow", "zoe"}));
+  EXPECT_EQ(Renglones(),
+            (std::vector<std::string>{"Mom", "Dad", "anna", "Bob", "\xC3\x89mile Zola", "Kitty Meow", "zoe"}));
 }
 
 TEST_F(PantallasTest, TheOrderFollowsTheNamesOfTheCurrentLanguage) {

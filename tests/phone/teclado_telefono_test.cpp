@@ -1,8 +1,9 @@
 // The keypad pieces: a key under two fingers, a key disabled while held, the keypad's tones and
 // values from hidden keys too, the repeating delete button, and the tab bar either side of 1500.
+#include "phone/teclado_telefono.h"
+
 #include <gtest/gtest.h>
 
-#include "phone/teclado_telefono.h"
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/phone/telefono_test_support.h"

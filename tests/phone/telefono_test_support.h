@@ -20,7 +20,8 @@
 
 namespace Fenlora::Telefono::testing {
 
-inline platform::Sprite SpriteDe(std::string nombre, int w = 8, int h = 8, platform::Color32 color = {200, 150, 100, 255}) {
+inline platform::Sprite SpriteDe(std::string nombre, int w = 8, int h = 8,
+                                 platform::Color32 color = {200, 150, 100, 255}) {
   std::vector<platform::Color32> px(static_cast<std::size_t>(w * h), color);
   platform::Texture tex = platform::Texture::Create(w, h, px, {.filter = platform::FilterMode::Point, .name = nombre});
   return platform::Sprite::Create({.texture = tex, .name = std::move(nombre)});
@@ -28,8 +29,8 @@ inline platform::Sprite SpriteDe(std::string nombre, int w = 8, int h = 8, platf
 
 // Levels of the clips, one bit each of Unidad: any sum of them tells which sound.
 inline constexpr float Unidad = 1.0f / 1024;
-inline constexpr int Marcar = 1, Ocupado = 2, Colgar = 4, Prender = 8, Apagar = 16, Voz = 32, Saludo = 64,
-                     Timbre = 128, Frase = 256;
+inline constexpr int Marcar = 1, Ocupado = 2, Colgar = 4, Prender = 8, Apagar = 16, Voz = 32, Saludo = 64, Timbre = 128,
+                     Frase = 256;
 
 // A clip whose every sample is the level of `bit`, so the mix of a frame adds the bits of what sounds.
 inline platform::SharedClip ClipBit(std::string nombre, int bit, double segundos) {
@@ -46,7 +47,7 @@ inline platform::SkeletonDataRef Personaje(const std::string& nombre, const std:
       nombre);
 }
 
-inline TelefonoJuego::Contacto Contacto(std::string en, bool primero = false) {
+inline TelefonoJuego::Contacto Contacto(const std::string& en, bool primero = false) {
   TelefonoJuego::Contacto c;
   c.nombreEspanol = en + " es";
   c.nombreIngles = en;
