@@ -1,7 +1,6 @@
 #include "chat/contactos_chat.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "platform/core/math.h"
@@ -12,6 +11,7 @@
 #include "shell/core/idioma.h"
 #include "shell/core/musica_del_menu.h"
 #include "shell/minijuego/escena_minijuego.h"
+#include "shell/ui/armado.h"
 #include "shell/ui/avatar_spine.h"
 #include "shell/ui/sonido_boton.h"
 
@@ -42,14 +42,7 @@ void Mostrar(platform::Component* c, bool si) {
 
 // ---------------------------------------------------------------- ContactosChat
 
-std::string ContactosChat::NombreFila(std::string_view ingles) {
-  std::string s = "contacto-";
-  for (char c : ingles) {
-    const auto u = static_cast<unsigned char>(c);
-    s += std::isspace(u) ? '-' : (u < 0x80 ? static_cast<char>(std::tolower(u)) : c);
-  }
-  return s;
-}
+std::string ContactosChat::NombreFila(std::string_view ingles) { return UI::NombreRenglon(ingles); }
 
 void ContactosChat::OnWake() {
   mostradas.assign(contactos.size(), 0);

@@ -2,7 +2,6 @@
 // highlight, typing and deleting the number, and the contact rows: copies for contacts without
 // one, names that fit, animated characters, the scroll view and the order.
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 
 #include "phone/telefono_juego.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_tweens.h"
 #include "shell/core/idioma.h"
+#include "shell/ui/armado.h"
 #include "shell/ui/avatar_spine.h"
 #include "shell/ui/sonido_boton.h"
 
@@ -167,11 +167,7 @@ std::string TelefonoJuego::Nombre(const Contacto& c) {
   return Idioma::T(c.nombreEspanol, c.nombreIngles, c.nombrePortugues);
 }
 
-std::string TelefonoJuego::NombreRenglon(std::string_view ingles) {
-  std::string s = "contacto-";
-  for (char c : platform::ToLower(ingles)) s += std::isspace(static_cast<unsigned char>(c)) ? '-' : c;
-  return s;
-}
+std::string TelefonoJuego::NombreRenglon(std::string_view ingles) { return UI::NombreRenglon(ingles); }
 
 void TelefonoJuego::ArmarScroll() {
   if (contactos.empty() || !contactos.front().boton) return;

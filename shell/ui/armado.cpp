@@ -1,8 +1,10 @@
 #include "shell/ui/armado.h"
 
+#include <cctype>
 #include <utility>
 
 #include "platform/resources/resources.h"
+#include "platform/text/letters.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/events.h"
 #include "platform/ui/image.h"
@@ -42,6 +44,12 @@ void CopiarRect(platform::RectTransform& a, const platform::RectTransform& de) {
   a.SetPivot(de.pivot());
   a.SetSizeDelta(de.sizeDelta());
   a.SetAnchoredPosition(de.anchoredPosition());
+}
+
+std::string NombreRenglon(std::string_view ingles) {
+  std::string s = "contacto-";
+  for (char c : platform::ToLower(ingles)) s += std::isspace(static_cast<unsigned char>(c)) ? '-' : c;
+  return s;
 }
 
 platform::Object* ArmarLienzo(platform::Object* raiz, const platform::Sprite& fondo, platform::Color sinFondo) {

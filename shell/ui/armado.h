@@ -27,6 +27,10 @@ void Estirar(platform::RectTransform& r, platform::Vec2 min = {0, 0}, platform::
 // a takes the anchors, pivot, size and anchored position of de.
 void CopiarRect(platform::RectTransform& a, const platform::RectTransform& de);
 
+// The object name of a contact's row: "contacto-" and the English name in lower case (beyond
+// ASCII too, never by the device's locale), each blank as "-".
+[[nodiscard]] std::string NombreRenglon(std::string_view ingles);
+
 // Under raiz: the overlay canvas "Canvas" scaled from 1242 x 2688 by the screen's width, the
 // backdrop "Fondo" over all of it (the sprite; sinFondo when there is none) and "ZonaSegura",
 // kept in the safe area, which it returns. Makes the event system when the scene has none.
