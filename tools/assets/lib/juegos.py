@@ -1,5 +1,5 @@
 """The art and sounds every framed game shares ("juegos/comun"): the home, back and next buttons,
-the check mark, the tray, the navigation taps and the step, celebration and appearing sounds.
+the check mark, the tray, the full heart (Twemoji) of the hearts effects, the navigation taps and the step, celebration and appearing sounds.
 
 The buttons are the same round glossy buttons as the rest of the app (the home button is the
 colouring game's); the atlas is trimmed, so its sprites carry their cut margins.
@@ -41,6 +41,8 @@ def build_arte(c, shared):
         (f"{CARPETA}/siguiente", button(290, "#FF9BC8", "#F0559A", rim=12, glyph=glyph_next, glyph_colour=white), {}),
         (f"{CARPETA}/palomita", button(256, "#7BE59A", "#2FB862", rim=11, glyph=glyph_check_big, glyph_colour=white), {}),
         (f"{CARPETA}/JUEGOS-bandeja", tray(shared), {}),
+        # the hearts of the unicorn's and the dress-up game's effects, drawn up to 130 wide
+        (f"{CARPETA}/UNICORNGAME-corazon-lleno", c.emoji("2764", 160), {}),
     ]
     c.pack.atlas(CARPETA, items, width=1600, trim=True)
 
