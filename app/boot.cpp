@@ -3,6 +3,7 @@
 #include "chat/registrar.h"
 #include "colouring/registrar.h"
 #include "games/dessert/registrar.h"
+#include "games/dressup/registrar.h"
 #include "games/snowboard/registrar.h"
 #include "games/squishies/registrar.h"
 #include "instruments/registrar.h"
@@ -81,6 +82,7 @@ void Boot(const BootOptions& options) {
   Fenlora::Telefono::Registrar();
   Fenlora::BolasDeNieve::Registrar();
   Fenlora::Unas::Registrar();
+  Fenlora::Vestir::Registrar();
 }
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }
