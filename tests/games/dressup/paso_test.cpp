@@ -21,8 +21,6 @@ using platform::Vec2;
 // Items pop in by 0.45 + 4 x 0.07 + 0.35 s: the list can be tapped after this.
 constexpr double Listo = 1.2;
 
-bool Cerca(Vec2 a, Vec2 b, float tol = 0.05f) { return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol; }
-
 TEST_F(VestirTest, WithoutSavedDollsTheGameOpensOnTheFirstStepOverStripes) {
   platform::Preferences::DeleteAll();
   VestirDePrueba& j = Abrir();

@@ -1,6 +1,7 @@
 // Shared by the dress-up game's tests: the game in a scene "Prueba" with art and sounds made in
 // code, and helpers to find and tap its pieces.
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ class VestirDePrueba : public JuegoVestir {
   using JuegoVestir::volando;
   using JuegoVestir::Zona;
 };
+
+inline bool Cerca(platform::Vec2 a, platform::Vec2 b, float tol = 0.05f) {
+  return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol;
+}
 
 // Pixel size of each garment's test art: width 100, height by category.
 inline int AltoDeArte(std::string_view categoria) {
