@@ -154,11 +154,12 @@ void JuegoVestir::Mensaje() {
   Despues(0.9f, [this, continuar] {
     RectTransform* z = Zona();
     if (!z) return;
-    platform::Button* b = Pastilla(z, T("Continuar", "Continue", "Continuar"), 591, 1960, 560, 170, Hex("#7C4DD8"),
-                                   continuar);
-    Crecer(b->object().GetComponent<Image>()->rectTransform(), 0.4f).OnComplete([r = platform::Ref<Object>(&b->object())] {
-      if (Object* o = r.Get()) Latir(&o->transform());
-    });
+    platform::Button* b =
+        Pastilla(z, T("Continuar", "Continue", "Continuar"), 591, 1960, 560, 170, Hex("#7C4DD8"), continuar);
+    Crecer(b->object().GetComponent<Image>()->rectTransform(), 0.4f)
+        .OnComplete([r = platform::Ref<Object>(&b->object())] {
+          if (Object* o = r.Get()) Latir(&o->transform());
+        });
     Despues(10, continuar);
   });
 }

@@ -39,8 +39,8 @@ inline constexpr std::array<PasoVestir, 3> Pasos = {{
     {false, {"bolsos", "alas", "zapatos"}},
 }};
 
-inline constexpr std::array<std::string_view, 9> Categorias = {"blusas", "faldas", "vestidos", "gorros", "aretes",
-                                                               "collares", "bolsos", "alas", "zapatos"};
+inline constexpr std::array<std::string_view, 9> Categorias = {"blusas",   "faldas", "vestidos", "gorros", "aretes",
+                                                               "collares", "bolsos", "alas",     "zapatos"};
 // Drawing order, back to front; "princesa" is the body.
 inline constexpr std::array<std::string_view, 10> Capas = {"alas",     "princesa", "zapatos", "faldas", "blusas",
                                                            "vestidos", "collares", "aretes",  "gorros", "bolsos"};
@@ -101,7 +101,7 @@ class JuegoVestir : public Juegos::JuegoMaqueta {
   [[nodiscard]] platform::Vec2 TamPrenda(std::string_view nombre, const Prenda& d, float k);
   // Draws a doll's body and garments into dentro at scale k; the images by category.
   std::map<std::string, std::vector<platform::Image*>, std::less<>> PonerCapas(platform::RectTransform* dentro, float k,
-                                                                                const Ropa& ropa);
+                                                                               const Ropa& ropa);
   // A still doll alto high, centred on x, its top at arriba, in padre (the gallery's cards).
   platform::RectTransform* Muneca(platform::RectTransform* padre, float x, float arriba, float alto, const Ropa& ropa);
 

@@ -112,9 +112,7 @@ RectTransform* JuegoVestir::Nuevo(std::string nombre) {
 }
 
 Vec2 JuegoVestir::Cara() const { return {lugar.izq + PuntoCara.x * lugar.k, lugar.arriba + PuntoCara.y * lugar.k}; }
-Vec2 JuegoVestir::Pecho() const {
-  return {lugar.izq + PuntoPecho.x * lugar.k, lugar.arriba + PuntoPecho.y * lugar.k};
-}
+Vec2 JuegoVestir::Pecho() const { return {lugar.izq + PuntoPecho.x * lugar.k, lugar.arriba + PuntoPecho.y * lugar.k}; }
 
 RectTransform* JuegoVestir::Zona() const { return juego ? platform::RectOf(juego.Get()) : nullptr; }
 

@@ -121,7 +121,7 @@ void JuegoVestir::Atras() {
 void JuegoVestir::Tarima() {
   RectTransform* j = Zona();
   Panel(j, 591, 1488, 600, 100, Hex("#A77BE0"), 50)->object().SetName("Tarima");
-  Panel(j, 591, 1476, 560, 76, Hex("#D7BEFF"), 38);
+  Panel(j, 591, 1476, 560, 76, Hex("#D7BEFF"), 38)->object().SetName("Tapa");
 }
 
 // ---- the panel ----
@@ -142,7 +142,7 @@ void JuegoVestir::ArmarPanel(const std::array<std::string_view, 3>& cats) {
     brillo->object().SetName("Brillo");
     pestanaBrillo[static_cast<std::size_t>(i)] = brillo;
     platform::Button* b = Boton(p, "", x, PestY, 200, 200, [this, i] { Categoria(i); });
-    b->object().SetName("Pestana");
+    b->object().SetName("Pestana-" + std::string(cats[static_cast<std::size_t>(i)]));
     auto* img = b->object().GetComponent<Image>();
     Redondo(img, 100);
     img->SetColor(Hex(Dorado));
@@ -176,7 +176,8 @@ void JuegoVestir::ArmarPanel(const std::array<std::string_view, 3>& cats) {
 
 void JuegoVestir::PintarPestanas() {
   for (int i = 0; i < 3; ++i) {
-    if (Image* r = pestanaRelleno[static_cast<std::size_t>(i)].Get()) r->SetColor(i == cat ? Hex(Elegida) : Color::White());
+    if (Image* r = pestanaRelleno[static_cast<std::size_t>(i)].Get())
+      r->SetColor(i == cat ? Hex(Elegida) : Color::White());
     if (Image* b = pestanaBrillo[static_cast<std::size_t>(i)].Get()) b->object().SetActive(i == cat);
   }
 }
@@ -340,11 +341,17 @@ void JuegoVestir::TerminarPaso() {
     platform::Tweens::Kill(&c->transform());
     if (Object* marca = c->FindChild("Palomita")) platform::Tweens::Kill(&marca->transform());
     RectTransform* r = platform::RectOf(c);
-    Tw::MoveAnchoredY(*r, r->anchoredPosition().y + 800, 0.45f).SetEase(platform::Ease::InBack).SetRealTime().SetLink(c);
+    Tw::MoveAnchoredY(*r, r->anchoredPosition().y + 800, 0.45f)
+        .SetEase(platform::Ease::InBack)
+        .SetRealTime()
+        .SetLink(c);
   }
   if (Object* p = panel.Get()) {
     RectTransform* r = platform::RectOf(p);
-    Tw::MoveAnchoredY(*r, r->anchoredPosition().y - 710, 0.45f).SetEase(platform::Ease::InBack).SetRealTime().SetLink(p);
+    Tw::MoveAnchoredY(*r, r->anchoredPosition().y - 710, 0.45f)
+        .SetEase(platform::Ease::InBack)
+        .SetRealTime()
+        .SetLink(p);
   }
   const bool zoom = Pasos[static_cast<std::size_t>(paso)].zoom;
   Despues(0.35f, [this, zoom] {
@@ -402,10 +409,11 @@ void JuegoVestir::Corazones(Vec2 c, int n, float radio) {
   RectTransform* j = Zona();
   if (!j || n <= 0) return;
   for (int i = 0; i < n; ++i) {
-    const float angulo = static_cast<float>(i) / static_cast<float>(n) * 2 * platform::Pi + platform::Random::Value() * 0.4f;
+    const float angulo =
+        static_cast<float>(i) / static_cast<float>(n) * 2 * platform::Pi + platform::Random::Value() * 0.4f;
     const float s = platform::Random::Range(95.f, 130.f);
-    Image* h = Pieza(j, "UNICORNGAME-corazon-lleno", c.x + std::cos(angulo) * radio, c.y + std::sin(angulo) * radio * 0.8f,
-                     s, s * 0.95f);
+    Image* h = Pieza(j, "UNICORNGAME-corazon-lleno", c.x + std::cos(angulo) * radio,
+                     c.y + std::sin(angulo) * radio * 0.8f, s, s * 0.95f);
     h->object().SetName("Corazon");
     RectTransform& rt = h->rectTransform();
     rt.SetLocalScale({0, 0, 1});

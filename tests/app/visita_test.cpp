@@ -2,8 +2,9 @@
 // colouring game from its icon, the back key brings the child home, and an icon whose game is
 // not there yet leaves the home screen working; the snowboard game from its icon through a run to
 // the result, Retry and home; the dessert maker from its icon through its eight steps, eating and
-// "make another" and home; the chat from its icon through a conversation, back, another contact
-// and home.
+// "make another" and home; the dress-up game from its icon through three steps, the finale, the
+// gallery, the viewer, a delete, a new doll and home; the chat from its icon through a conversation, back, another
+// contact and home.
 #include "app/boot.h"
 #include "app/runner.h"
 #include "platform/core/scene.h"
@@ -108,12 +109,15 @@ TEST_F(VisitaTest, SquishiesFromTheIconThroughPaintingSqueezingAndTheCollectionA
   play("seed 3\nwait 4\ntap-object " + std::string(Iconos) + "IconoBolasDeNieve\nwait 3\n");
   ASSERT_EQ(platform::Scenes::Current(), "BolasDeNieve");
   // The snowman's card; its scarf, red; its hat, then the blue tab and a dark blue; the head.
-  play("tap 621 900\nwait 1\ntap 621 1295\ntap 211 2040\nwait 1\ntap 621 870\ntap 531 1820\nwait 0.5\n"
-       "tap 1031 2040\nwait 0.3\ntap 621 1100\ntap 826 2245\nwait 1\n");
+  play(
+      "tap 621 900\nwait 1\ntap 621 1295\ntap 211 2040\nwait 1\ntap 621 870\ntap 531 1820\nwait 0.5\n"
+      "tap 1031 2040\nwait 0.3\ntap 621 1100\ntap 826 2245\nwait 1\n");
   // Next; the Aurora background; next; a squeeze with a drag; next.
   play("tap-object " + std::string(Vista) + "Siguiente\nwait 1\ntap 528 2020\nwait 1\ntap-object " +
-       std::string(Vista) + "Siguiente\nwait 1\npress 621 1520\nframes 20\nmove 720 1420\nframes 20\nrelease\n"
-       "wait 1\ntap-object " + std::string(Vista) + "Siguiente\nwait 1\n");
+       std::string(Vista) +
+       "Siguiente\nwait 1\npress 621 1520\nframes 20\nmove 720 1420\nframes 20\nrelease\n"
+       "wait 1\ntap-object " +
+       std::string(Vista) + "Siguiente\nwait 1\n");
   const std::string guardado = R"({"hechos":[{"id":"muneco","partes":["","#1E3A8A","#FF4F4F","#3E7CF0"],"fondo":2}]})";
   EXPECT_EQ(platform::Preferences::GetString("bola-de-nieve-squishies", ""), guardado);
   play("wait 3\ntap-object " + std::string(Vista) + "Casita\nwait 3\n");
@@ -134,6 +138,36 @@ TEST_F(VisitaTest, SquishiesFromTheIconThroughPaintingSqueezingAndTheCollectionA
       if (const platform::Object* caja = carta->FindChild("Squishy"))
         conCara += caja->FindChild("cara-feliz") != nullptr && caja->FindChild("muneco-bufanda") != nullptr;
   EXPECT_EQ(conCara, 1);
+}
+
+TEST_F(VisitaTest, DressUpFromTheIconThroughThreeStepsTheGalleryTheViewerADeleteANewDollAndHome) {
+  platform::Preferences::DeleteAll();
+  play("seed 5\nwait 4\ntap-object " + std::string(Iconos) + "IconoVestir\nwait 3\n");
+  ASSERT_EQ(platform::Scenes::Current(), "Vestir");
+  const std::string panel = std::string(Vista) + "Area/Juego/Panel/";
+  const std::string palomita = "tap-object " + std::string(Vista) + "Area/Juego/Colgante/Palomita\nwait 3.5\n";
+  // The list's first four items, in window pixels.
+  auto prenda = [](int k) { return "tap " + std::to_string(211 + (k - 1) * 250) + " 2490\nwait 1.2\n"; };
+  auto pestana = [&](const char* cat) { return "tap-object " + panel + "Pestana-" + cat + "\nwait 1\n"; };
+  // Step 0: a blouse and a skirt, then a dress over them; step 1: a hat, earrings, a necklace;
+  // step 2: a bag, wings, shoes.
+  play(prenda(2) + pestana("faldas") + prenda(3) + pestana("vestidos") + prenda(1) + palomita);
+  play(prenda(1) + pestana("aretes") + prenda(2) + pestana("collares") + prenda(4) + palomita);
+  play(prenda(4) + pestana("alas") + prenda(1) + pestana("zapatos") + prenda(3) + palomita);
+  ASSERT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Burbuja"), nullptr);
+  play("wait 4\ntap-object " + std::string(Vista) + "Area/Juego/Pastilla\nwait 2\n");
+  const std::string vestida = "alas:1,aretes:2,bolsos:4,collares:4,gorros:1,vestidos:1,zapatos:3";
+  EXPECT_EQ(platform::Preferences::GetString("vestir-munecas", ""), vestida);
+  EXPECT_NE(platform::UiTesting::FindByPath(std::string(Vista) + "Area/Juego/Tarjeta"), nullptr);
+
+  // The viewer from the doll's card, its delete, and the gallery's "+" card for a new doll.
+  play("tap 251 980\nwait 2\ntap-object " + std::string(Vista) +
+       "Area/Juego/Borrar\nwait 1\n"
+       "tap-object UI/VentanaBorrar/Caja/Aceptar\nwait 2\n");
+  EXPECT_EQ(platform::Preferences::GetString("vestir-munecas", "<none>"), "");
+  ASSERT_NE(platform::UiTesting::FindByPath(panel + "Pestana-blusas"), nullptr);  // a bare doll on step 0
+  play(prenda(1) + "tap-object " + std::string(Vista) + "Regresar\nwait 3\n");
+  EXPECT_EQ(platform::Scenes::Current(), "Main");
 }
 
 constexpr const char* Chat = "Chat/Canvas/ZonaSegura/";

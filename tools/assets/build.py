@@ -7,7 +7,7 @@ Groups: ficha carga configuracion toque main fondos miniaturas reproductor canci
         snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
         helados helados-sonidos chat chat-sonidos squishies
         squishies-sonidos unas unas-sonidos unas-musica unas-album
-        telefono telefono-sonidos telefono-voces
+        telefono telefono-sonidos telefono-voces vestir vestir-sonidos
 """
 import argparse
 import json
@@ -35,6 +35,7 @@ import squishies  # noqa: E402
 import unas  # noqa: E402
 import unas_album  # noqa: E402
 import doll  # noqa: E402
+import vestir  # noqa: E402
 import juegos  # noqa: E402
 import personajes  # noqa: E402
 import instrumentos  # noqa: E402
@@ -703,6 +704,8 @@ BUILDERS = {
     "telefono": telefono.build_art,
     "telefono-sonidos": telefono.build_sounds,
     "telefono-voces": telefono.build_voices,
+    "vestir": vestir.build_art,
+    "vestir-sonidos": vestir.build_sounds,
 }
 
 

@@ -178,9 +178,9 @@ TEST_F(FinalTest, TheGalleryShowsEachDollOnACardAndPopsTheSlotsInTurn) {
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(Cerca(platform::RectOf(m)->rect().size(), {430.f / 1477 * 768, 430}, 0.01f));
   EXPECT_TRUE(Cerca(platform::RectOf(m)->anchoredPosition(), {170, -(34 + 215)}, 0.01f));
-  EXPECT_EQ(Dibujadas(m), (std::vector<std::string>{"VESTIRGAME-princesa-cuerpo", "VESTIRGAME-faldas-3",
-                                                    "VESTIRGAME-blusas-1", "VESTIRGAME-aretes-4",
-                                                    "VESTIRGAME-aretes-4"}));
+  EXPECT_EQ(Dibujadas(m),
+            (std::vector<std::string>{"VESTIRGAME-princesa-cuerpo", "VESTIRGAME-faldas-3", "VESTIRGAME-blusas-1",
+                                      "VESTIRGAME-aretes-4", "VESTIRGAME-aretes-4"}));
   // Slot i pops after i x 0.05 + 0.05 s.
   EXPECT_EQ(cartas[0]->transform().localScale().x, 0);
   h.Advance(0.2);
@@ -210,8 +210,8 @@ TEST_F(FinalTest, TheViewerShowsTheSavedDollAndLeavesTheDollBeingDressedEmpty) {
   Tocar(Todos("Tarjeta")[1], 0.5);
   ASSERT_EQ(j.VistaActual(), "ver");
   EXPECT_TRUE(j.puesto.empty());
-  EXPECT_EQ(Dibujadas(), (std::vector<std::string>{"VESTIRGAME-alas-5", "VESTIRGAME-princesa-cuerpo",
-                                                   "VESTIRGAME-blusas-1"}));
+  EXPECT_EQ(Dibujadas(),
+            (std::vector<std::string>{"VESTIRGAME-alas-5", "VESTIRGAME-princesa-cuerpo", "VESTIRGAME-blusas-1"}));
   EXPECT_NE(Uno("Tarima"), nullptr);
   EXPECT_NE(Uno("Borrar"), nullptr);
   h.Advance(0.15);  // 0.3 s into the view: the hop and the sparkles

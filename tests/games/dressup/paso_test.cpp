@@ -90,8 +90,8 @@ TEST_F(VestirTest, ADressOverABlouseAndASkirtThenABlouseOverTheDress) {
   Pestana(1);
   Prenda(2);  // faldas-2
   EXPECT_EQ(j.puesto, (Ropa{{"blusas", 1}, {"faldas", 2}}));
-  EXPECT_EQ(Dibujadas(), (std::vector<std::string>{"VESTIRGAME-princesa-cuerpo", "VESTIRGAME-faldas-2",
-                                                   "VESTIRGAME-blusas-1"}));
+  EXPECT_EQ(Dibujadas(),
+            (std::vector<std::string>{"VESTIRGAME-princesa-cuerpo", "VESTIRGAME-faldas-2", "VESTIRGAME-blusas-1"}));
   Pestana(2);
   Prenda(3);  // vestidos-3
   EXPECT_EQ(j.puesto, (Ropa{{"vestidos", 3}}));
@@ -204,7 +204,7 @@ TEST_F(VestirTest, TheSelectedTabDoesNothingAnotherSlidesTheOldListAwayAndPopsTh
   EXPECT_EQ(j.contenido.Get(), lista);
   EXPECT_EQ(lista->GetComponent<platform::CanvasGroup>(), nullptr);
 
-  Tocar(Uno("Pestana", 2), 0);
+  Tocar(BotonPestana(2), 0);
   EXPECT_EQ(j.cat, 2);
   EXPECT_FALSE(j.pestanaBrillo[0]->object().activeSelf());
   EXPECT_TRUE(j.pestanaBrillo[2]->object().activeSelf());
@@ -259,7 +259,7 @@ TEST_F(VestirTest, AStepWithAGarmentAlreadyOnShowsTheCheckMarkAfterHalfASecond) 
   ASSERT_TRUE(j.colgante);
   RectTransform* c = platform::RectOf(j.colgante.Get());
   EXPECT_EQ(c->pivot(), (Vec2{0.5f, 1}));
-  h.Advance(1);  // dropped in, swinging
+  h.Advance(1);                                   // dropped in, swinging
   EXPECT_NEAR(c->anchoredPosition().y, 0, 0.5f);  // hung from the top edge
   EXPECT_LE(std::abs(c->localEulerAngles().z), 7.01f);
   // Another garment keeps the one check mark.

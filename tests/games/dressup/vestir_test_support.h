@@ -75,8 +75,8 @@ class VestirTest : public Juegos::testing::MaquetaTest {
     j->arte.push_back(SpriteDe("VESTIRGAME-princesa-cuerpo", 77, 148, {255, 220, 196, 255}));
     for (std::string_view cat : Categorias)
       for (int n = 1; n <= 5; ++n)
-        j->arte.push_back(SpriteDe("VESTIRGAME-" + std::string(cat) + "-" + std::to_string(n), 100,
-                                   AltoDeArte(cat), {200, 80, 160, 255}));
+        j->arte.push_back(SpriteDe("VESTIRGAME-" + std::string(cat) + "-" + std::to_string(n), 100, AltoDeArte(cat),
+                                   {200, 80, 160, 255}));
     j->arte.push_back(SpriteDe("MAINSCENE-copo", 40, 44, c));
     j->arte.push_back(SpriteDe("UNICORNGAME-corazon-lleno", 40, 40, {255, 60, 90, 255}));
     for (std::string_view n : NombresSonidos) {
@@ -138,7 +138,14 @@ class VestirTest : public Juegos::testing::MaquetaTest {
   }
   // Taps garment k of the shown list and waits until it is on.
   void Prenda(int k, double esperar = 0.8) { Tocar(BotonPrenda(k), esperar); }
-  void Pestana(int i, double esperar = 0.6) { Tocar(Uno("Pestana", static_cast<std::size_t>(i)), esperar); }
+  // Tab i of the step's panel.
+  platform::Object* BotonPestana(int i) const {
+    platform::Object* p = juego->panel.Get();
+    const std::string nombre =
+        "Pestana-" + std::string(Pasos[static_cast<std::size_t>(juego->paso)].cats[static_cast<std::size_t>(i)]);
+    return p ? p->FindChild(nombre) : nullptr;
+  }
+  void Pestana(int i, double esperar = 0.6) { Tocar(BotonPestana(i), esperar); }
   // Taps the hanging check mark and waits for the next view.
   void Palomita(double esperar = 2.5) {
     platform::Object* c = juego->colgante.Get();
