@@ -184,12 +184,19 @@ TEST_F(VestirTest, EarringsAreTwoCopiesJumpingToEachEarAndTwoSmallBursts) {
     EXPECT_TRUE(Cerca(r->rect().size(), {34 * k, 34 * k}, 0.01f));
     EXPECT_TRUE(Cerca(r->anchoredPosition(), {xs[i] * k, -(228 * k + 17 * k)}, 0.01f));
   }
-  // Two bursts of radius 140: the disc grows to 140 / 45.
-  std::vector<Object*> destellos = Todos("Destello");
+  // Two bursts of radius 140: the disc grows towards 140 / 45 in 0.4 s, then goes.
+  std::vector<platform::Ref<Object>> destellos;
+  for (Object* d : Todos("Destello")) destellos.emplace_back(d);
   ASSERT_EQ(destellos.size(), 2u);
   EXPECT_EQ(Todos("Chispa").size(), 14u);
-  h.Advance(0.38);
-  for (Object* d : destellos) EXPECT_NEAR(d->transform().localScale().x, 140.f / 45, 0.1f);
+  h.Advance(0.2);
+  for (const auto& d : destellos) {
+    ASSERT_TRUE(d.isAlive());
+    EXPECT_GT(d->transform().localScale().x, 2.f);
+    EXPECT_LT(d->transform().localScale().x, 140.f / 45 + 1e-3f);
+  }
+  h.Advance(0.4);
+  for (const auto& d : destellos) EXPECT_FALSE(d.isAlive());
 }
 
 TEST_F(VestirTest, TheSelectedTabDoesNothingAnotherSlidesTheOldListAwayAndPopsTheNewOneSooner) {
@@ -197,6 +204,7 @@ TEST_F(VestirTest, TheSelectedTabDoesNothingAnotherSlidesTheOldListAwayAndPopsTh
   h.Advance(Listo);
   Object* lista = j.contenido.Get();
   ASSERT_NE(lista, nullptr);
+  const platform::Ref<Object> vieja(lista);
   EXPECT_TRUE(j.pestanaBrillo[0]->object().activeSelf());
   EXPECT_FALSE(j.pestanaBrillo[1]->object().activeSelf());
   EXPECT_EQ(j.pestanaRelleno[0]->color(), platform::ParseHtmlColor(JuegoVestir::Elegida).value());
@@ -221,7 +229,7 @@ TEST_F(VestirTest, TheSelectedTabDoesNothingAnotherSlidesTheOldListAwayAndPopsTh
   h.Advance(0.1);
   EXPECT_GT(nueva->FindChild("Prenda 1")->transform().localScale().x, 0);
   h.Advance(0.14);  // 0.28 s: the old list went 300 down, faded, and is gone
-  EXPECT_FALSE(platform::Ref<Object>(lista).isAlive());
+  EXPECT_FALSE(vieja.isAlive());
   // The new list's items: 5 x 250 + 30 wide, from x 140, scrolled to its left end.
   RectTransform* c = platform::RectOf(nueva);
   EXPECT_TRUE(Cerca(c->rect().size(), {1280, 210}));
@@ -236,16 +244,17 @@ TEST_F(VestirTest, TheOldListSlidesDownWhileItFades) {
   VestirDePrueba& j = Abrir();
   h.Advance(Listo);
   Object* lista = j.contenido.Get();
+  const platform::Ref<Object> vieja(lista);
   const float y = platform::RectOf(lista)->anchoredPosition().y;
   j.Categoria(1);
   h.Advance(0.2);
-  ASSERT_TRUE(platform::Ref<Object>(lista).isAlive());
+  ASSERT_TRUE(vieja.isAlive());
   const float abajo = y - platform::RectOf(lista)->anchoredPosition().y;
   EXPECT_GT(abajo, 150);
   EXPECT_LT(abajo, 300);
   EXPECT_LT(lista->GetComponent<platform::CanvasGroup>()->alpha(), 0.2f);
   h.Advance(0.1);
-  EXPECT_FALSE(platform::Ref<Object>(lista).isAlive());
+  EXPECT_FALSE(vieja.isAlive());
 }
 
 TEST_F(VestirTest, AStepWithAGarmentAlreadyOnShowsTheCheckMarkAfterHalfASecond) {
