@@ -19,6 +19,17 @@ constexpr platform::TextureOptions OpcionesCapa{.filter = platform::FilterMode::
 
 Color32 Mezcla(Color a, Color b, float t) { return platform::ToColor32(Color::Lerp(a, b, t)); }
 
+// x / 255 rounded, exact for 0..255 x 255.
+constexpr int Div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// 65536 / k rounded, for k = 1..255 (0 unused).
+constexpr std::array<int, 256> Reciprocos() {
+  std::array<int, 256> r{};
+  for (int k = 1; k < 256; ++k) r[static_cast<std::size_t>(k)] = (65536 + k / 2) / k;
+  return r;
+}
+constexpr std::array<int, 256> Reciproco = Reciprocos();
+
 }  // namespace
 
 // ---- CapaUna ----
@@ -146,7 +157,8 @@ bool PincelUna::Trazo(CapaUna* rt, Vec2 desde, Vec2 hasta, float radioPx, Color 
       break;
   }
   color_ = platform::ToColor32(color);
-  alfa_ = color_.a;
+  // Each profile weight times the colour's alpha, once per segment instead of once per texel.
+  for (int k = 0; k < 256; ++k) pesoAlfa_[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(Div255(k * color_.a));
   // The scratch is sized for the largest dab once, so no dab allocates.
   const auto ancho = static_cast<std::size_t>(std::ceil(2 * radioPx) + 2);
   if (columnas_.size() < ancho) columnas_.resize(std::min<std::size_t>(ancho, Ancho + 2));
@@ -177,50 +189,62 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
   Color32* fila = rt.pixeles.data() + static_cast<std::ptrdiff_t>(y0) * w;
   const std::array<Color32, Alto>* degradado =
       modo == ModoPincel::Aurora ? &filasDegradado_[static_cast<std::size_t>(aurora)] : nullptr;
-  const int alfa = alfa_;
+  const std::uint8_t* sa255 = pesoAlfa_.data();
   bool algo = false;
   for (int y = y0; y <= y1; ++y, fila += w) {
     const int fp = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - abajo) * aPerfil), 0, lado - 1);
     const std::uint8_t* pf = perfil + static_cast<std::ptrdiff_t>(fp) * lado;
+    if (modo == ModoPincel::Borrar) {
+      for (int x = x0; x <= x1; ++x) {
+        const int peso = pf[columnas[x - x0]];
+        if (peso == 0) continue;
+        algo = true;
+        Color32& d = fila[x];
+        const int a = Div255(d.a * (255 - peso));
+        d = a == 0 ? CapaUna::Vacio : Color32{d.r, d.g, d.b, static_cast<unsigned char>(a)};
+      }
+      continue;
+    }
     Color32 fuente = color_;
     if (degradado && y < Alto) {
       const Color32 g = (*degradado)[static_cast<std::size_t>(y)];
       fuente = {g.r, g.g, g.b, color_.a};
     }
-    const Color32* filaPatron = modo == ModoPincel::Brillos ? patron_.data() + (y % LadoPatron) * LadoPatron : nullptr;
+    const Color32* filaPatron = modo == ModoPincel::Brillos ? patron_.data() + (y & (LadoPatron - 1)) * LadoPatron : nullptr;
     for (int x = x0; x <= x1; ++x) {
-      int peso = pf[columnas[x - x0]];
+      const int peso = pf[columnas[x - x0]];
       if (peso == 0) continue;
       algo = true;
-      Color32& d = fila[x];
-      if (modo == ModoPincel::Borrar) {
-        const int a = d.a * (255 - peso) / 255;
-        d = a == 0 ? CapaUna::Vacio : Color32{d.r, d.g, d.b, static_cast<unsigned char>(a)};
-        continue;
-      }
       Color32 s = fuente;
+      int sa = sa255[peso];
       if (filaPatron) {
-        const Color32 p = filaPatron[x % LadoPatron];
-        peso = peso * p.a / 255;
-        s = {static_cast<unsigned char>(s.r * p.r / 255), static_cast<unsigned char>(s.g * p.g / 255),
-             static_cast<unsigned char>(s.b * p.b / 255), s.a};
+        const Color32 p = filaPatron[x & (LadoPatron - 1)];
+        sa = Div255(sa * p.a);
+        s = {static_cast<unsigned char>(Div255(s.r * p.r)), static_cast<unsigned char>(Div255(s.g * p.g)),
+             static_cast<unsigned char>(Div255(s.b * p.b)), s.a};
       }
-      const int sa = peso * alfa / 255;
       if (sa == 0) continue;
+      Color32& d = fila[x];
       if (sa == 255 || d.a == 0) {
         // Opaque over anything, or anything over a transparent texel: the source alone.
         d = {s.r, s.g, s.b, static_cast<unsigned char>(sa)};
         continue;
       }
-      // Straight-alpha OVER: the destination's colour counts with its own alpha.
-      const int da = d.a * (255 - sa);  // x 255
-      const int oa = sa * 255 + da;     // x 255
-      const float inv = 1.0f / static_cast<float>(oa);
-      const float fs = static_cast<float>(sa * 255);
-      const auto canal = [&](unsigned char sc, unsigned char dc) {
-        return static_cast<unsigned char>((static_cast<float>(sc) * fs + static_cast<float>(dc) * static_cast<float>(da)) * inv + 0.5f);
-      };
-      d = {canal(s.r, d.r), canal(s.g, d.g), canal(s.b, d.b), static_cast<unsigned char>((oa + 127) / 255)};
+      const int resto = 255 - sa;
+      if (d.a == 255) {
+        // Over an opaque texel the OVER is a plain blend (the common case inside a stroke).
+        d = {static_cast<unsigned char>(Div255(s.r * sa + d.r * resto)),
+             static_cast<unsigned char>(Div255(s.g * sa + d.g * resto)),
+             static_cast<unsigned char>(Div255(s.b * sa + d.b * resto)), 255};
+        continue;
+      }
+      // Straight-alpha OVER: the destination's colour counts with its own alpha; the division by
+      // the new alpha is a multiplication by its table reciprocal.
+      const int da = Div255(d.a * resto);
+      const int oa = sa + da;
+      const int inv = Reciproco[static_cast<std::size_t>(oa)];
+      const auto canal = [&](int sc, int dc) { return static_cast<unsigned char>(((sc * sa + dc * da) * inv + 32768) >> 16); };
+      d = {canal(s.r, d.r), canal(s.g, d.g), canal(s.b, d.b), static_cast<unsigned char>(oa)};
     }
   }
   if (algo) {

@@ -138,9 +138,9 @@ class PincelUna {
   inline static std::vector<CapaUna*> capas_;
   // Per-dab scratch, sized once for the largest dab seen.
   inline static std::vector<std::int32_t> columnas_;
-  // The running stroke's colour (bytes) and weight scale.
+  // The running stroke's colour (bytes) and each profile weight times its alpha.
   inline static platform::Color32 color_{};
-  inline static int alfa_ = 255;
+  inline static std::array<std::uint8_t, 256> pesoAlfa_{};
 };
 
 }  // namespace Fenlora::Unas

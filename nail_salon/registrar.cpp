@@ -1,11 +1,16 @@
 #include "nail_salon/registrar.h"
 
+#include <string>
+
+#include "nail_salon/escena_unas.h"
 #include "nail_salon/pincel_una.h"
+#include "platform/core/scene.h"
 #include "platform/core/engine.h"
 
 namespace Fenlora::Unas {
 
 void Registrar() {
+  platform::Scenes::Register(std::string(NombreEscena), ConstruirEscena);
   static bool hecho = false;
   if (hecho) return;
   hecho = true;
