@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/scroll_rect.h"
+#include "shell/home/espacio_banner.h"
 #include "shell/minijuego/escena_minijuego.h"
 #include "shell/ui/escalar_diseno.h"
 #include "shell/ui/safe_area_fitter.h"
@@ -37,7 +38,6 @@ using platform::Vec2;
 namespace {
 
 // ---- layout of the scene data (design units) ----
-constexpr float Banner = 275;
 constexpr Vec2 TamanoContenido{1242, 2413};
 constexpr float AnchoUna = 202, AltoUna = 310;
 constexpr Color UnaNatural{1, 0.87f, 0.85f, 1};
@@ -492,8 +492,9 @@ void Armar(const ArteUnas& arte) {
   if (arte.fondo) imgFondo->SetSprite(arte.fondo); else imgFondo->SetColor({1, 0.9f, 0.95f, 1});
   Object* zona = Lleno("ZonaSegura", &canvas->object());
   zona->AddComponent<UI::SafeAreaFitter>();
+  // The content starts under the ad banner, whatever its height in canvas units on this screen.
   Object* jugar = Lleno("Juego", zona);
-  Rt(jugar).SetOffsetMax({0, -Banner});
+  jugar->AddComponent<Main::EspacioBanner>();
   Object* contenido = Nuevo("Contenido", jugar);
   Colocar(Rt(contenido), {0.5f, 0.5f}, {0, 0}, TamanoContenido);
   auto* escalar = contenido->AddComponent<UI::EscalarDiseno>();

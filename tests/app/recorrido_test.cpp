@@ -119,13 +119,17 @@ TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
   check("key back\nwait 2\ntap-object " + home + "IconoColorear\nwait 5\n", "picker");
   EXPECT_EQ(platform::Scenes::Current(), "Colorear");
   check("tap-object Colorear/Canvas/Elegir/ZonaSegura/Vista/Contenido/Tarjeta-1\nwait 4\n", "picture");
+  // The salon: the zoomed hand, then a nail (two backs take the child home again).
+  check("key back\nwait 1\nkey back\nwait 4\ntap-object " + home + "IconoUnas\nwait 4\n", "salon hand");
+  EXPECT_EQ(platform::Scenes::Current(), "Unas");
+  check("tap-object Unas/Canvas/ZonaSegura/Juego/Contenido/Mano/Mano/Una-1/Toque\nwait 2\n", "salon nail");
   // The phone: the keypad, the contacts and a call.
   const std::string tel = "Telefono/Canvas/ZonaSegura/Pantallas/";
   check("key back\nwait 2\nkey back\nwait 3\ntap-object " + home + "Dock/IconoTelefono\nwait 3\n", "phone keypad");
   EXPECT_EQ(platform::Scenes::Current(), "Telefono");
   check("tap-object " + tel + "Pestanas/PestanaContactos\nwait 1\n", "phone contacts");
   check("tap-object " + tel + "Contactos/Ventana/Lista/contacto-mom\nwait 1\n", "phone call");
-  EXPECT_EQ(screens, 8);
+  EXPECT_EQ(screens, 10);
   platform::Resources::Reset();
 }
 

@@ -310,3 +310,55 @@ TEST_F(PintarTest, HintsDragOverTheNailTapTheFirstStickerAndNearTheBottomWithASe
 
 }  // namespace
 }  // namespace Fenlora::Unas
+
+namespace Fenlora::Unas {
+namespace {
+
+TEST_F(PintarTest, TheSlidersFollowTheFingerAlongTheirRail) {
+  p->ElegirOpcion(HerramientaPintar::Stickers, 0);
+  h.Advance(1.5);  // the pop and the knob's nudge are over
+  SliderUna* s = p->sliderTamano.Get();
+  const platform::RectTransform* rt = platform::RectOf(&s->object());
+  const platform::Rect r = rt->rect();
+  const float medio = platform::RectOf(s->perilla.Get())->rect().height / 2;
+  const auto punto = [&](float y) {
+    const platform::Vec3 w = rt->TransformPoint({0, y, 0});
+    return Vec2{w.x, w.y};
+  };
+  // To the top of the rail and beyond: the largest size; to the bottom: the smallest.
+  prueba::ui::DragAlong({punto(0), punto(r.yMax() - medio), punto(r.yMax() + 100)});
+  EXPECT_FLOAT_EQ(s->Valor, 1);
+  EXPECT_FLOAT_EQ(D(1).pegotes[0].escala, PintarUna::EscalaMaxima);
+  EXPECT_NEAR(platform::RectOf(s->perilla.Get())->anchoredPosition().y, r.yMax() - medio, 0.5f);
+  prueba::ui::DragAlong({punto(0), punto(r.y + medio)});
+  EXPECT_NEAR(D(1).pegotes[0].escala, PintarUna::EscalaMinima, 1e-3);
+  // The angle slider at its middle: no turn.
+  SliderUna* g = p->sliderGiro.Get();
+  const platform::RectTransform* rg = platform::RectOf(&g->object());
+  const platform::Vec3 c = rg->TransformPoint({0, rg->rect().center().y, 0});
+  prueba::ui::Tap({c.x, c.y});
+  EXPECT_NEAR(D(1).pegotes[0].giro, 0, 0.5f);
+}
+
+TEST_F(PintarTest, AViewOutlivesNoDesignAndADesignOutlivesNoView) {
+  // A view keeps its design alive; destroying the view first leaves the design without listeners.
+  Diseno propio = std::make_shared<DisenoUna>();
+  VistaUna* v = p->grande.Get();
+  v->Iniciar(propio);
+  EXPECT_EQ(propio->alCambiar.ListenerCount(), 1u);
+  propio.reset();
+  ASSERT_NE(v->DisenoMostrado(), nullptr);
+  v->DisenoMostrado()->pintado = true;
+  v->DisenoMostrado()->Cambio();
+  EXPECT_TRUE(v->pintura->enabled());
+  Diseno otro = v->DisenoMostrado();
+  platform::Object::Destroy(platform::Object::FindAnywhere("EscenaMinijuego"));
+  platform::Object::Destroy(raiz);
+  h.Frames(1);
+  EXPECT_EQ(otro->alCambiar.ListenerCount(), 0u);
+  otro->Cambio();  // nobody listens: nothing happens
+  otro->Reiniciar();
+}
+
+}  // namespace
+}  // namespace Fenlora::Unas
