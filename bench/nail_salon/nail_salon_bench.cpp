@@ -64,7 +64,7 @@ Preparado& Brocha() {
   return p;
 }
 
-void Segmento(benchmark::State& state, ModoPincel modo) {
+void Segmento(benchmark::State& state, ModoPincel modo, float alfa = 0.8f) {
   Preparado& p = Brocha();
   CapaUna* capa = p.capa.get();
   if (modo == ModoPincel::Borrar)
@@ -79,7 +79,7 @@ void Segmento(benchmark::State& state, ModoPincel modo) {
       (void)capa->Subir();
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(PincelUna::Trazo(capa, Desde, Hasta, Radio, {0.9f, 0.3f, 0.5f, 0.8f}, 1, modo));
+    benchmark::DoNotOptimize(PincelUna::Trazo(capa, Desde, Hasta, Radio, {0.9f, 0.3f, 0.5f, alfa}, 1, modo));
     (void)capa->Subir();
     ++segmentos;
   }
@@ -90,10 +90,13 @@ void Segmento(benchmark::State& state, ModoPincel modo) {
 }
 
 void BM_SegmentoColor(benchmark::State& s) { Segmento(s, ModoPincel::Color); }
+// The catalogue's polish is opaque: inside the dab's full-weight disc a texel takes the colour.
+void BM_SegmentoColorOpaco(benchmark::State& s) { Segmento(s, ModoPincel::Color, 1); }
 void BM_SegmentoAurora(benchmark::State& s) { Segmento(s, ModoPincel::Aurora); }
 void BM_SegmentoBrillos(benchmark::State& s) { Segmento(s, ModoPincel::Brillos); }
 void BM_SegmentoBorrar(benchmark::State& s) { Segmento(s, ModoPincel::Borrar); }
 BENCHMARK(BM_SegmentoColor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SegmentoColorOpaco)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SegmentoAurora)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SegmentoBrillos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SegmentoBorrar)->Unit(benchmark::kMicrosecond);
