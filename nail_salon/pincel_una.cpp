@@ -105,6 +105,15 @@ void PincelUna::Iniciar(const platform::Texture& pincel) {
       const int sy = std::min(px.height - 1, (2 * y + 1) * px.height / (2 * lado));
       p[static_cast<std::size_t>(y * lado + x)] = px.At(sx, sy).a;
     }
+  // Each profile row's first and last column of non-zero weight: a dab's row skips the rest.
+  filasPerfil_.assign(static_cast<std::size_t>(lado), {lado, -1});
+  for (int y = 0; y < lado; ++y)
+    for (int x = 0; x < lado; ++x)
+      if (p[static_cast<std::size_t>(y * lado + x)]) {
+        auto& f = filasPerfil_[static_cast<std::size_t>(y)];
+        f.first = std::min(f.first, x);
+        f.second = std::max(f.second, x);
+      }
   fuentePerfil_ = pincel;
   perfil_ = std::move(p);
   ladoPerfil_ = lado;
@@ -194,8 +203,14 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
   for (int y = y0; y <= y1; ++y, fila += w) {
     const int fp = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - abajo) * aPerfil), 0, lado - 1);
     const std::uint8_t* pf = perfil + static_cast<std::ptrdiff_t>(fp) * lado;
+    // Only the texels whose profile column can weigh anything (the columns grow with x).
+    const auto [ini, fin] = filasPerfil_[static_cast<std::size_t>(fp)];
+    if (fin < ini) continue;
+    int xa = x0, xb = x1;
+    while (xa <= xb && columnas[xa - x0] < ini) ++xa;
+    while (xb >= xa && columnas[xb - x0] > fin) --xb;
     if (modo == ModoPincel::Borrar) {
-      for (int x = x0; x <= x1; ++x) {
+      for (int x = xa; x <= xb; ++x) {
         const int peso = pf[columnas[x - x0]];
         if (peso == 0) continue;
         algo = true;
@@ -211,7 +226,7 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
       fuente = {g.r, g.g, g.b, color_.a};
     }
     const Color32* filaPatron = modo == ModoPincel::Brillos ? patron_.data() + (y & (LadoPatron - 1)) * LadoPatron : nullptr;
-    for (int x = x0; x <= x1; ++x) {
+    for (int x = xa; x <= xb; ++x) {
       const int peso = pf[columnas[x - x0]];
       if (peso == 0) continue;
       algo = true;
@@ -332,6 +347,7 @@ void PincelUna::Liberar() {
   filasDegradado_.clear();
   patron_.clear();
   perfil_.clear();
+  filasPerfil_.clear();
   ladoPerfil_ = 0;
   fuentePerfil_ = {};
 }

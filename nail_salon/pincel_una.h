@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -128,6 +129,7 @@ class PincelUna {
 
   inline static std::vector<std::uint8_t> perfil_;  // lado x lado alpha weights, row 0 at the bottom
   inline static int ladoPerfil_ = 0;
+  inline static std::vector<std::pair<int, int>> filasPerfil_;  // per profile row: first, last weighing column
   inline static platform::Texture fuentePerfil_;
   inline static std::vector<platform::Color32> patron_;  // LadoPatron^2 or empty
   inline static platform::Sprite patronSprite_;
