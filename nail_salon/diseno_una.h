@@ -13,10 +13,10 @@ namespace Fenlora::Unas {
 
 // One sticker or gem on a nail.
 struct Pegote {
-  int pieza = 0;             // the catalogue's combined index: stickers first, then gems
-  platform::Vec2 pos{};      // centre as a fraction of the view's width and height, (0, 0) at its centre
-  float escala = 1;          // size multiplier
-  float giro = 0;            // degrees about the view's normal
+  int pieza = 0;         // the catalogue's combined index: stickers first, then gems
+  platform::Vec2 pos{};  // centre as a fraction of the view's width and height, (0, 0) at its centre
+  float escala = 1;      // size multiplier
+  float giro = 0;        // degrees about the view's normal
 };
 
 class DisenoUna {
@@ -27,10 +27,10 @@ class DisenoUna {
   DisenoUna(const DisenoUna&) = delete;
   DisenoUna& operator=(const DisenoUna&) = delete;
 
-  Capa pintura;          // made at construction, released by Liberar
-  bool pintado = false;  // a stroke reached the layer since the last reset
-  int sello = -1;        // stamp index, -1 for none
-  float selloAlfa = 0;   // the stamp's opacity
+  Capa pintura;                 // made at construction, released by Liberar
+  bool pintado = false;         // a stroke reached the layer since the last reset
+  int sello = -1;               // stamp index, -1 for none
+  float selloAlfa = 0;          // the stamp's opacity
   std::vector<Pegote> pegotes;  // oldest first, at most MaximoDePegotes
   platform::Event<> alCambiar;
 

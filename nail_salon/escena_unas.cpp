@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "nail_salon/catalogo_unas.h"
-#include "nail_salon/mano_unas.h"
 #include "nail_salon/manita_guia.h"
+#include "nail_salon/mano_unas.h"
 #include "nail_salon/orilla.h"
 #include "nail_salon/pintar_una.h"
 #include "nail_salon/sonidos_unas.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "shell/home/espacio_banner.h"
 #include "shell/minijuego/escena_minijuego.h"
+#include "shell/ui/armado.h"
 #include "shell/ui/escalar_diseno.h"
 #include "shell/ui/safe_area_fitter.h"
 
@@ -55,21 +56,11 @@ constexpr float YOpciones = -1010, AltoOpciones = 230, LadoOpcion = 150, PasoOpc
 
 RectTransform& Rt(Object* o) { return platform::EnsureRectTransform(*o); }
 
-Object* Nuevo(std::string nombre, Object* padre) {
-  Object* o = platform::CreateUiObject(std::move(nombre), padre);
-  o->SetLayer(platform::UiLayer);
-  return o;
-}
-
-void Estirar(RectTransform& r) {
-  r.SetAnchors({0, 0}, {1, 1});
-  r.SetOffsetMin({0, 0});
-  r.SetOffsetMax({0, 0});
-}
+Object* Nuevo(std::string nombre, Object* padre) { return UI::NuevoUi(std::move(nombre), padre); }
 
 Object* Lleno(std::string nombre, Object* padre) {
   Object* o = Nuevo(std::move(nombre), padre);
-  Estirar(Rt(o));
+  UI::Estirar(Rt(o));
   return o;
 }
 
@@ -124,7 +115,10 @@ VistaUna* Una(const ArteUnas& arte, std::string nombre, Object* padre, bool inte
   Object* e = Lleno("Encima", o);
   auto* encima = e->AddComponent<Image>();
   encima->SetRaycastTarget(false);
-  if (Sprite s = arte.Pieza("una-brillo")) encima->SetSprite(s); else encima->SetColor({1, 1, 1, 0});
+  if (Sprite s = arte.Pieza("una-brillo"))
+    encima->SetSprite(s);
+  else
+    encima->SetColor({1, 1, 1, 0});
   Object* l = Nuevo("Larga", o);
   RectTransform& rl = Rt(l);
   rl.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -133,7 +127,10 @@ VistaUna* Una(const ArteUnas& arte, std::string nombre, Object* padre, bool inte
   rl.SetAnchoredPosition({0, -40 * escala});
   auto* larga = l->AddComponent<Image>();
   larga->SetRaycastTarget(false);
-  if (Sprite s = arte.Pieza("una-larga")) larga->SetSprite(s); else larga->SetColor({1, 0.97f, 0.94f, 0.9f});
+  if (Sprite s = arte.Pieza("una-larga"))
+    larga->SetSprite(s);
+  else
+    larga->SetColor({1, 0.97f, 0.94f, 0.9f});
   l->SetActive(false);
   Object* t = Lleno("Toque", o);
   auto* toque = t->AddComponent<Image>();
@@ -278,9 +275,10 @@ PintarUna* ArmarPintar(const ArteUnas& arte, Object* contenido, UnasJuego* juego
   Colocar(Rt(columna), {0.5f, 0.5f}, {XHerramientas, 0}, {200, 1400});
   columna->AddComponent<AOrilla>()->lado = -1;
   columna->GetComponent<AOrilla>()->margen = 130;
-  Image* resalte = Img(arte.Pieza("resalte"), "Resalte", columna, {0, YHerramienta0}, {230, 230}, {1, 0.9f, 0.4f, 0.6f});
-  constexpr std::array<const char*, 6> Iconos = {"herramienta-barniz", "herramienta-brillos", "herramienta-aurora",
-                                                  "herramienta-sellos", "herramienta-stickers", "herramienta-gemas"};
+  Image* resalte =
+      Img(arte.Pieza("resalte"), "Resalte", columna, {0, YHerramienta0}, {230, 230}, {1, 0.9f, 0.4f, 0.6f});
+  constexpr std::array<const char*, 6> Iconos = {"herramienta-barniz", "herramienta-brillos",  "herramienta-aurora",
+                                                 "herramienta-sellos", "herramienta-stickers", "herramienta-gemas"};
   for (int i = 0; i < 6; ++i)
     pintar->botones.emplace_back(Boton(arte.Pieza(Iconos[static_cast<std::size_t>(i)]),
                                        std::string("Herramienta-") + std::to_string(i + 1), columna,
@@ -319,7 +317,10 @@ PintarUna* ArmarPintar(const ArteUnas& arte, Object* contenido, UnasJuego* juego
   const auto serie = [&](std::string_view prefijo, std::size_t n, Color respaldo) {
     return [&arte, prefijo, n, respaldo](Image* img, int i) {
       const Sprite s = arte.Pieza(std::string(prefijo) + std::to_string(i + 1));
-      if (s) img->SetSprite(s); else img->SetColor(respaldo);
+      if (s)
+        img->SetSprite(s);
+      else
+        img->SetColor(respaldo);
       (void)n;
     };
   };
@@ -330,8 +331,9 @@ PintarUna* ArmarPintar(const ArteUnas& arte, Object* contenido, UnasJuego* juego
   const std::vector<Sprite> gemas = arte.Serie("gema-");
   pintar->grupos.emplace_back(FilaDeOpciones(arte, pintar, vista, HerramientaPintar::Barniz, nBarnices,
                                              serie("muestra-barniz-", arte.barnices.size(), {1, 0.4f, 0.6f, 1})));
-  pintar->grupos.emplace_back(FilaDeOpciones(arte, pintar, vista, HerramientaPintar::Brillos, nBrillos,
-                                             serie("muestra-brillos-", arte.coloresBrillos.size(), {1, 0.85f, 0.3f, 1})));
+  pintar->grupos.emplace_back(
+      FilaDeOpciones(arte, pintar, vista, HerramientaPintar::Brillos, nBrillos,
+                     serie("muestra-brillos-", arte.coloresBrillos.size(), {1, 0.85f, 0.3f, 1})));
   pintar->grupos.emplace_back(FilaDeOpciones(arte, pintar, vista, HerramientaPintar::Aurora,
                                              static_cast<int>(arte.auroras.size() / 3),
                                              serie("muestra-aurora-", 4, {0.7f, 0.6f, 1, 1})));
@@ -416,7 +418,8 @@ void LeerMano(std::string_view texto, ArteUnas& arte) {
   for (std::size_t i = 0; i < unas.Size() && i < arte.lugares.size(); ++i) {
     const platform::Json u = unas.At(i);
     const platform::Json pos = u.Get("pos");
-    arte.lugares[i] = {pos.At(0).AsFloat(0), pos.At(1).AsFloat(0), u.Get("escala").AsFloat(0.35f), u.Get("giro").AsFloat(0)};
+    arte.lugares[i] = {pos.At(0).AsFloat(0), pos.At(1).AsFloat(0), u.Get("escala").AsFloat(0.35f),
+                       u.Get("giro").AsFloat(0)};
   }
 }
 
@@ -431,11 +434,10 @@ ArteUnas CargarArte() {
       if (n.starts_with(CarpetaPiezas)) n.erase(0, CarpetaPiezas.size());
       arte.piezas.insert_or_assign(std::move(n), s);
     }
-  const auto sprite = [](std::string_view ruta) { return Resources::Exists(ruta) ? Resources::LoadSprite(ruta) : Sprite{}; };
-  arte.mano = sprite(SpriteMano);
-  arte.dedo = sprite(SpriteDedo);
-  arte.fondo = sprite(SpriteFondo);
-  arte.brillos = sprite(SpriteBrillos);
+  arte.mano = UI::SpriteSiHay(SpriteMano);
+  arte.dedo = UI::SpriteSiHay(SpriteDedo);
+  arte.fondo = UI::SpriteSiHay(SpriteFondo);
+  arte.brillos = UI::SpriteSiHay(SpriteBrillos);
   if (Resources::Exists(TexturaPincel)) arte.pincel = Resources::LoadTexture(TexturaPincel);
   for (std::string_view n : NombresSonidos) {
     const std::string ruta = std::string(CarpetaSonidos) + std::string(n);
@@ -489,7 +491,10 @@ void Armar(const ArteUnas& arte) {
   Object* fondo = Lleno("Fondo", &canvas->object());
   auto* imgFondo = fondo->AddComponent<Image>();
   imgFondo->SetRaycastTarget(false);
-  if (arte.fondo) imgFondo->SetSprite(arte.fondo); else imgFondo->SetColor({1, 0.9f, 0.95f, 1});
+  if (arte.fondo)
+    imgFondo->SetSprite(arte.fondo);
+  else
+    imgFondo->SetColor({1, 0.9f, 0.95f, 1});
   Object* zona = Lleno("ZonaSegura", &canvas->object());
   zona->AddComponent<UI::SafeAreaFitter>();
   // The content starts under the ad banner, whatever its height in canvas units on this screen.
@@ -509,7 +514,8 @@ void Armar(const ArteUnas& arte) {
   platform::Button* regresar = Boton(arte.Pieza("boton-regresar"), "Regresar", contenido, PosCasa, LadoCasa);
   regresar->object().AddComponent<AOrilla>()->lado = -1;
   regresar->object().GetComponent<AOrilla>()->margen = 150;
-  platform::Button* siguiente = Boton(arte.Pieza("boton-siguiente"), "Siguiente", contenido, PosSiguiente, LadoSiguiente);
+  platform::Button* siguiente =
+      Boton(arte.Pieza("boton-siguiente"), "Siguiente", contenido, PosSiguiente, LadoSiguiente);
   siguiente->object().AddComponent<AOrilla>()->margen = 160;
 
   // The guide hand above everything, hidden until a hint shows it.

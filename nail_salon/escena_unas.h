@@ -33,9 +33,9 @@ inline constexpr std::string_view Manita = "personajes/manita";
 
 // Every salon sound name.
 inline constexpr std::array<std::string_view, 21> NombresSonidos = {
-    "siguiente", "album-abrir", "album-borrar", "camara", "jabon",  "esponja",    "toalla",
-    "cortar",    "pedacito",    "lima",         "crema",  "gota",   "secador",    "brillos",
-    "listo-paso", "sticker",    "barniz",       "borrar", "sello",  "gema",       "varita"};
+    "siguiente",  "album-abrir", "album-borrar", "camara", "jabon", "esponja", "toalla",
+    "cortar",     "pedacito",    "lima",         "crema",  "gota",  "secador", "brillos",
+    "listo-paso", "sticker",     "barniz",       "borrar", "sello", "gema",    "varita"};
 
 // The four stamp patterns, in the catalogue's order.
 inline constexpr std::array<std::string_view, 4> NombresSellos = {"sello-flores", "sello-corazones", "sello-estrellas",

@@ -81,7 +81,8 @@ void ManoUnas::Iniciar() {
     construido = true;
     UnasJuego* j = juego.Get();
     for (int i = 0; i < Unas; ++i) {
-      const Diseno d = j && i < static_cast<int>(j->Disenos().size()) ? j->Disenos()[static_cast<std::size_t>(i)] : Diseno{};
+      const Diseno d =
+          j && i < static_cast<int>(j->Disenos().size()) ? j->Disenos()[static_cast<std::size_t>(i)] : Diseno{};
       if (i < static_cast<int>(unas.size()))
         if (VistaUna* v = unas[static_cast<std::size_t>(i)].Get()) {
           v->Iniciar(d);
@@ -115,7 +116,8 @@ void ManoUnas::Iniciar() {
     for (int k = 0; k < 9; ++k) cremas.push_back({NuevaImagen("crema", sprite(cs, k), 0.6f), 1, 0.3f, false, false});
     for (int k = 0; k < 16; ++k) destellos.push_back(NuevaImagen("destello", {}, 1));
     for (int k = 0; k < 10; ++k) polvito.push_back(NuevaImagen("polvito", cat ? cat->polvito : platform::Sprite{}, 1));
-    for (int k = 0; k < 5; ++k) pedacitos.push_back(NuevaImagen("pedacito", cat ? cat->pedacito : platform::Sprite{}, 1));
+    for (int k = 0; k < 5; ++k)
+      pedacitos.push_back(NuevaImagen("pedacito", cat ? cat->pedacito : platform::Sprite{}, 1));
     for (int k = 0; k < 10; ++k) gotas.push_back(NuevaImagen("gota", {}, 1));
     for (int k = 0; k < 14; ++k) burbujitas.push_back(NuevaImagen("burbujita", {}, 1));
     for (auto* l : {&manchas, &espuma, &cremas})
@@ -134,7 +136,8 @@ void ManoUnas::Reiniciar() {
   if (UnasJuego* j = juego.Get())
     for (const Diseno& d : j->Disenos()) d->Reiniciar();
   for (int i = 0; i < Unas; ++i) {
-    cortada[static_cast<std::size_t>(i)] = limaLista[static_cast<std::size_t>(i)] = secaLista[static_cast<std::size_t>(i)] = false;
+    cortada[static_cast<std::size_t>(i)] = limaLista[static_cast<std::size_t>(i)] =
+        secaLista[static_cast<std::size_t>(i)] = false;
     limado[static_cast<std::size_t>(i)] = secado[static_cast<std::size_t>(i)] = 0;
     if (i < static_cast<int>(unas.size()))
       if (VistaUna* v = unas[static_cast<std::size_t>(i)].Get()) {
@@ -329,8 +332,7 @@ void ManoUnas::RevisarListo() {
     case PasoPintar:
       if (AlgunaPintada()) Completar();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -685,7 +687,8 @@ Vec2 ManoUnas::TamanoUna(int i) const {
 Vec2 ManoUnas::PuntaUna(int i) const {
   float a = 0;
   if (i >= 0 && i < static_cast<int>(unas.size()))
-    if (const VistaUna* v = unas[static_cast<std::size_t>(i)].Get()) a = v->transform().localEulerAngles().z * 0.017453293f;
+    if (const VistaUna* v = unas[static_cast<std::size_t>(i)].Get())
+      a = v->transform().localEulerAngles().z * 0.017453293f;
   const Vec2 arriba{-std::sin(a), std::cos(a)};
   return CentroUna(i) + arriba * (0.72f * TamanoUna(i).y);
 }

@@ -36,8 +36,8 @@ class ManoUnas : public platform::Component {
   static constexpr std::array<int, Pasos> Cuantos{3, 1, 1, 2, 5, 1};
   static constexpr std::array<int, Pasos> Desde{0, 3, 4, 5, 7, 12};
   static constexpr int Elementos = 13;
-  static constexpr float Revision = 0.25f;   // seconds between checks of the one-at-a-time steps
-  static constexpr float Empujon = 2.6f;     // seconds between nudges of the empty nails in step 4
+  static constexpr float Revision = 0.25f;  // seconds between checks of the one-at-a-time steps
+  static constexpr float Empujon = 2.6f;    // seconds between nudges of the empty nails in step 4
   static constexpr float EsperaAvance = 0.8f, EsperaPintar = 0.6f;
 
   // One dirt, foam or cream spot.

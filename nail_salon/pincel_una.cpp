@@ -66,14 +66,16 @@ bool CapaUna::Subir() {
   if (textura_ && !textura_.released()) {
     if (w == ancho_) {
       // Whole rows are contiguous in pixeles: no copy.
-      subio = textura_.Upload(0, y0_, w, h,
-                              std::span(pixeles).subspan(static_cast<std::size_t>(y0_) * static_cast<std::size_t>(ancho_),
-                                                         static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+      subio =
+          textura_.Upload(0, y0_, w, h,
+                          std::span(pixeles).subspan(static_cast<std::size_t>(y0_) * static_cast<std::size_t>(ancho_),
+                                                     static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
     } else {
       for (int y = 0; y < h; ++y)
         std::copy_n(pixeles.begin() + static_cast<std::ptrdiff_t>((y0_ + y) * ancho_ + x0_), w,
                     tira_.begin() + static_cast<std::ptrdiff_t>(y * w));
-      subio = textura_.Upload(x0_, y0_, w, h, std::span(tira_).first(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
+      subio = textura_.Upload(x0_, y0_, w, h,
+                              std::span(tira_).first(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
     }
   }
   x0_ = ancho_;
@@ -159,21 +161,20 @@ bool PincelUna::Trazo(CapaUna* rt, Vec2 desde, Vec2 hasta, float radioPx, Color 
     case ModoPincel::Brillos:
       if (!HayPatron()) HornearPatron();
       break;
-    case ModoPincel::Borrar:
-      break;
-    default:
-      modo = ModoPincel::Color;
-      break;
+    case ModoPincel::Borrar: break;
+    default: modo = ModoPincel::Color; break;
   }
   color_ = platform::ToColor32(color);
   // Each profile weight times the colour's alpha, once per segment instead of once per texel.
-  for (int k = 0; k < 256; ++k) pesoAlfa_[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(Div255(k * color_.a));
+  for (int k = 0; k < 256; ++k)
+    pesoAlfa_[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(Div255(k * color_.a));
   // The scratch is sized for the largest dab once, so no dab allocates.
   const auto ancho = static_cast<std::size_t>(std::ceil(2 * radioPx) + 2);
   if (columnas_.size() < ancho) columnas_.resize(std::min<std::size_t>(ancho, Ancho + 2));
   bool toco = false;
   for (int i = 0; i < n; ++i) {
-    const Vec2 c = n == 1 ? hasta : desde + (hasta - desde) * platform::Clamp01(static_cast<float>(i) / static_cast<float>(n - 1));
+    const Vec2 c =
+        n == 1 ? hasta : desde + (hasta - desde) * platform::Clamp01(static_cast<float>(i) / static_cast<float>(n - 1));
     Dab(*rt, c.x * static_cast<float>(Ancho), c.y * static_cast<float>(Alto), radioPx, modo, aurora, toco);
   }
   return toco;
@@ -225,7 +226,8 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
       const Color32 g = (*degradado)[static_cast<std::size_t>(y)];
       fuente = {g.r, g.g, g.b, color_.a};
     }
-    const Color32* filaPatron = modo == ModoPincel::Brillos ? patron_.data() + (y & (LadoPatron - 1)) * LadoPatron : nullptr;
+    const Color32* filaPatron =
+        modo == ModoPincel::Brillos ? patron_.data() + (y & (LadoPatron - 1)) * LadoPatron : nullptr;
     for (int x = xa; x <= xb; ++x) {
       const int peso = pf[columnas[x - x0]];
       if (peso == 0) continue;
@@ -258,7 +260,9 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
       const int da = Div255(d.a * resto);
       const int oa = sa + da;
       const int inv = Reciproco[static_cast<std::size_t>(oa)];
-      const auto canal = [&](int sc, int dc) { return static_cast<unsigned char>(((sc * sa + dc * da) * inv + 32768) >> 16); };
+      const auto canal = [&](int sc, int dc) {
+        return static_cast<unsigned char>(((sc * sa + dc * da) * inv + 32768) >> 16);
+      };
       d = {canal(s.r, d.r), canal(s.g, d.g), canal(s.b, d.b), static_cast<unsigned char>(oa)};
     }
   }
@@ -285,8 +289,10 @@ void PincelUna::HornearPatron() {
   // The picture fills the pattern's square, unchanged but for the scale.
   for (int y = 0; y < LadoPatron; ++y)
     for (int x = 0; x < LadoPatron; ++x) {
-      const int sx = std::clamp(static_cast<int>(r.x + (static_cast<float>(x) + 0.5f) * r.width / LadoPatron), 0, px.width - 1);
-      const int sy = std::clamp(static_cast<int>(r.y + (static_cast<float>(y) + 0.5f) * r.height / LadoPatron), 0, px.height - 1);
+      const int sx =
+          std::clamp(static_cast<int>(r.x + (static_cast<float>(x) + 0.5f) * r.width / LadoPatron), 0, px.width - 1);
+      const int sy =
+          std::clamp(static_cast<int>(r.y + (static_cast<float>(y) + 0.5f) * r.height / LadoPatron), 0, px.height - 1);
       patron_[static_cast<std::size_t>(y * LadoPatron + x)] = px.At(sx, sy);
     }
 }
@@ -309,8 +315,9 @@ void PincelUna::PonerAuroras(std::span<const Color> colores) {
     std::array<Color32, AltoDegradado> filas{};
     for (int j = 0; j < AltoDegradado; ++j) {
       const float t = static_cast<float>(j) / (AltoDegradado - 1);
-      filas[static_cast<std::size_t>(j)] = t < CorteDegradado ? Mezcla(arriba, medio, t / CorteDegradado)
-                                                              : Mezcla(medio, abajo, (t - CorteDegradado) / (1 - CorteDegradado));
+      filas[static_cast<std::size_t>(j)] = t < CorteDegradado
+                                               ? Mezcla(arriba, medio, t / CorteDegradado)
+                                               : Mezcla(medio, abajo, (t - CorteDegradado) / (1 - CorteDegradado));
     }
     degradados_.push_back(platform::Texture::Create(1, AltoDegradado, filas,
                                                     {.filter = platform::FilterMode::Bilinear,

@@ -60,8 +60,8 @@ class CapaUna {
  private:
   int ancho_, alto_;
   platform::Texture textura_;
-  int x0_, y0_, x1_, y1_;                    // changed box, empty when x1_ < x0_
-  std::vector<platform::Color32> tira_;      // the box's pixels for the upload, sized once
+  int x0_, y0_, x1_, y1_;                // changed box, empty when x1_ < x0_
+  std::vector<platform::Color32> tira_;  // the box's pixels for the upload, sized once
 };
 
 using Capa = std::unique_ptr<CapaUna>;

@@ -144,7 +144,8 @@ void PintarUna::OnWake() {
   }
   if (VistaUna* g = grande.Get()) {
     subs_.push_back(g->alTocarPegote.Subscribe([this](int i) { TocarPegote(i); }));
-    subs_.push_back(g->alArrastrarPegote.Subscribe([this](int i, int f, PointerEventData& e) { ArrastrarPegote(i, f, e); }));
+    subs_.push_back(
+        g->alArrastrarPegote.Subscribe([this](int i, int f, PointerEventData& e) { ArrastrarPegote(i, f, e); }));
   }
   if (SliderUna* s = sliderTamano.Get())
     subs_.push_back(s->alCambiar.Subscribe([this](float v) {
@@ -310,9 +311,7 @@ void PintarUna::ElegirOpcion(HerramientaPintar h, int i) {
   DisenoUna* d = Diseno();
   switch (h) {
     case HerramientaPintar::Stickers:
-    case HerramientaPintar::Gemas:
-      Poner(PiezaDe(h, i), {0, 0});
-      break;
+    case HerramientaPintar::Gemas: Poner(PiezaDe(h, i), {0, 0}); break;
     case HerramientaPintar::Sellos:
       if (!d) return;
       if (d->sello == i && d->selloAlfa > 0) {
@@ -338,8 +337,7 @@ void PintarUna::ElegirOpcion(HerramientaPintar h, int i) {
       MarcarOpcion();
       SonidosUnas::Tocar("barniz", 0.6f, 1.2f);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -401,8 +399,9 @@ void PintarUna::Pasar(Vec2 a, Vec2 b) {
   bool toco = false;
   switch (herramienta) {
     case HerramientaPintar::Barniz:
-      toco = PincelUna::Trazo(d->pintura.get(), a, b, RadioPincel, color(cat ? cat->barnices : std::vector<platform::Color>{}, elegida[0]),
-                              -1, ModoPincel::Color);
+      toco = PincelUna::Trazo(d->pintura.get(), a, b, RadioPincel,
+                              color(cat ? cat->barnices : std::vector<platform::Color>{}, elegida[0]), -1,
+                              ModoPincel::Color);
       SonidosUnas::Tocar("barniz", 0.7f, 1, true);
       break;
     case HerramientaPintar::Brillos:
@@ -412,7 +411,8 @@ void PintarUna::Pasar(Vec2 a, Vec2 b) {
       SonidosUnas::Tocar("brillos", 0.7f, 1, true);
       break;
     case HerramientaPintar::Aurora:
-      toco = PincelUna::Trazo(d->pintura.get(), a, b, RadioPincel, platform::Color::White(), elegida[2], ModoPincel::Aurora);
+      toco = PincelUna::Trazo(d->pintura.get(), a, b, RadioPincel, platform::Color::White(), elegida[2],
+                              ModoPincel::Aurora);
       SonidosUnas::Tocar("barniz", 0.7f, 1.15f, true);
       break;
     case HerramientaPintar::Goma:
@@ -420,8 +420,7 @@ void PintarUna::Pasar(Vec2 a, Vec2 b) {
       SonidosUnas::Tocar("borrar", 0.6f, 1, true);
       pinta = false;
       break;
-    default:
-      return;
+    default: return;
   }
   // Only a dab that reached the layer marks the nail painted.
   if (pinta && toco && !d->pintado) {
@@ -450,7 +449,8 @@ void PintarUna::Seleccionar(int i) {
   const DisenoUna* d = Diseno();
   if (d && i >= 0 && i < static_cast<int>(d->pegotes.size())) {
     const Pegote& p = d->pegotes[static_cast<std::size_t>(i)];
-    if (SliderUna* s = sliderTamano.Get()) s->Poner(platform::Clamp01((p.escala - EscalaMinima) / (EscalaMaxima - EscalaMinima)));
+    if (SliderUna* s = sliderTamano.Get())
+      s->Poner(platform::Clamp01((p.escala - EscalaMinima) / (EscalaMaxima - EscalaMinima)));
     if (SliderUna* s = sliderGiro.Get()) s->Poner(platform::Clamp01((p.giro + 180) / 360));
   }
   if (!habia) MostrarSliders(true);
@@ -518,7 +518,8 @@ void PintarUna::OnUpdate() {
     }
     p.escala = std::clamp(dist * pEsc / pDist, EscalaMinima, EscalaMaxima);
     p.giro = Envolver(pGiro + Giro(pAng, ang));
-    if (SliderUna* s = sliderTamano.Get()) s->Poner(platform::Clamp01((p.escala - EscalaMinima) / (EscalaMaxima - EscalaMinima)));
+    if (SliderUna* s = sliderTamano.Get())
+      s->Poner(platform::Clamp01((p.escala - EscalaMinima) / (EscalaMaxima - EscalaMinima)));
     if (SliderUna* s = sliderGiro.Get()) s->Poner(platform::Clamp01((p.giro + 180) / 360));
     Diseno()->Cambio();
     return;
@@ -542,7 +543,8 @@ void PintarUna::MostrarSliders(bool si) {
   }
   for (const auto& o : ocultables)
     if (Object* x = o.Get()) x->SetActive(!si);
-  if (platform::ScrollRect* v = opciones.Get()) v->object().SetActive(si ? false : herramienta != HerramientaPintar::Goma);
+  if (platform::ScrollRect* v = opciones.Get())
+    v->object().SetActive(si ? false : herramienta != HerramientaPintar::Goma);
   for (SliderUna* s : {sliderTamano.Get(), sliderGiro.Get()}) {
     if (!s) continue;
     s->object().SetActive(si);
@@ -574,7 +576,8 @@ void PintarUna::Varita() {
   if (!cat || cat->destellos.empty() || !capa || !m || !rc) return;
   const RectTransform& rm = m->rectTransform();
   Vec2 centro;
-  if (!platform::RectUtility::ScreenPointToLocalPoint(*rc, platform::RectUtility::WorldToScreenPoint(rm.position()), centro))
+  if (!platform::RectUtility::ScreenPointToLocalPoint(*rc, platform::RectUtility::WorldToScreenPoint(rm.position()),
+                                                      centro))
     return;
   const float escala = g->transform().lossyScale().x / std::max(rc->lossyScale().x, 0.0001f);
   const platform::Rect r = rm.rect();
@@ -588,9 +591,9 @@ void PintarUna::Varita() {
     img->SetSprite(s);
     img->SetRaycastTarget(false);
     rt.SetSizeDelta(s.rect().size() * platform::Random::Range(0.5f, 0.9f));
-    rt.SetAnchoredPosition(centro + Vec2{platform::Random::Range(-0.5f, 0.5f) * r.width,
-                                         platform::Random::Range(-0.5f, 0.5f) * r.height} *
-                                        escala);
+    rt.SetAnchoredPosition(
+        centro +
+        Vec2{platform::Random::Range(-0.5f, 0.5f) * r.width, platform::Random::Range(-0.5f, 0.5f) * r.height} * escala);
     o->transform().SetLocalScale({0, 0, 1});
     platform::Sequence seq = Tweens::NewSequence();
     seq.AppendInterval(static_cast<float>(k) * 0.05f)

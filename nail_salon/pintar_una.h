@@ -24,7 +24,15 @@ class ManitaGuia;
 class PintarUna;
 
 // The painting tools: also the order of the tool buttons and of the option rows.
-enum class HerramientaPintar : std::int32_t { Barniz = 0, Brillos = 1, Aurora = 2, Sellos = 3, Stickers = 4, Gemas = 5, Goma = 6 };
+enum class HerramientaPintar : std::int32_t {
+  Barniz = 0,
+  Brillos = 1,
+  Aurora = 2,
+  Sellos = 3,
+  Stickers = 4,
+  Gemas = 5,
+  Goma = 6
+};
 
 class SliderUna : public platform::Component,
                   public platform::PointerDownHandler,

@@ -4,8 +4,8 @@
 
 #include "nail_salon/escena_unas.h"
 #include "nail_salon/pincel_una.h"
-#include "platform/core/scene.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene.h"
 
 namespace Fenlora::Unas {
 
@@ -16,7 +16,8 @@ void Registrar() {
   hecho = true;
   platform::Engine::AddStartHook("unas", [] { PincelUna::Reiniciar(); });
   // The painted layers go up once per frame, after every stroke of the frame and before drawing.
-  platform::Engine::AddPhaseHook(platform::FramePhase::Layout, [] { PincelUna::SubirCapas(); }, -100);
+  platform::Engine::AddPhaseHook(
+      platform::FramePhase::Layout, [] { PincelUna::SubirCapas(); }, -100);
 }
 
 }  // namespace Fenlora::Unas

@@ -1,7 +1,7 @@
 #include "nail_salon/unas_juego.h"
 
-#include "nail_salon/mano_unas.h"
 #include "nail_salon/manita_guia.h"
+#include "nail_salon/mano_unas.h"
 #include "nail_salon/pincel_una.h"
 #include "nail_salon/pintar_una.h"
 #include "nail_salon/sonidos_unas.h"
@@ -197,8 +197,7 @@ bool UnasJuego::Atras() {
         return true;
       }
       return fotos.cerrarVisor ? fotos.cerrarVisor() : false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -220,7 +219,8 @@ void UnasJuego::SenalarSiguiente(ManitaGuia* m) {
 
 void UnasJuego::OnUpdate() {
   const auto& toques = platform::Input::Touches();
-  if (platform::Input::MousePressedThisFrame() || (!toques.empty() && toques.front().phase == platform::TouchPhase::Began))
+  if (platform::Input::MousePressedThisFrame() ||
+      (!toques.empty() && toques.front().phase == platform::TouchPhase::Began))
     Actividad();
   inactivo_ += platform::Time::UnscaledDeltaTime();
   if (inactivo_ + 1e-6f < segundosParaLaPista) return;

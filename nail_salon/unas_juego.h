@@ -34,10 +34,10 @@ class UnasJuego : public platform::Component {
     platform::Ref<platform::Object> foto, album;  // the screens' objects
     std::function<void(bool)> abrirFoto;          // takes a photo when true
     std::function<void()> cerrarFoto;
-    std::function<bool()> tomando;                // a photo is being taken
+    std::function<bool()> tomando;  // a photo is being taken
     std::function<void()> abrirAlbum, cerrarAlbum;
-    std::function<bool()> cerrarVisor;            // closes the photo viewer; whether it was open
-    std::function<bool()> hayFotos;               // the album folder holds a photo
+    std::function<bool()> cerrarVisor;  // closes the photo viewer; whether it was open
+    std::function<bool()> hayFotos;     // the album folder holds a photo
   };
 
   // Scene references, set before it wakes.
@@ -46,8 +46,8 @@ class UnasJuego : public platform::Component {
   Fotos fotos;
   platform::Ref<platform::Button> botonCasa, botonRegresar, botonSiguiente;
   platform::Ref<ManitaGuia> manita;
-  platform::Texture pincel;      // the brush's dab profile
-  platform::SharedClip musica;   // optional: without it the menu song continues
+  platform::Texture pincel;     // the brush's dab profile
+  platform::SharedClip musica;  // optional: without it the menu song continues
   float segundosParaLaPista = 5;
 
   [[nodiscard]] const std::vector<Diseno>& Disenos() const { return disenos_; }

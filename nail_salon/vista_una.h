@@ -19,14 +19,14 @@ namespace Fenlora::Unas {
 class VistaUna : public platform::Component {
  public:
   // Editor parts, set before it wakes.
-  platform::Ref<platform::Image> mascara;   // the nail-shaped mask (its image shows the bare nail)
+  platform::Ref<platform::Image> mascara;  // the nail-shaped mask (its image shows the bare nail)
   platform::Ref<platform::RawImage> pintura;
   platform::Ref<platform::Image> sello;
   platform::Ref<platform::Object> pegotes;  // container of the piece images
   platform::Ref<platform::Image> encima;
   platform::Ref<platform::Image> larga;
-  platform::Ref<platform::Image> toque;     // invisible tap target
-  bool interactiva = false;                 // pieces answer touches (the painting screen's nail)
+  platform::Ref<platform::Image> toque;  // invisible tap target
+  bool interactiva = false;              // pieces answer touches (the painting screen's nail)
 
   platform::Event<> alTocar;
   platform::Event<int> alTocarPegote;

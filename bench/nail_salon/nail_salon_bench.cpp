@@ -105,7 +105,8 @@ BENCHMARK(BM_SegmentoBorrar)->Unit(benchmark::kMicrosecond);
 void BM_SoloDabs(benchmark::State& state) {
   Preparado& p = Brocha();
   for (auto _ : state)
-    benchmark::DoNotOptimize(PincelUna::Trazo(p.capa.get(), Desde, Hasta, Radio, {0.9f, 0.3f, 0.5f, 0.8f}, -1, ModoPincel::Color));
+    benchmark::DoNotOptimize(
+        PincelUna::Trazo(p.capa.get(), Desde, Hasta, Radio, {0.9f, 0.3f, 0.5f, 0.8f}, -1, ModoPincel::Color));
   (void)p.capa->Subir();
 }
 BENCHMARK(BM_SoloDabs)->Unit(benchmark::kMicrosecond);

@@ -15,8 +15,8 @@
 namespace fenlora_app {
 namespace {
 
-using platform::Object;
 using Fenlora::Unas::HerramientaPintar;
+using platform::Object;
 
 constexpr const char* Icono = "Lienzo/Telefono/ZonaSegura/Inicio/IconoUnas";
 constexpr const char* Contenido = "Unas/Canvas/ZonaSegura/Juego/Contenido/";
@@ -102,8 +102,8 @@ TEST_F(VisitaUnasTest, FromTheHomeIconThroughEveryToolOnANailTheWandBackNextAndH
   const platform::Vec2 c = EnUna({0.5f, 0.5f}), arriba = EnUna({0.5f, 0.75f});
   play("press " + std::to_string(static_cast<int>(c.x)) + " " + std::to_string(static_cast<int>(c.y)) +
        "\nframes 1\nmove " + std::to_string(static_cast<int>(c.x)) + " " + std::to_string(static_cast<int>(c.y - 20)) +
-       "\nframes 1\nmove " + std::to_string(static_cast<int>(arriba.x)) + " " + std::to_string(static_cast<int>(arriba.y)) +
-       "\nframes 1\nrelease\nwait 0.2\n");
+       "\nframes 1\nmove " + std::to_string(static_cast<int>(arriba.x)) + " " +
+       std::to_string(static_cast<int>(arriba.y)) + "\nframes 1\nrelease\nwait 0.2\n");
   EXPECT_GT(d.pegotes[0].pos.y, 0.15f);
   const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
   play("press " + std::to_string(x - 30) + " " + std::to_string(y) + " 0\npress " + std::to_string(x + 30) + " " +

@@ -28,7 +28,9 @@ TEST_F(DisenoTest, HayAlgoFollowsPaintStampAndPieces) {
       {"stamp at 0.06", [](DisenoUna& d) { d.sello = 0, d.selloAlfa = 0.06f; }, true},
       {"opacity without stamp", [](DisenoUna& d) { d.selloAlfa = 1; }, false},
       {"one piece", [](DisenoUna& d) { d.pegotes.push_back({}); }, true},
-      {"reset", [](DisenoUna& d) { d.pintado = true, d.sello = 1, d.selloAlfa = 1, d.pegotes.push_back({}), d.Reiniciar(); }, false},
+      {"reset",
+       [](DisenoUna& d) { d.pintado = true, d.sello = 1, d.selloAlfa = 1, d.pegotes.push_back({}), d.Reiniciar(); },
+       false},
   };
   for (const CasoHayAlgo& c : casos) {
     DisenoUna d;
@@ -59,7 +61,8 @@ struct CasoCopia {
 };
 
 TEST_F(DisenoTest, CopiarDeCopiesEverythingIntoIndependentPiecesAndIgnoresItselfAndNone) {
-  const std::vector<CasoCopia> casos = {{"other", false, false, 1}, {"itself", true, false, 0}, {"none", false, true, 0}};
+  const std::vector<CasoCopia> casos = {
+      {"other", false, false, 1}, {"itself", true, false, 0}, {"none", false, true, 0}};
   for (const CasoCopia& c : casos) {
     DisenoUna origen, destino;
     PincelUna::Trazo(origen.pintura.get(), {0.3f, 0.8f}, {0.3f, 0.8f}, 20, {1, 0, 1, 1}, -1, ModoPincel::Color);

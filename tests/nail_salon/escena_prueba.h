@@ -8,8 +8,8 @@
 #include "app/boot.h"
 #include "nail_salon/catalogo_unas.h"
 #include "nail_salon/escena_unas.h"
-#include "nail_salon/mano_unas.h"
 #include "nail_salon/manita_guia.h"
+#include "nail_salon/mano_unas.h"
 #include "nail_salon/pintar_una.h"
 #include "nail_salon/sonidos_unas.h"
 #include "nail_salon/unas_juego.h"
@@ -82,7 +82,9 @@ class EscenaDe : public Base {
   }
   static int Oportunidades() { return ShowInterstitialOnInit::TIMES - BaseOportunidades; }
 
-  [[nodiscard]] Object* Buscar(std::string_view ruta) const { return raiz->Find(std::string(Contenido) + std::string(ruta)); }
+  [[nodiscard]] Object* Buscar(std::string_view ruta) const {
+    return raiz->Find(std::string(Contenido) + std::string(ruta));
+  }
   bool Tocar(std::string_view ruta) {
     Object* o = Buscar(ruta);
     return o && ui::TapObject(*o);

@@ -31,12 +31,12 @@ struct CasoPuntos {
 
 TEST_F(PincelTest, DabCountsFollowTheSpacingItsFloorAndTheCap) {
   const std::array<CasoPuntos, 6> casos = {{
-      {{0.5f, 0.5f}, {0.5f, 0.5f}, 30, 1},                  // a tap
-      {{0, 0.5f}, {105.0f / 256, 0.5f}, 30, 11},            // spacing 10.5: ceil(10) + 1
-      {{0, 0.2f}, {0, 0.2f + 600.0f / 393}, 30, 48},        // 600 texels, capped
-      {{0, 0.5f}, {3.0f / 256, 0.5f}, 2, 3},                // radius 2: floor 1.5 -> ceil(2) + 1
-      {{0, 0.5f}, {10.6f / 256, 0.5f}, 30, 3},              // just past one spacing
-      {{0.1f, 0.1f}, {0.1f, 0.1f + 21.0f / 393}, 30, 3},    // vertical: the height counts in 393ths
+      {{0.5f, 0.5f}, {0.5f, 0.5f}, 30, 1},                // a tap
+      {{0, 0.5f}, {105.0f / 256, 0.5f}, 30, 11},          // spacing 10.5: ceil(10) + 1
+      {{0, 0.2f}, {0, 0.2f + 600.0f / 393}, 30, 48},      // 600 texels, capped
+      {{0, 0.5f}, {3.0f / 256, 0.5f}, 2, 3},              // radius 2: floor 1.5 -> ceil(2) + 1
+      {{0, 0.5f}, {10.6f / 256, 0.5f}, 30, 3},            // just past one spacing
+      {{0.1f, 0.1f}, {0.1f, 0.1f + 21.0f / 393}, 30, 3},  // vertical: the height counts in 393ths
   }};
   for (const CasoPuntos& c : casos)
     EXPECT_EQ(PincelUna::Puntos(c.desde, c.hasta, c.radio), c.puntos) << c.hasta.x << "," << c.hasta.y;
@@ -61,7 +61,7 @@ TEST_F(PincelTest, ATapPaintsOneDiscCentredOnThePointWithUvOriginAtTheBottomLeft
   // Row 0 is the bottom: nothing low on the layer.
   EXPECT_EQ(capa->En(cx, 393 - cy), CapaUna::Vacio);
   const int n = Pintados(*capa);
-  EXPECT_GT(n, 250);   // about pi x 10^2
+  EXPECT_GT(n, 250);  // about pi x 10^2
   EXPECT_LT(n, 380);
 }
 
@@ -74,13 +74,15 @@ TEST_F(PincelTest, EveryModePaintsItsOwnColourAndTheEraserGoesBackToTransparent)
   // A glitter picture: left half white, right half transparent.
   std::vector<Color32> px(16 * 16);
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) px[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? Color32{255, 255, 255, 255} : Color32{};
+    for (int x = 0; x < 16; ++x)
+      px[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? Color32{255, 255, 255, 255} : Color32{};
   PincelUna::PonerPatron(platform::Sprite::FromTexture(platform::Texture::Create(16, 16, px), "brillos"));
 
   Capa capa = PincelUna::Crear();
   // Aurora down the whole nail: red at the top, blue at the bottom.
   EXPECT_TRUE(PincelUna::Trazo(capa.get(), {0.5f, 0.0f}, {0.5f, 1.0f}, 30, Color::White(), 0, ModoPincel::Aurora));
-  const Color32 arriba = capa->En(128, 390), abajo = capa->En(128, 2), medio = capa->En(128, static_cast<int>(393 * 0.45f));
+  const Color32 arriba = capa->En(128, 390), abajo = capa->En(128, 2),
+                medio = capa->En(128, static_cast<int>(393 * 0.45f));
   EXPECT_GT(arriba.r, 240);
   EXPECT_LT(arriba.b, 20);
   EXPECT_GT(abajo.b, 240);
@@ -161,8 +163,8 @@ TEST_F(PincelTest, GradientsHaveSixtyFourRowsSplitAtFiftyFivePerCentWithTheTopCo
     EXPECT_EQ(px.At(0, 63), (Color32{0, 0, static_cast<unsigned char>(std::lround((a + 1) / 4.0 * 255)), 255}));
     // Row 35 is t = 0.5556, just past the split: the middle colour almost alone.
     const Color32 r34 = px.At(0, 34), r35 = px.At(0, 35);
-    EXPECT_GT(r34.r, 0);      // t = 0.5397 < 0.55: still on the top half's blend
-    EXPECT_EQ(r35.r, 0);      // past the split: middle to bottom
+    EXPECT_GT(r34.r, 0);  // t = 0.5397 < 0.55: still on the top half's blend
+    EXPECT_EQ(r35.r, 0);  // past the split: middle to bottom
     EXPECT_GT(r35.g, 240);
     EXPECT_LT(r35.a, 135);
   }
