@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include "nail_salon/album_fotos.h"
+#include "nail_salon/album_unas.h"
 #include "nail_salon/catalogo_unas.h"
+#include "nail_salon/foto_unas.h"
 #include "nail_salon/manita_guia.h"
 #include "nail_salon/mano_unas.h"
 #include "nail_salon/orilla.h"
@@ -181,6 +184,7 @@ ManoUnas* ArmarMano(const ArteUnas& arte, Object* contenido, UnasJuego* juego) {
     bandeja.emplace_back(v);
     elementos[static_cast<std::size_t>(ManoUnas::Desde[ManoUnas::PasoPintar] + i)] = e;
   }
+  const std::vector<platform::Ref<HerramientaUna>> herramientas = ArmarHerramientas(tira, elementos);
   Object* marcas = Nuevo("Pasos", pantalla);
   Colocar(Rt(marcas), {0.5f, 0.5f}, {0, 1060}, {800, 100});
   std::vector<platform::Ref<Image>> pasos;
@@ -207,6 +211,8 @@ ManoUnas* ArmarMano(const ArteUnas& arte, Object* contenido, UnasJuego* juego) {
   m->pasoVacio = arte.Pieza("paso-vacio");
   m->pasoHecho = arte.Pieza("paso-hecho");
   m->zonaMano = zonaMano;
+  m->herramientas = herramientas;
+  for (const auto& h : herramientas) h->mano = m;
   return m;
 }
 
@@ -452,6 +458,73 @@ ArteUnas CargarArte() {
   return arte;
 }
 
+// The photo and album screens, and the salon's hooks to them.
+void ArmarFotos(const ArteUnas& arte, Object* contenido, UnasJuego* juego) {
+  ArteFoto af;
+  af.mano = arte.mano;
+  for (const LugarUna& l : arte.lugares) af.lugares.push_back({{l.x, l.y}, l.escala, l.giro});
+  af.destellos = arte.Serie("destello-");
+  if (Resources::Exists(SpriteBotonAlbum)) af.botonAlbum = Resources::LoadSprite(SpriteBotonAlbum);
+  if (Resources::Exists(SpriteBotonOtraVez)) af.botonOtraVez = Resources::LoadSprite(SpriteBotonOtraVez);
+  FotoUnas* foto = ConstruirFoto(contenido, af);
+  std::vector<platform::Ref<VistaUna>> vistas;
+  for (const auto& l : foto->lugaresUnas) vistas.emplace_back(Una(arte, "Una", l.Get(), false, 1));
+  const platform::Ref<UnasJuego> j = juego;
+  foto->mostrarDisenos = [j, vistas] {
+    UnasJuego* g = j.Get();
+    if (!g) return;
+    for (std::size_t i = 0; i < vistas.size() && i < g->Disenos().size(); ++i)
+      if (VistaUna* v = vistas[i].Get()) v->Iniciar(g->Disenos()[i]);
+  };
+  foto->fotoGuardada = [j] {
+    if (UnasJuego* g = j.Get()) g->FotoGuardada();
+  };
+  foto->otraVez = [j] {
+    if (UnasJuego* g = j.Get()) g->OtraVez();
+  };
+  foto->abrirAlbum = [j] {
+    if (UnasJuego* g = j.Get()) g->AbrirAlbum();
+  };
+
+  platform::Sprite marco;
+  if (Resources::Exists(SpriteMarco)) marco = Resources::LoadSprite(SpriteMarco);
+  Vec2 huecoPos{}, huecoTam{};
+  if (Resources::Exists(DatoMarco))
+    if (auto t = Resources::LoadData(DatoMarco))
+      if (auto d = platform::ParseJson(*t)) {
+        huecoPos = {d->Get("huecoPos").At(0).AsFloat(0), d->Get("huecoPos").At(1).AsFloat(0)};
+        huecoTam = {d->Get("huecoTam").At(0).AsFloat(0), d->Get("huecoTam").At(1).AsFloat(0)};
+      }
+  AlbumUnas* album = ConstruirAlbum(contenido, nullptr, marco, huecoPos, huecoTam);
+  album->actividad = [j] {
+    if (UnasJuego* g = j.Get()) g->Actividad();
+  };
+  album->nuevaMano = [j] {
+    if (UnasJuego* g = j.Get()) g->NuevaMano();
+  };
+
+  const platform::Ref<FotoUnas> f = foto;
+  const platform::Ref<AlbumUnas> a = album;
+  UnasJuego::Fotos& h = juego->fotos;
+  h.foto = &foto->object();
+  h.album = &album->object();
+  h.abrirFoto = [f](bool tomar) {
+    if (FotoUnas* x = f.Get()) x->Abrir(tomar);
+  };
+  h.cerrarFoto = [f] {
+    if (FotoUnas* x = f.Get()) x->Cerrar();
+  };
+  h.tomando = [f] { return f.Get() && f.Get()->Tomando(); };
+  h.abrirAlbum = [a] {
+    if (AlbumUnas* x = a.Get()) x->Abrir();
+  };
+  h.cerrarAlbum = [a] {
+    if (AlbumUnas* x = a.Get()) x->Cerrar();
+  };
+  h.cerrarVisor = [a] { return a.Get() && a.Get()->CerrarVisor(); };
+  h.hayFotos = [] { return !AlbumFotos::Lista().empty(); };
+}
+
 void Armar(const ArteUnas& arte) {
   // Built inactive so every component has its data before it wakes.
   Object* raiz = Object::Create(std::string(NombreEscena));
@@ -508,6 +581,7 @@ void Armar(const ArteUnas& arte) {
 
   ManoUnas* mano = ArmarMano(arte, contenido, juego);
   PintarUna* pintar = ArmarPintar(arte, contenido, juego);
+  ArmarFotos(arte, contenido, juego);
   platform::Button* casa = Boton(arte.Pieza("boton-casa"), "Casa", contenido, PosCasa, LadoCasa);
   casa->object().AddComponent<AOrilla>()->lado = -1;
   casa->object().GetComponent<AOrilla>()->margen = 150;

@@ -29,6 +29,9 @@ inline constexpr std::string_view CarpetaSonidos = "unas/sonidos/";
 inline constexpr std::string_view SpriteMano = "unas/mano", SpriteDedo = "unas/dedo", SpriteFondo = "unas/fondo",
                                   SpriteBrillos = "unas/brillos", TexturaPincel = "unas/pincel";
 inline constexpr std::string_view DatoColores = "unas/colores", DatoMano = "unas/mano";
+inline constexpr std::string_view SpriteMarco = "unas/marco", DatoMarco = "unas/marco",
+                                  SpriteBotonAlbum = "unas/album/boton-album",
+                                  SpriteBotonOtraVez = "unas/album/boton-otra-vez";
 inline constexpr std::string_view Manita = "personajes/manita";
 
 // Every salon sound name.

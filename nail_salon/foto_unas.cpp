@@ -221,7 +221,7 @@ FotoUnas* ConstruirFoto(platform::Object* pantalla, const ArteFoto& arte) {
   }
   std::vector<platform::Ref<platform::Object>> lugares;
   for (std::size_t i = 0; i < arte.lugares.size(); ++i) {
-    const LugarUna& l = arte.lugares[i];
+    const LugarFoto& l = arte.lugares[i];
     platform::Object* u = platform::CreateUiObject("Una-" + std::to_string(i), mano);
     platform::RectTransform& rt = Colocar(*u, l.pos, TamUnaVista);
     rt.SetLocalScale({l.escala, l.escala, 1});

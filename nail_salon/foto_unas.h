@@ -76,7 +76,7 @@ class FotoUnas : public platform::Component {
 };
 
 // A nail's place on the hand picture: centre (from the picture's centre, y up), scale, rotation.
-struct LugarUna {
+struct LugarFoto {
   platform::Vec2 pos{};
   float escala = 1;
   float giro = 0;
@@ -85,7 +85,7 @@ struct LugarUna {
 struct ArteFoto {
   platform::Sprite mano;                    // the photo hand (none: no hand drawn)
   platform::Vec2 tamMano{720, 1120};
-  std::vector<LugarUna> lugares;            // its five nail places
+  std::vector<LugarFoto> lugares;            // its five nail places
   std::vector<platform::Sprite> destellos;  // sparkle pictures, used in turn
   platform::Sprite botonAlbum, botonOtraVez;
 };

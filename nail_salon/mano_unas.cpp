@@ -45,16 +45,16 @@ void Detener(Image* img) {
   Tweens::Kill(img);
 }
 
+}  // namespace
+
 // Sets the alpha of every graphic below the element; invisible touch targets (no picture, alpha 0)
 // stay invisible.
-void Alfa(Object* o, float a) {
+void ManoUnas::Alfa(Object* o, float a) {
   if (!o) return;
   if (auto* g = o->GetComponent<Image>(); g && (g->sprite() || g->color().a > 0)) g->SetAlpha(a);
   if (auto* g = o->GetComponent<platform::RawImage>(); g && (g->texture() || g->color().a > 0)) g->SetAlpha(a);
   for (Object* c : o->children()) Alfa(c, a);
 }
-
-}  // namespace
 
 // ---- building and new hands ----
 
@@ -160,9 +160,13 @@ void ManoUnas::Reiniciar() {
 }
 
 void ManoUnas::Empezar() {
-  // The care steps' tools (soap to dryer) join the strip with their own part of the salon; until
-  // then a new hand starts clean, cut and filed, on the paint step.
-  SaltarAPintar();
+  // Without the care tools on the strip a new hand starts clean, cut and filed, on the paint step.
+  if (herramientas.empty()) {
+    SaltarAPintar();
+    return;
+  }
+  EnsuciarMano();
+  IrAlPaso(PasoLimpiar, false);
 }
 
 void ManoUnas::OnEnable() {
@@ -171,6 +175,9 @@ void ManoUnas::OnEnable() {
   for (const auto& e : elementos) (void)e;
   if (Object* a = arrastre.Get()) a->SetActive(false);
   arrastrando = false;
+  dedo = -1;
+  for (const auto& h : herramientas)
+    if (HerramientaUna* t = h.Get()) Alfa(&t->object(), 1);
 }
 
 void ManoUnas::OnDestroy() {
@@ -332,7 +339,9 @@ void ManoUnas::RevisarListo() {
     case PasoPintar:
       if (AlgunaPintada()) Completar();
       break;
-    default: break;
+    default:
+      RevisarCuidado();
+      break;
   }
 }
 
@@ -346,8 +355,6 @@ void ManoUnas::Completar() {
   SonidosUnas::Tocar("listo-paso", 1, 1);
   if (UnasJuego* j = juego.Get()) j->MostrarSiguiente(true);
 }
-
-void ManoUnas::SaltarPaso() { Completar(); }
 
 void ManoUnas::Avanzar() {
   if (paso < Pasos - 1) {
@@ -460,10 +467,12 @@ void ManoUnas::OnUpdate() {
   } else {
     pulso = 0;
   }
+  CuidarCadaCuadro(dt);
   if (UnaALaVez()) {
     revisar += dt;
     if (revisar + 1e-6f >= Revision) {
       revisar = 0;
+      RevisarHerramienta();
       RevisarListo();
     }
   }
@@ -483,7 +492,9 @@ void ManoUnas::Pista(ManitaGuia* manita) {
         manita->Tocar(AlMundo(CentroUna(i)));
         return;
       }
+    return;
   }
+  PistaCuidado(manita);
 }
 
 // ---- spots ----

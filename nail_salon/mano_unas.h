@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "nail_salon/herramienta_una.h"
 #include "nail_salon/vista_una.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -63,6 +64,7 @@ class ManoUnas : public platform::Component {
   std::vector<platform::Ref<platform::Image>> pasos;       // six markers
   platform::Sprite pasoVacio, pasoHecho;
   platform::Ref<ZonaFrotar> zonaMano;
+  std::vector<platform::Ref<HerramientaUna>> herramientas;  // soap, sponge, towel, clipper, file, cream, towel, dryer
 
   // State (read freely).
   int paso = 0;
@@ -96,6 +98,25 @@ class ManoUnas : public platform::Component {
   [[nodiscard]] float Escala() const;
   [[nodiscard]] bool UnaALaVez() const { return paso == PasoLimpiar || paso == PasoCrema; }
   void Toco();
+
+  // ---- the care steps (mano_unas_pasos.cpp) ----
+  platform::Ref<HerramientaUna> herr;  // the tool being dragged
+  int dedo = -1;                       // the finger whose drag it is: other fingers wait until it lifts
+  platform::Vec2 antes{}, ahora{};     // the previous and current tool point (120 above the finger)
+  float acumSuelta = 0, acumEfecto = 0;
+  [[nodiscard]] bool EsActiva(const HerramientaUna& h) const;
+  void DecirNo(HerramientaUna& h);
+  void EmpezarArrastre(HerramientaUna& h, const platform::PointerEventData& e);
+  void Arrastrar(const platform::PointerEventData& e);
+  void SoltarArrastre(const platform::PointerEventData& e);
+  void EnsuciarMano();
+  void RevisarHerramienta();
+  void Limpiado();
+  void CortarUna(int i);
+  void UnaLista(int i, std::array<bool, Unas>& marcas);
+  // Remaining dirt and foam weight: vida x peso of the active spots.
+  [[nodiscard]] float PesoRestante() const;
+  [[nodiscard]] platform::Vec2 PosSucio(const Sucio& s) const;
 
   // Steps.
   void IrAlPaso(int n, bool animar);
@@ -139,10 +160,27 @@ class ManoUnas : public platform::Component {
   void OnDestroy() override;
 
  private:
-  // What a new hand starts with: the paint step until the care steps' tools join the strip.
+  // What a new hand starts with: a dirty hand at the first step (the paint step when the strip has
+  // no care tools).
   void Empezar();
+  // The care steps' parts of the shared operations.
+  void RevisarCuidado();
+  void PistaCuidado(ManitaGuia* manita);
+  void CuidarCadaCuadro(float dt);
+  [[nodiscard]] platform::Vec2 PuntoEnPalma() const;
+  void PonerEspuma(platform::Vec2 q);
+  void MoverArrastre();
+  void Trabajar(platform::Vec2 delta);
+  void Jabonar(float m);
+  void Esponjar(float m);
+  void Toallar(float m);
+  void Cortar();
+  void Limar(float m);
+  void Cremar(float m);
+  void Soplar(float dt);
   void OlvidarAvance();
   void Empujar();
+  static void Alfa(platform::Object* o, float a);
   platform::Tween avance_;
   bool hayAvance_ = false;
   std::vector<platform::Subscription> subs_;

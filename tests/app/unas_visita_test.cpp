@@ -69,6 +69,12 @@ TEST_F(VisitaUnasTest, FromTheHomeIconThroughEveryToolOnANailTheWandBackNextAndH
   ASSERT_EQ(platform::Scenes::Current(), "Unas");
   ASSERT_NE(juego(), nullptr);
   Fenlora::Unas::ManoUnas* mano = juego()->mano.Get();
+  // A dirty hand at the first step; Next finishes each care step until the paint step.
+  EXPECT_EQ(mano->PasoActual(), Fenlora::Unas::ManoUnas::PasoLimpiar);
+  for (int i = 0; i < 4; ++i) {
+    tap("Siguiente");
+    play("wait 1\n");
+  }
   EXPECT_EQ(mano->PasoActual(), Fenlora::Unas::ManoUnas::PasoPintar);
 
   tap("Mano/Mano/Una-2/Toque");

@@ -80,6 +80,12 @@ class EscenaDe : public Base {
     mano = juego->mano.Get();
     ShowInterstitialOnInit::TIMES = BaseOportunidades;
   }
+  // The same, then straight to the paint step (a new hand starts dirty, at the clean step).
+  void EmpezarPintando(bool treinta = false) {
+    Empezar(treinta);
+    juego->SaltarAPintar();
+    h.Frames(1);
+  }
   static int Oportunidades() { return ShowInterstitialOnInit::TIMES - BaseOportunidades; }
 
   [[nodiscard]] Object* Buscar(std::string_view ruta) const {

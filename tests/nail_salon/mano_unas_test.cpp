@@ -14,7 +14,7 @@ using platform::Vec2;
 
 class ManoTest : public prueba::EscenaTest {
  protected:
-  void SetUp() override { Empezar(); }
+  void SetUp() override { EmpezarPintando(); }
   static int Activos(const std::vector<platform::Ref<platform::Image>>& l) {
     int n = 0;
     for (const auto& r : l) n += r->object().activeSelf();

@@ -18,7 +18,7 @@ using prueba::ui::Release;
 class PintarTest : public prueba::EscenaTest {
  protected:
   void SetUp() override {
-    Empezar();
+    EmpezarPintando();
     p = AbrirUna(1);
     ASSERT_NE(p, nullptr);
   }

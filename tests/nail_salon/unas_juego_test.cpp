@@ -17,9 +17,13 @@ using Pantalla = UnasJuego::Pantalla;
 
 class SalonTest : public prueba::EscenaTest {};
 
-TEST_F(SalonTest, OpensOnTheZoomedHandAtThePaintStepAndANailOpensThePaintingScreen) {
+TEST_F(SalonTest, OpensOnTheDirtyHandAndAtThePaintStepANailOpensThePaintingScreen) {
   Empezar();
   EXPECT_EQ(juego->Actual(), Pantalla::Mano);
+  EXPECT_EQ(mano->PasoActual(), ManoUnas::PasoLimpiar);
+  EXPECT_FLOAT_EQ(mano->Escala(), ManoUnas::EscalaNormal);
+  juego->SaltarAPintar();
+  h.Frames(1);
   EXPECT_EQ(mano->PasoActual(), ManoUnas::PasoPintar);
   EXPECT_FLOAT_EQ(mano->Escala(), ManoUnas::EscalaZoom);
   EXPECT_FALSE(juego->botonSiguiente->object().activeSelf());
@@ -41,7 +45,7 @@ TEST_F(SalonTest, OpensOnTheZoomedHandAtThePaintStepAndANailOpensThePaintingScre
 }
 
 TEST_F(SalonTest, BackOnThePaintingScreenOffersAnAdPauseOnlyWithTwoNailsDesigned) {
-  Empezar(true);
+  EmpezarPintando(true);
   juego->AbrirUna(0);
   D(0).pintado = true;
   EXPECT_TRUE(juego->Atras());
@@ -85,7 +89,7 @@ TEST_F(SalonTest, NextGrowsThenPulsesAndResetsToItsRestingScale) {
 }
 
 TEST_F(SalonTest, NextInThePaintStepCopiesTheFirstDesignToEmptyNailsAndAdvancesOnce) {
-  Empezar();
+  EmpezarPintando();
   // Nothing painted: the button is hidden and a press does nothing.
   mano->PulsarSiguiente();
   EXPECT_EQ(mano->PasoActual(), ManoUnas::PasoPintar);
@@ -115,7 +119,7 @@ TEST_F(SalonTest, NextInThePaintStepCopiesTheFirstDesignToEmptyNailsAndAdvancesO
 }
 
 TEST_F(SalonTest, TheIdleHintComesEveryFiveSecondsAndAnyPressHidesIt) {
-  Empezar();
+  EmpezarPintando();
   ManitaGuia* m = juego->manita.Get();
   ASSERT_NE(m, nullptr);
   juego->Actividad();
