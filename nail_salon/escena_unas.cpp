@@ -468,13 +468,21 @@ void ArmarFotos(const ArteUnas& arte, Object* contenido, UnasJuego* juego) {
   if (Resources::Exists(SpriteBotonOtraVez)) af.botonOtraVez = Resources::LoadSprite(SpriteBotonOtraVez);
   FotoUnas* foto = ConstruirFoto(contenido, af);
   std::vector<platform::Ref<VistaUna>> vistas;
-  for (const auto& l : foto->lugaresUnas) vistas.emplace_back(Una(arte, "Una", l.Get(), false, 1));
+  // The photo's nails only show: the camera takes no touches.
+  for (const auto& l : foto->lugaresUnas) {
+    VistaUna* v = Una(arte, "Una", l.Get(), false, 1);
+    v->PonerToque(false);
+    vistas.emplace_back(v);
+  }
   const platform::Ref<UnasJuego> j = juego;
   foto->mostrarDisenos = [j, vistas] {
     UnasJuego* g = j.Get();
     if (!g) return;
     for (std::size_t i = 0; i < vistas.size() && i < g->Disenos().size(); ++i)
-      if (VistaUna* v = vistas[i].Get()) v->Iniciar(g->Disenos()[i]);
+      if (VistaUna* v = vistas[i].Get()) {
+        v->Iniciar(g->Disenos()[i]);
+        v->PonerToque(false);
+      }
   };
   foto->fotoGuardada = [j] {
     if (UnasJuego* g = j.Get()) g->FotoGuardada();

@@ -82,7 +82,8 @@ void FotoUnas::Abrir(bool tomar) {
     platform::Texture t = PincelUna::Aurora(platform::Random::Range(0, 4));
     f->SetTexture(t);
   }
-  if (auto* c = camara.Get()) c->SetEnabled(true);
+  // Without its texture (no GPU) the camera stays off rather than draw onto the screen.
+  if (auto* c = camara.Get()) c->SetEnabled(static_cast<bool>(textura));
   MostrarBrillitos(true);
   if (auto* f = flash.Get()) {
     platform::Tweens::Kill(f);

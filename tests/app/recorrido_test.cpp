@@ -55,6 +55,10 @@ bool Inside(const Rect& a, const Rect& b) {
 // count (the others scroll into view); the scroll view itself is a control.
 void Collect(Object& o, const Rect* viewport, std::vector<Control>& out) {
   if (!o.activeInHierarchy()) return;
+  // A canvas drawing into a texture (the salon's photo camera), or switched off, is not on the screen
+  // and takes no touches.
+  if (const auto* canvas = o.GetComponent<platform::Canvas>(); canvas && (!canvas->enabled() || canvas->drawsToTarget()))
+    return;
   if (IsControl(o) && dynamic_cast<platform::RectTransform*>(&o.transform())) {
     const Rect r = ScreenRect(o);
     if (r.width > 0 && r.height > 0 && (!viewport || Inside(r, *viewport))) out.push_back({o.Path(), r});
