@@ -46,8 +46,10 @@ std::vector<platform::Ref<HerramientaUna>> ArmarHerramientas(platform::Object* t
                                      {Herramienta::Toalla, 2, "toalla"},        {Herramienta::Cortaunas, 3, "cortaunas"},
                                      {Herramienta::Lima, 4, "lima"},            {Herramienta::Crema, 5, "crema"},
                                      {Herramienta::Toalla, 6, "toalla"},        {Herramienta::Secador, 12, "secador"}};
-  // Left of the tray (which starts at 2100), the dryer right of it.
-  constexpr float Paso = 300, Lado = 220, XSecador = 3200;
+  // Left of the tray (which starts at 2100), the dryer right of it, a screen apart: the strip slides
+  // to the current tools and every other tool is then wholly off the screen, on the widest too, so
+  // no control is ever cut by the screen's edge.
+  constexpr float Paso = 1400, Lado = 220, XSecador = 4300;
   std::vector<platform::Ref<HerramientaUna>> out;
   if (!tira) return out;
   if (elementos.size() < 13) elementos.resize(13);
@@ -58,7 +60,7 @@ std::vector<platform::Ref<HerramientaUna>> ArmarHerramientas(platform::Object* t
     rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt.SetPivot({0.5f, 0.5f});
     rt.SetSizeDelta({Lado, Lado});
-    rt.SetAnchoredPosition({p.lugar == 12 ? XSecador : p.lugar * Paso, 0});
+    rt.SetAnchoredPosition({p.lugar == 12 ? XSecador : -static_cast<float>(7 - p.lugar) * Paso, 0});
     auto* img = o->AddComponent<platform::Image>();
     const std::string ruta = std::string("unas/album/herramienta-") + p.nombre;
     if (platform::Resources::Exists(ruta)) img->SetSprite(platform::Resources::LoadSprite(ruta));
