@@ -204,7 +204,40 @@ MapaZonas MapaZonas::Desde(std::span<const platform::Color32> contorno, int anch
   m.MarcarLinea(contorno, anchoContorno, altoContorno, cuadro);
   m.Etiquetar();
   m.LineaALaZonaCercana();
+  m.IndexarTramos();
   return m;
+}
+
+void MapaZonas::IndexarTramos() {
+  primerTramo_.assign(static_cast<std::size_t>(zonas_) + 1, 0);
+  tramos_.clear();
+  if (zona.empty()) return;
+  // The stretches in index order with their zone, then sorted by zone keeping that order.
+  struct Suelto {
+    std::int32_t zona, inicio, largo;
+  };
+  std::vector<Suelto> sueltos;
+  sueltos.reserve(static_cast<std::size_t>(alto) * 4);
+  const std::int32_t* z = zona.data();
+  for (int y = 0; y < alto; ++y) {
+    const std::int32_t base = y * ancho;
+    int x = 0;
+    while (x < ancho) {
+      const std::int32_t actual = z[base + x];
+      int fin = x + 1;
+      while (fin + 4 <= ancho && z[base + fin] == actual && z[base + fin + 1] == actual && z[base + fin + 2] == actual &&
+             z[base + fin + 3] == actual)
+        fin += 4;
+      while (fin < ancho && z[base + fin] == actual) ++fin;
+      if (actual >= 0 && actual < zonas_) sueltos.push_back({actual, base + x, fin - x});
+      x = fin;
+    }
+  }
+  for (const Suelto& t : sueltos) ++primerTramo_[static_cast<std::size_t>(t.zona) + 1];
+  for (std::size_t k = 1; k < primerTramo_.size(); ++k) primerTramo_[k] += primerTramo_[k - 1];
+  tramos_.resize(sueltos.size());
+  std::vector<std::int32_t> lleno(primerTramo_.begin(), primerTramo_.end() - 1);
+  for (const Suelto& t : sueltos) tramos_[static_cast<std::size_t>(lleno[static_cast<std::size_t>(t.zona)]++)] = {t.inicio, t.largo};
 }
 
 std::vector<int> MapaZonas::PixelesDe(int z) const {

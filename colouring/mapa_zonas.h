@@ -50,6 +50,19 @@ class MapaZonas {
     return {filaMin_[static_cast<std::size_t>(z)], filaMax_[static_cast<std::size_t>(z)]};
   }
 
+  // One row's stretch of a zone: the index of its first pixel and its length.
+  struct Tramo {
+    std::int32_t inicio = 0, largo = 0;
+  };
+  // Zone z's pixels as stretches in index order, so a fill writes only them; empty when the
+  // stretches were not indexed (IndexarTramos) or z is no zone.
+  [[nodiscard]] std::span<const Tramo> TramosDe(int z) const {
+    if (z < 0 || static_cast<std::size_t>(z) + 1 >= primerTramo_.size()) return {};
+    return {tramos_.data() + primerTramo_[static_cast<std::size_t>(z)],
+            tramos_.data() + primerTramo_[static_cast<std::size_t>(z) + 1]};
+  }
+  [[nodiscard]] bool Indexada() const { return !primerTramo_.empty(); }
+
   int ancho = 0;
   int alto = 0;
   std::vector<std::int32_t> zona;  // after a build, every entry is 0 or more
@@ -59,10 +72,14 @@ class MapaZonas {
   void MarcarLinea(std::span<const platform::Color32> contorno, int anchoContorno, int altoContorno, RectEntero cuadro);
   void Etiquetar();
   void LineaALaZonaCercana();
+  // Indexes the zones' stretches from zona as it stands; a later change to zona needs it again.
+  void IndexarTramos();
 
  private:
   int zonas_ = 1;
   std::vector<int> filaMin_, filaMax_;
+  std::vector<std::int32_t> primerTramo_;  // zone z's stretches are [primerTramo_[z], primerTramo_[z + 1])
+  std::vector<Tramo> tramos_;
 };
 
 // The rectangle cut to the canvas 0..ancho x 0..alto (empty when they do not meet).

@@ -457,6 +457,33 @@ void Pintura::Rellenar(int z) {
   // Only the zone's own rows can change; the scan order within them is the index order.
   const auto [desde, hasta] = mapa->FilasDe(z);
   Preservar(desde, hasta);
+  if (mapa->Indexada() && mapa->ancho == ancho_ && mapa->alto == alto_) {
+    // The zone's stretches only: no zone ids are read.
+    int filaColor = -1;
+    Pixel c{};
+    for (const MapaZonas::Tramo& t : mapa->TramosDe(z)) {
+      const int y = t.inicio / ancho_;
+      Pixel* pf = pixeles.data() + t.inicio;
+      if (patron) {
+        const int x0 = t.inicio - y * ancho_;
+        const int fp = static_cast<int>(static_cast<float>(y) / e) % relleno.patronAlto;
+        const Pixel* filaPatron = relleno.patron.data() + static_cast<std::size_t>(fp) * static_cast<std::size_t>(relleno.patronAncho);
+        for (int k = 0; k < t.largo; ++k) {
+          Pixel p = filaPatron[columnaPatron_[static_cast<std::size_t>(x0 + k)]];
+          if (p.a != 255) p = Mezclar(Blanco, Pixel{p.r, p.g, p.b, 255}, static_cast<float>(p.a) / 255.0f);
+          pf[k] = p;
+        }
+        continue;
+      }
+      if (y != filaColor) {
+        filaColor = y;
+        c = relleno.arcoiris ? Arcoiris(static_cast<float>(y) / static_cast<float>(alto_) * 1.5f) : relleno.color;
+      }
+      std::fill_n(pf, t.largo, c);
+    }
+    MarcarCambio(std::max(desde, 0), std::min(hasta, alto_ - 1));
+    return;
+  }
   for (int y = std::max(desde, 0); y <= std::min(hasta, alto_ - 1); ++y) {
     const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho_);
     const std::int32_t* zf = zona + base;

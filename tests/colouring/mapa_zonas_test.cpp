@@ -158,6 +158,25 @@ TEST(MapaZonas, PixelsOfAZoneAscending) {
   EXPECT_TRUE(m.PixelesDe(2).empty());
 }
 
+// The stretches a fill writes are exactly each zone's pixels, in index order, on a busy map.
+TEST(MapaZonas, StretchesCoverEveryZoneExactly) {
+  auto anillos = prueba::ArteAnillos(90, 130);
+  const MapaZonas m = MapaZonas::Desde(anillos.pixels, anillos.width, anillos.height, 120, 170, {5, 9, 101, 157});
+  ASSERT_TRUE(m.Indexada());
+  ASSERT_GT(m.Zonas(), 3);
+  for (int z = 0; z < m.Zonas(); ++z) {
+    std::vector<int> dePedazos;
+    for (const MapaZonas::Tramo& t : m.TramosDe(z)) {
+      EXPECT_EQ(t.inicio / m.ancho, (t.inicio + t.largo - 1) / m.ancho) << "a stretch stays in its row";
+      for (int k = 0; k < t.largo; ++k) dePedazos.push_back(t.inicio + k);
+    }
+    EXPECT_EQ(dePedazos, m.PixelesDe(z)) << "zone " << z;
+  }
+  EXPECT_TRUE(m.TramosDe(m.Zonas()).empty());
+  EXPECT_TRUE(m.TramosDe(-1).empty());
+  EXPECT_FALSE(MapaZonas(4, 3).Indexada());  // a bare map: fills scan its rows
+}
+
 TEST(MapaZonas, RectangleClampedAndEmptyArtSafe) {
   auto arte = Arte({"#.#", "###"});
   // A rectangle reaching past every edge: only the canvas part is marked, nothing crashes.
