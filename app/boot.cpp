@@ -6,6 +6,7 @@
 #include "games/dressup/registrar.h"
 #include "games/snowboard/registrar.h"
 #include "games/squishies/registrar.h"
+#include "games/unicorn/registrar.h"
 #include "instruments/registrar.h"
 #include "nail_salon/registrar.h"
 #include "phone/registrar.h"
@@ -83,6 +84,7 @@ void Boot(const BootOptions& options) {
   Fenlora::BolasDeNieve::Registrar();
   Fenlora::Unas::Registrar();
   Fenlora::Vestir::Registrar();
+  Fenlora::Unicornio::Registrar();
 }
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }

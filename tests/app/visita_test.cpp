@@ -4,7 +4,8 @@
 // the result, Retry and home; the dessert maker from its icon through its eight steps, eating and
 // "make another" and home; the dress-up game from its icon through three steps, the finale, the
 // gallery, the viewer, a delete, a new doll and home; the chat from its icon through a conversation, back, another
-// contact and home.
+// contact and home; unicorn care from its icon through dressing, feeding, the bath and the dentist
+// (one left halfway) to their done views and home.
 #include "app/boot.h"
 #include "app/runner.h"
 #include "platform/core/scene.h"
@@ -12,6 +13,10 @@
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/ui_testing.h"
+#include "games/unicorn/juego_unicornio.h"
+#include "platform/ads/simulated_ads.h"
+#include "platform/ui/image.h"
+#include "shell/home/escena_main.h"
 
 namespace fenlora_app {
 namespace {
@@ -45,10 +50,19 @@ TEST_F(VisitaTest, IconOpensColouringBackKeyComesHomeAndAMissingGameKeepsTheIcon
   play("key back\nwait 3\n");
   EXPECT_EQ(platform::Scenes::Current(), "Main");
 
-  play("wait 1\ntap-object " + std::string(Iconos) + "IconoUnicornio\nwait 3\n");
-  EXPECT_EQ(platform::Scenes::Current(), "Main");
-  EXPECT_TRUE(h.Logged(platform::LogLevel::Error,
-                       "[Carga] No empezó la carga de la escena \"Unicornio\": la escena no cambia."));
+  // An icon whose game is not built yet, while there is one.
+  std::string_view falta, icono;
+  for (const auto& app : Fenlora::Main::AppsDelMenu)
+    if (falta.empty() && !platform::Scenes::IsRegistered(app.escena)) {
+      falta = app.escena;
+      icono = app.nombre;
+    }
+  if (!falta.empty()) {
+    play("wait 1\ntap-object " + std::string(Iconos) + "Icono" + std::string(icono) + "\nwait 3\n");
+    EXPECT_EQ(platform::Scenes::Current(), "Main");
+    EXPECT_TRUE(h.Logged(platform::LogLevel::Error, "[Carga] No empezó la carga de la escena \"" +
+                                                        std::string(falta) + "\": la escena no cambia."));
+  }
 
   play("tap-object " + std::string(Iconos) + "IconoColorear\nwait 3\n");
   EXPECT_EQ(platform::Scenes::Current(), "Colorear");
@@ -201,6 +215,183 @@ TEST_F(VisitaTest, ChatFromTheIconThroughAConversationBackAnotherContactAndHome)
   EXPECT_TRUE(lista->activeInHierarchy());
 
   play("tap-object " + std::string(Chat) + "Casa\nwait 3\n");
+  EXPECT_EQ(platform::Scenes::Current(), "Main");
+}
+
+// ---- unicorn care ----
+
+using Fenlora::Unicornio::Herramienta;
+using Fenlora::Unicornio::JuegoUnicornio;
+using platform::Vec2;
+
+class VisitaUnicornio : public VisitaTest {
+ protected:
+  JuegoUnicornio& G() {
+    platform::Object* o = platform::Object::FindAnywhere("Unicornio");
+    JuegoUnicornio* g = o ? o->GetComponent<JuegoUnicornio>() : nullptr;
+    EXPECT_NE(g, nullptr);
+    return *g;
+  }
+  void Segundos(double s) { h.Frames(static_cast<int>(s * 60 + 0.5)); }
+  void Tocar(std::string_view ruta) {
+    play("tap-object " + std::string(Vista) + std::string(ruta) + "\nwait 0.3\n");
+  }
+  void Ir(std::string_view tarjeta) {
+    Tocar("Area/Juego/Tarjeta-" + std::string(tarjeta));
+    Segundos(0.5);
+    ASSERT_EQ(G().VistaActual(), tarjeta);
+  }
+  // The done view's next button back to the menu (closing an interstitial when one comes up).
+  void Siguiente() {
+    Segundos(1);
+    Tocar("Siguiente");
+    for (int i = 0; i < 20 && G().VistaActual() != "menu"; ++i) Segundos(0.5);
+    CerrarAnuncio();
+    ASSERT_EQ(G().VistaActual(), "menu");
+  }
+  // The natural pause may bring an interstitial up a little later: the child closes it.
+  void CerrarAnuncio() {
+    for (int i = 0; i < 8; ++i) {
+      play("wait 0.5\n");
+      if (platform::SimulatedAds::InterstitialShowing()) {
+        platform::SimulatedAds::CloseInterstitial();
+        play("wait 1\n");
+        return;
+      }
+    }
+  }
+  void En(Vec2 p, bool apretar) {
+    if (apretar)
+      platform::UiTesting::Press(G().Pantalla(p));
+    else
+      platform::UiTesting::Move(G().Pantalla(p));
+    h.Frames(1);
+  }
+  // The current tool: picked up at home, its tip dragged through the points, let go.
+  void Frotar(const std::shared_ptr<Herramienta>& t, const std::vector<Vec2>& puntas) {
+    ASSERT_TRUE(t);
+    Segundos(0.5);
+    auto dedo = [&](Vec2 p) { return p - t->punta + Vec2{0, JuegoUnicornio::AlzaHerramienta}; };
+    En(t->casa, true);
+    Vec2 antes = t->casa;
+    for (Vec2 p : puntas) {
+      const Vec2 d = dedo(p);
+      const int n = std::max(1, static_cast<int>((d - antes).Length() / 30));
+      for (int i = 1; i <= n; ++i) En(antes + (d - antes) * (static_cast<float>(i) / static_cast<float>(n)), false);
+      antes = d;
+    }
+    platform::UiTesting::Release(G().Pantalla(antes));
+    h.Frames(1);
+  }
+  static std::vector<Vec2> Vaiven(Vec2 a, Vec2 b, int veces) {
+    std::vector<Vec2> v;
+    for (int i = 0; i < veces; ++i) v.push_back(i % 2 == 0 ? b : a);
+    return v;
+  }
+  Vec2 Centro(const platform::Ref<platform::Image>& r) { return JuegoUnicornio::CentroEnJ(*G().J(), r->rectTransform()); }
+};
+
+TEST_F(VisitaUnicornio, FromTheIconThroughEveryActivityToItsDoneViewOneLeftHalfwayAndHome) {
+  play("seed 5\nwait 4\ntap-object " + std::string(Iconos) + "IconoUnicornio\nwait 3\n");
+  ASSERT_EQ(platform::Scenes::Current(), "Unicornio");
+  ASSERT_EQ(G().VistaActual(), "menu");
+
+  // Dress-up: a crown and glasses, then the done view.
+  Ir("vestir");
+  Tocar("Area/Juego/UNICORNGAME-corona-2");
+  Tocar("Area/Juego/Categoria-lentes");
+  Tocar("Area/Juego/UNICORNGAME-lentes-1");
+  EXPECT_EQ(G().puesto.size(), 2u);
+  Tocar("Siguiente");
+  ASSERT_EQ(G().VistaActual(), "listo");
+  Siguiente();
+
+  // Food: five foods, two decorations, three bites.
+  Ir("comer");
+  for (const char* c : {"comida-fruta", "comida-galleta", "comida-lechuga", "manzana", "leche"}) {
+    Tocar(std::string("Area/Juego/UNICORNGAME-") + c);
+    Segundos(1.2);
+  }
+  Segundos(1.5);
+  ASSERT_EQ(G().VistaActual(), "postre");
+  Tocar("Area/Juego/UNICORNGAME-glaseado-lila");
+  Tocar("Area/Juego/UNICORNGAME-chispas");
+  Tocar("Siguiente");
+  ASSERT_EQ(G().VistaActual(), "pastel");
+  for (int i = 0; i < 3; ++i) {
+    Tocar("Area/Juego/Toque");
+    Segundos(1.6);
+  }
+  Segundos(2.5);
+  ASSERT_EQ(G().VistaActual(), "listo");
+  Siguiente();
+
+  // The bath.
+  Ir("banar");
+  En({830, 1440}, true);
+  for (int i = 1; i <= 8; ++i) En(Vec2{830, 1440} + (Vec2{591, 700} - Vec2{830, 1440}) * (i / 8.f), false);
+  platform::UiTesting::Release(G().Pantalla({591, 700}));
+  Segundos(1.6);
+  ASSERT_EQ(G().bano->paso, 1);
+  Frotar(G().bano->herramienta, Vaiven({350, 700}, {820, 300}, 12));
+  Segundos(0.3);
+  Frotar(G().bano->herramienta, Vaiven({350, 300}, {820, 800}, 12));
+  Segundos(0.3);
+  ASSERT_EQ(G().bano->paso, 3);
+  Frotar(G().bano->herramienta, {{250, 100}, {950, 100}, {950, 400}, {250, 400}, {250, 700}, {950, 700}});
+  Segundos(2);
+  ASSERT_EQ(G().bano->paso, 4);
+  std::vector<Vec2> barrido;
+  for (float y = 540; y <= 1280; y += 100) {
+    barrido.push_back({360, y});
+    barrido.push_back({820, y});
+  }
+  Frotar(G().bano->herramienta, barrido);
+  Segundos(0.3);
+  Frotar(G().bano->herramienta, Vaiven({400, 900}, {780, 900}, 12));
+  Segundos(0.3);
+  Frotar(G().bano->herramienta, Vaiven({380, 650}, {800, 650}, 10));
+  Segundos(2.5);
+  ASSERT_EQ(G().VistaActual(), "listo");
+  Siguiente();
+
+  // The dentist, left halfway through the bits, then again to the end.
+  Ir("dentista");
+  Frotar(G().dentista->herramienta, {Centro(G().dentista->comida.front()), {1040, 1000}});
+  EXPECT_EQ(G().dentista->comida.size(), 3u);
+  Tocar("Regresar");
+  ASSERT_EQ(G().VistaActual(), "menu");
+  Ir("dentista");
+  auto& d = G().dentista;
+  while (!d->comida.empty()) Frotar(d->herramienta, {Centro(d->comida.front()), {1040, 1000}});
+  Segundos(1);
+  ASSERT_EQ(d->paso, 2);
+  Frotar(d->herramienta, {d->desde, d->desde + Vec2{0, 240}});
+  Segundos(1.6);
+  ASSERT_EQ(d->paso, 3);
+  std::vector<Vec2> dientes;
+  for (const auto& t : d->dientes) dientes.push_back(Centro(t));
+  Frotar(d->herramienta, dientes);
+  Segundos(0.7);
+  ASSERT_EQ(d->paso, 4);
+  std::vector<Vec2> cepillado;
+  for (Vec2 c : dientes)
+    for (int i = 0; i < 6; ++i) cepillado.push_back(c + Vec2{i % 2 == 0 ? -40.f : 40.f, 0});
+  Frotar(d->herramienta, cepillado);
+  Segundos(0.7);
+  ASSERT_EQ(d->paso, 5);
+  std::vector<Vec2> pasta;
+  for (const auto& [i, r] : d->pasta) pasta.push_back(Centro(r));
+  Frotar(d->herramienta, pasta);
+  Segundos(0.7);
+  ASSERT_EQ(d->paso, 6);
+  Frotar(d->herramienta, dientes);
+  Segundos(2.5);
+  ASSERT_EQ(G().VistaActual(), "listo");
+  EXPECT_EQ(G().estrellas, (std::set<std::string>{"banar", "comer", "vestir", "dentista"}));
+  Siguiente();
+
+  play("tap-object " + std::string(Vista) + "Casita\nwait 3\n");
   EXPECT_EQ(platform::Scenes::Current(), "Main");
 }
 

@@ -7,7 +7,7 @@ Groups: ficha carga configuracion toque main fondos miniaturas reproductor canci
         snowboard-sonidos snowboard-musica instrumentos instrumentos-sonidos instrumentos-canciones
         helados helados-sonidos chat chat-sonidos squishies
         squishies-sonidos unas unas-sonidos unas-musica unas-album
-        telefono telefono-sonidos telefono-voces vestir vestir-sonidos
+        telefono telefono-sonidos telefono-voces vestir vestir-sonidos unicornio unicornio-sonidos
 """
 import argparse
 import json
@@ -34,6 +34,7 @@ import helados  # noqa: E402
 import squishies  # noqa: E402
 import unas  # noqa: E402
 import unas_album  # noqa: E402
+import unicornio  # noqa: E402
 import doll  # noqa: E402
 import vestir  # noqa: E402
 import juegos  # noqa: E402
@@ -706,6 +707,8 @@ BUILDERS = {
     "telefono-voces": telefono.build_voices,
     "vestir": vestir.build_art,
     "vestir-sonidos": vestir.build_sounds,
+    "unicornio": unicornio.build_art,
+    "unicornio-sonidos": unicornio.build_sounds,
 }
 
 

@@ -2,7 +2,8 @@
 """Mock-ups of the shell's screens drawn straight from a pack, to judge the art without the app:
 the home screen in each wallpaper, the settings window, the music player, the loading screen,
 the delete dialog and the colouring game's picker, painting screen (a page painted zone by zone,
-the tool panel open) and trash window, at 1242 x 2688, using the layout numbers the code uses.
+the tool panel open) and trash window, at 1242 x 2688, using the layout numbers the code uses;
+and the unicorn-care figure composed from its parts by the game's tables (bare and dressed).
 
 Usage: preview.py OUTDIR [PACK]
 """
@@ -424,6 +425,53 @@ def colouring_trash(p):
     return canvas
 
 
+UNICORN_PARTS = [  # (group, part, x, y, scale, mirrored, degrees) in drawing order, as the game builds it
+    ("cuerpo", "cola", 666, 855, 0.83, False, 0), ("cuerpo", "pata-trasera", 108, 960, 1, False, 0),
+    ("cuerpo", "pata-trasera", 612, 960, 1, True, 0), ("cuerpo", "cuerpo", 350, 890, 1, False, 0),
+    ("cuerpo", "pata-delantera", 272, 915, 0.93, True, 0), ("cuerpo", "pata-delantera", 440, 915, 0.93, False, 0),
+    ("cabeza", "collar", 355, 790, None, False, 0),
+    ("cabeza", "oreja", 627, 262, 0.9, False, -12), ("cabeza", "oreja", 82, 262, 0.9, True, 12),
+    ("cabeza", "cabeza", 382, 460, 1.07, False, 0), ("cabeza", "cuerno", 366, 139, 0.93, False, 0),
+    ("cabeza", "ojos", 0, 0, 0, False, 0), ("cabeza", "boca-sonrisa", 360, 690, 1, False, 0),
+    ("cabeza", "lentes", 370, 545, None, False, 0), ("cabeza", "mono", 545, 300, None, False, 0),
+    ("cabeza", "corona", 372, 250, None, False, 0),
+]
+UNICORN_WIDTHS = {"collar": 290, "lentes": 520, "mono": 170, "corona": 250}
+
+
+def untrimmed(p, name):
+    img, sp = p.sprite(name)
+    left, bottom, right, top = sp.get("trim", (0, 0, 0, 0))
+    full = Image.new("RGBA", (img.width + left + right, img.height + top + bottom))
+    full.paste(img, (left, top))
+    return full
+
+
+def unicorn(p, ropa=None, eyes="abiertos", mouth="sonrisa"):
+    """The figure at k = 1 (823 x 1072) on a light backdrop, optionally dressed {category: item}."""
+    pre = "juegos/unicornio/UNICORNGAME-"
+    canvas = Image.new("RGBA", (823, 1072), (233, 220, 255, 255))
+    for _, part, x, y, s, flip, rot in UNICORN_PARTS:
+        if part == "ojos":
+            pair = untrimmed(p, pre + "ojos-" + eyes)
+            w, h = pair.width * 2.05, pair.height * 2.05
+            half = pair.width // 2
+            for (ax, ay), box in (((198, 528), (0, 0, half, pair.height)), ((499, 528), (half, 0, pair.width, pair.height))):
+                put(canvas, pair.crop(box), ax, ay, w / 2, h)
+            continue
+        if s is None:
+            if not ropa or part not in ropa:
+                continue
+            img = untrimmed(p, f"{pre}{part}-{ropa[part]}")
+            put(canvas, img, x, y, UNICORN_WIDTHS[part], UNICORN_WIDTHS[part] * img.height / img.width)
+            continue
+        img = untrimmed(p, pre + (("boca-" + mouth) if part == "boca-sonrisa" else part))
+        if flip:
+            img = img.transpose(Image.FLIP_LEFT_RIGHT)
+        put(canvas, img, x, y, img.width * s, img.height * s, rot)
+    return canvas
+
+
 def main():
     out = sys.argv[1]
     pack = Pack(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "assets", "pack"))
@@ -440,6 +488,11 @@ def main():
         colouring_picker(pack).convert("RGB").save(os.path.join(out, "colorear-elegir.png"))
         colouring_paint(pack).convert("RGB").save(os.path.join(out, "colorear-pintar.png"))
         colouring_trash(pack).convert("RGB").save(os.path.join(out, "colorear-basura.png"))
+    if "juegos/unicornio/UNICORNGAME-cuerpo" in pack.index["sprites"]:
+        unicorn(pack).convert("RGB").save(os.path.join(out, "unicornio.png"))
+        for n in range(1, 5):
+            dressed = unicorn(pack, {"corona": n, "mono": n, "lentes": n, "collar": n}, "felices", "abierta")
+            dressed.convert("RGB").save(os.path.join(out, f"unicornio-vestido-{n}.png"))
 
 
 if __name__ == "__main__":
