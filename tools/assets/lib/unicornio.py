@@ -623,7 +623,9 @@ def cosas(e):
     small.update({"burbuja-1": e("1fae7", 128), "burbuja-2": burbuja(40), "burbuja-3": burbuja(26)})
     small.update({"gota-1": e("1f4a7", 72), "gota-2": trim(e("1f4a7", 56)), "chorro-agua": chorro()})
     small.update({"destello-1": e("2728", 120), "destello-2": destello(96)})
-    small.update({"jabon": e("1f9fc", 300), "esponja": e("1f9fd", 230), "regadera": e("1f6bf", 230),
+    # the shower is mirrored so its head sprays down and right, where the game adds the jet
+    small.update({"jabon": e("1f9fc", 300), "esponja": e("1f9fd", 230),
+                  "regadera": e("1f6bf", 230).transpose(Image.FLIP_LEFT_RIGHT),
                   "toalla": toalla(), "secador": secador(), "cepillo-pelo": cepillo_pelo(), "pinzas": pinzas(),
                   "pasta": pasta(), "cepillo-dientes": e("1faa5", 250), "vaso-agua": vaso(),
                   "espejito": e("1fa9e", 260)})
