@@ -1,7 +1,9 @@
 // A tour of every screen a parent sees (home, settings, the music player, the colouring picker
-// and a picture, the phone's keypad, contacts and a call) in a landscape desktop window, on a 4:3
-// tablet and on a tall phone: every control lies on the screen and none under the ad banner.
+// and a picture, the phone's keypad, contacts and a call, unicorn care's menu and activities) in a
+// landscape desktop window, on a 4:3 tablet and on a tall phone: every control lies on the screen
+// and none under the ad banner.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/boot.h"
@@ -90,7 +92,8 @@ TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
   Runner r;
   std::string error;
   int screens = 0;
-  auto check = [&](const std::string& script, const char* where) {
+  // minimo: how many controls show that the screen was really there.
+  auto check = [&](const std::string& script, const char* where, std::size_t minimo = 3) {
     ASSERT_TRUE(r.RunText(script, where, error)) << error;
     ++screens;
     const Rect banner = platform::SimulatedAds::BannerRect();
@@ -99,7 +102,7 @@ TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
     std::erase_if(controls, [&](const Control& c) {
       return c.rect.xMax() <= 0 || c.rect.yMax() <= 0 || c.rect.x >= screen.x || c.rect.y >= screen.y;
     });
-    EXPECT_GE(controls.size(), 3u) << where;  // the screen was really there
+    EXPECT_GE(controls.size(), minimo) << where;  // the screen was really there
     for (const Control& c : controls) fprintf(stderr, "DBG %s %s\n", where, c.path.c_str());
     for (const Control& c : controls) {
       SCOPED_TRACE(std::string(where) + ": " + c.path);
@@ -133,7 +136,18 @@ TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
   EXPECT_EQ(platform::Scenes::Current(), "Telefono");
   check("tap-object " + tel + "Pestanas/PestanaContactos\nwait 1\n", "phone contacts");
   check("tap-object " + tel + "Contactos/Ventana/Lista/contacto-mom\nwait 1\n", "phone call");
-  EXPECT_EQ(screens, 10);
+  // Unicorn care: the menu and each activity's first screen.
+  h.LoadScene(std::string(FirstScene));
+  const std::string uni = "UI/ZonaSegura/Vista/";
+  check("wait 4\ntap-object " + home + "IconoUnicornio\nwait 3\n", "unicorn menu");
+  EXPECT_EQ(platform::Scenes::Current(), "Unicornio");
+  // The bath and the dentist show the back button and one thing to drag (the unicorn, a tool).
+  for (const char* id : {"vestir", "comer", "banar", "dentista"}) {
+    const bool dos = std::string_view(id) == "banar" || std::string_view(id) == "dentista";
+    check("tap-object " + uni + "Area/Juego/Tarjeta-" + id + "\nwait 1.5\n", id, dos ? 2 : 3);
+    ASSERT_TRUE(r.RunText("tap-object " + uni + "Regresar\nwait 1.5\n", id, error)) << error;
+  }
+  EXPECT_EQ(screens, 15);
   platform::Resources::Reset();
 }
 
