@@ -38,7 +38,8 @@ platform::Sprite SpriteDe(std::string nombre, int w, int h, platform::Edges trim
 std::vector<platform::Sprite> Arte() {
   std::vector<platform::Sprite> a;
   auto mas = [&](const std::string& n, int w, int h) { a.push_back(SpriteDe("UNICORNGAME-" + n, w, h)); };
-  for (const char* n : {"cola", "pata-trasera", "cuerpo", "pata-delantera", "oreja", "cabeza", "cuerno"}) mas(n, 120, 120);
+  for (const char* n : {"cola", "pata-trasera", "cuerpo", "pata-delantera", "oreja", "cabeza", "cuerno"})
+    mas(n, 120, 120);
   for (const char* n : {"ojos-abiertos", "ojos-cerrados", "ojos-felices"}) mas(n, 294, 110);
   for (const char* n : {"boca-sonrisa", "boca-abierta", "boca-o", "boca-masticando"}) mas(n, 90, 60);
   for (const char* n : {"bandeja", "tina-atras", "tina-frente", "tapete", "fondo-bano"}) mas(n, 200, 100);
@@ -81,7 +82,7 @@ void BM_FiguraMasticando(benchmark::State& state) {
   Cuadros(2);
   JuegoUnicornio* g = Juego();
   UnicornioPiezas* u = g->figura.Get();
-  u->Masticar(1e9f);  // chewing for good
+  u->Masticar(1e9f);                             // chewing for good
   for (int i = 0; i < 600; ++i) u->Vivir(Paso);  // warm, blinks included
   const long long antes = gAllocations.load();
   for (auto _ : state) u->Vivir(Paso);

@@ -207,6 +207,7 @@ void JuegoUnicornio::Postre(const Juegos::Datos& d) {
     Copitos(p, 4);
   }
   std::vector<Juegos::ElementoBandeja> items;
+  items.reserve(Decoraciones.size());
   for (const Decoracion& dec : Decoraciones)
     items.push_back({N(dec.arte), 160, 220, [this, dec](RectTransform&) {
                        Sonido("corazon", 1);

@@ -334,7 +334,7 @@ void JuegoUnicornio::Menu(const Juegos::Datos&) {
   for (std::size_t i = 0; i < Actividades.size(); ++i) {
     const Actividad& a = Actividades[i];
     const std::string id(a.id);
-    const float x = i % 2 == 0 ? 316 : 866, y = 1210 + 560 * static_cast<float>(i / 2);
+    const float x = i % 2 == 0 ? 316 : 866, y = i < 2 ? 1210.f : 1770.f;  // two rows 560 apart
     platform::Button* b =
         Boton(j, N("tarjeta-" + id), x, y, 520, 500, [this, id] { Despues(0.2f, [this, id] { Ir(id); }); });
     RectTransform* c = &b->object().GetComponent<Image>()->rectTransform();

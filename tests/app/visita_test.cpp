@@ -3,19 +3,21 @@
 // not there yet leaves the home screen working; the snowboard game from its icon through a run to
 // the result, Retry and home; the dessert maker from its icon through its eight steps, eating and
 // "make another" and home; the dress-up game from its icon through three steps, the finale, the
-// gallery, the viewer, a delete, a new doll and home; the chat from its icon through a conversation, back, another
-// contact and home; unicorn care from its icon through dressing, feeding, the bath and the dentist
-// (one left halfway) to their done views and home.
+// gallery, the viewer, a delete, a new doll and home; the chat from its icon through a
+// conversation, back, another contact and home; unicorn care from its icon through dressing,
+// feeding, the bath and the dentist (one left halfway) to their done views and home.
+#include <cmath>
+
 #include "app/boot.h"
 #include "app/runner.h"
+#include "games/unicorn/juego_unicornio.h"
+#include "platform/ads/simulated_ads.h"
 #include "platform/core/scene.h"
 #include "platform/io/preferences.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
-#include "platform/ui/ui_testing.h"
-#include "games/unicorn/juego_unicornio.h"
-#include "platform/ads/simulated_ads.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_testing.h"
 #include "shell/home/escena_main.h"
 
 namespace fenlora_app {
@@ -232,7 +234,7 @@ class VisitaUnicornio : public VisitaTest {
     EXPECT_NE(g, nullptr);
     return *g;
   }
-  void Segundos(double s) { h.Frames(static_cast<int>(s * 60 + 0.5)); }
+  void Segundos(double s) { h.Frames(static_cast<int>(std::lround(s * 60))); }
   void Tocar(std::string_view ruta) {
     play("tap-object " + std::string(Vista) + std::string(ruta) + "\nwait 0.3\n");
   }
@@ -285,6 +287,7 @@ class VisitaUnicornio : public VisitaTest {
   }
   static std::vector<Vec2> Vaiven(Vec2 a, Vec2 b, int veces) {
     std::vector<Vec2> v;
+    v.reserve(static_cast<std::size_t>(veces));
     for (int i = 0; i < veces; ++i) v.push_back(i % 2 == 0 ? b : a);
     return v;
   }

@@ -24,6 +24,7 @@ class DentistaTest : public UnicornioTest {
   Vec2 Diente(int i) { return CentroDe(D().dientes[static_cast<std::size_t>(i)]); }
   std::vector<Vec2> PorLosDientes(int cuantos = 12) {
     std::vector<Vec2> v;
+    v.reserve(static_cast<std::size_t>(cuantos));
     for (int i = 0; i < cuantos; ++i) v.push_back(Diente(i));
     return v;
   }

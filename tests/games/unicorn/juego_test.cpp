@@ -29,7 +29,7 @@ TEST_F(JuegoTest, TheMenuShowsTheUnicornOnItsRugAndFourCardsGrowingOneAfterAnoth
     Object* c = EnJ("Tarjeta-" + ids[i]);
     ASSERT_NE(c, nullptr);
     const Vec2 p = Centro(*platform::RectOf(c));
-    EXPECT_EQ(p, (Vec2{i % 2 == 0 ? 316.f : 866.f, 1210 + 560.f * static_cast<float>(i / 2)}));
+    EXPECT_EQ(p, (Vec2{i % 2 == 0 ? 316.f : 866.f, i < 2 ? 1210.f : 1770.f}));
     ASSERT_NE(c->Find("UNICORNGAME-dibujo-" + ids[i]), nullptr);
   }
   // 0.1 s in: the first card is growing, the last has not started (its delay is 0.24 s).

@@ -3,6 +3,7 @@
 // plays recorded, and helpers to press, drag and lift at design points of the current view.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,7 +185,7 @@ class UnicornioTest : public Juegos::testing::MaquetaTest {
     Apretar(p);
     Soltar(p);
   }
-  void Segundos(double s) { h.Frames(static_cast<int>(s * 60 + 0.5)); }
+  void Segundos(double s) { h.Frames(static_cast<int>(std::lround(s * 60))); }
   void Siguiente() { ASSERT_TRUE(platform::UiTesting::TapObject(*EnVista("Siguiente"))); }
   void Regresar() { ASSERT_TRUE(platform::UiTesting::TapObject(*EnVista("Regresar"))); }
   void TocarObjeto(std::string_view ruta) {
