@@ -25,6 +25,8 @@
 #include "bench/bench_setup.h"
 #include "nail_salon/album_fotos.h"
 #include "nail_salon/foto_unas.h"
+#include "nail_salon/mano_unas.h"
+#include "nail_salon/unas_juego.h"
 #include "platform/backend/backend.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folder.h"
@@ -235,6 +237,56 @@ void CuadrosFoto(benchmark::State& state, bool camara) {
 void BM_FotoCuadroConCamara(benchmark::State& state) { CuadrosFoto(state, true); }
 void BM_FotoCuadroSinCamara(benchmark::State& state) { CuadrosFoto(state, false); }
 
+// The salon's hand screen (the real scene) while soaping, all thirty foam spots busy: one frame with
+// a soap stroke over the palm, with its allocations.
+void BM_ManoCuadroJabonando(benchmark::State& state) {
+  if (!La().textura) return state.SkipWithError("no headless GL context");
+  PrepararFoto();  // the frame hooks
+  platform::Engine::Start();
+  (void)platform::Resources::Mount(FENLORA_PACK);
+  platform::Device::SetScreenSize(414, 896);
+  platform::Scenes::Load("Unas");
+  for (int i = 0; i < 3; ++i) platform::Engine::Frame(1.0 / 60);
+  platform::Object* raiz = platform::Object::FindAnywhere("Unas");
+  auto* juego = raiz ? raiz->GetComponent<Fenlora::Unas::UnasJuego>() : nullptr;
+  if (!juego || !juego->mano) return state.SkipWithError("no salon scene");
+  juego->NuevaMano();
+  Fenlora::Unas::ManoUnas* m = juego->mano.Get();
+  if (m->herramientas.empty()) return state.SkipWithError("no care tools");
+  for (int i = 0; i < 3; ++i) platform::Engine::Frame(1.0 / 60);
+  auto dedo = [&](platform::Vec2 p) {
+    platform::PointerEventData e;
+    const platform::Vec3 w = m->AlMundo(p - platform::Vec2{0, 120});
+    e.position = {w.x, w.y};
+    return e;
+  };
+  Fenlora::Unas::HerramientaUna& jabon = *m->herramientas[0].Get();
+  for (const auto& s : m->manchas) {
+    m->EmpezarArrastre(jabon, dedo(m->PosSucio(s)));
+    m->SoltarArrastre(dedo(m->PosSucio(s)));
+  }
+  const platform::Vec2 palma = m->PosicionMano() + platform::Vec2{20, -140} * m->Escala();
+  m->EmpezarArrastre(jabon, dedo(palma));
+  int k = 0;
+  auto mover = [&] { m->Arrastrar(dedo(palma + platform::Vec2{(k++ % 2) ? 30.0f : -30.0f, 0})); };
+  for (int i = 0; i < 200; ++i) {
+    mover();
+    platform::Engine::Frame(1.0 / 60);
+  }
+  long long asignaciones = 0;
+  for (auto _ : state) {
+    const long long antes = gAllocations.load();
+    mover();
+    platform::Engine::Frame(1.0 / 60);
+    asignaciones += gAllocations.load() - antes;
+  }
+  int activas = 0;
+  for (const auto& s : m->espuma) activas += s.activo ? 1 : 0;
+  state.counters["allocs_per_frame"] = static_cast<double>(asignaciones) / static_cast<double>(state.iterations());
+  state.counters["foam_active"] = activas;
+}
+
+BENCHMARK(BM_ManoCuadroJabonando)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FotoCuadroConCamara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FotoCuadroSinCamara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FotoLeerPixeles)->Unit(benchmark::kMillisecond);
