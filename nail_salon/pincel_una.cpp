@@ -12,7 +12,7 @@ using platform::Vec2;
 
 namespace {
 
-constexpr platform::TextureOptions OpcionesCapa{.filter = platform::FilterMode::Bilinear,
+const platform::TextureOptions OpcionesCapa{.filter = platform::FilterMode::Bilinear,
                                                 .wrap = platform::WrapMode::Clamp,
                                                 .mipmaps = false,
                                                 .name = "pintura-una"};
