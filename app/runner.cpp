@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <cxxabi.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,19 +9,17 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <cstdlib>
 #include <memory>
-#include <cstdio>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/input.h"
 #include "platform/core/files.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -118,7 +117,8 @@ bool ParseClock(std::string_view date, std::string_view time, platform::LocalTim
   constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int days = Days[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
   if (!Digits(date, 8, 2, 1, days, t.day)) return false;
-  if (!Digits(time, 0, 2, 0, 23, t.hour) || !Digits(time, 3, 2, 0, 59, t.minute) || !Digits(time, 6, 2, 0, 59, t.second))
+  if (!Digits(time, 0, 2, 0, 23, t.hour) || !Digits(time, 3, 2, 0, 59, t.minute) ||
+      !Digits(time, 6, 2, 0, 59, t.second))
     return false;
   t.millisecond = 0;
   if (time.size() == 12 && (time[8] != '.' || !Digits(time, 9, 3, 0, 999, t.millisecond))) return false;
@@ -283,8 +283,8 @@ Runner::Runner() {
     const std::size_t letters = c.find_first_of("-_") == std::string::npos ? c.size() : c.find_first_of("-_");
     bool ok = letters >= 2 && letters <= 3 && c.size() <= 16;
     for (std::size_t i = 0; i < c.size() && ok; ++i)
-      ok = std::isalpha(static_cast<unsigned char>(c[i])) || (i > letters && std::isalnum(static_cast<unsigned char>(c[i]))) ||
-           (i == letters && c.size() > letters + 1);
+      ok = std::isalpha(static_cast<unsigned char>(c[i])) ||
+           (i > letters && std::isalnum(static_cast<unsigned char>(c[i]))) || (i == letters && c.size() > letters + 1);
     if (!ok) {
       e = "not a language code: " + c;
       return false;

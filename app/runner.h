@@ -17,8 +17,8 @@ class Runner {
   using Verb = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
 
   // Limits of the script's numbers: beyond them a line is refused.
-  static constexpr double MaxStep = 1.0;                 // seconds a frame
-  static constexpr long long MaxFrames = 1'000'000;      // frames of one line (frames, wait)
+  static constexpr double MaxStep = 1.0;             // seconds a frame
+  static constexpr long long MaxFrames = 1'000'000;  // frames of one line (frames, wait)
   static constexpr long long MaxFinger = 15;
   static constexpr long long MinScreenSide = 64, MaxScreenSide = 8192, MaxScreenAspect = 4;
 

@@ -26,16 +26,12 @@ void* operator new[](std::size_t size, std::align_val_t a) { return Allocate(siz
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
     return Allocate(size, 0);
-  } catch (...) {
-    return nullptr;
-  }
+  } catch (...) { return nullptr; }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   try {
     return Allocate(size, 0);
-  } catch (...) {
-    return nullptr;
-  }
+  } catch (...) { return nullptr; }
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }

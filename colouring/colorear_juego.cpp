@@ -12,10 +12,10 @@
 #include "platform/ui/mask.h"
 #include "shell/ads/anuncios.h"
 #include "shell/core/diseno.h"
-#include "shell/home/espacio_banner.h"
 #include "shell/core/idioma.h"
 #include "shell/core/musica_global.h"
 #include "shell/core/pantalla_carga.h"
+#include "shell/home/espacio_banner.h"
 #include "shell/minijuego/escena_minijuego.h"
 #include "shell/ui/imagen_hija.h"
 #include "shell/ui/safe_area_fitter.h"
@@ -330,8 +330,8 @@ void ColorearJuego::RefrescarTarjeta(int i) {
   t.mini.reset();
   platform::RawImage* img = t.imagen.Get();
   if (!img) return;
-  const platform::Texture arte = i < static_cast<int>(dibujos.size()) ? dibujos[static_cast<std::size_t>(i)]
-                                                                      : platform::Texture{};
+  const platform::Texture arte =
+      i < static_cast<int>(dibujos.size()) ? dibujos[static_cast<std::size_t>(i)] : platform::Texture{};
   if (!arte) {
     // A card without its line art shows no picture.
     img->SetTexture({});
@@ -396,7 +396,8 @@ float ColorearJuego::BajoBanner() {
 void ColorearJuego::BajarDelBanner(float bajo) {
   if (Object* e = pantallaElegir.Get()) {
     if (Object* vista = e->Find("ZonaSegura/Vista")) Rt(vista).SetOffsetMax({0, -(Banner + bajo)});
-    if (Object* casa = e->Find("ZonaSegura/Casa")) Rt(casa).SetAnchoredPosition({EsquinaCasa.x, std::min(EsquinaCasa.y, -(Banner + bajo))});
+    if (Object* casa = e->Find("ZonaSegura/Casa"))
+      Rt(casa).SetAnchoredPosition({EsquinaCasa.x, std::min(EsquinaCasa.y, -(Banner + bajo))});
   }
   if (Object* p = pantallaPintar.Get())
     if (Object* regresar = p->Find("ZonaSegura/Regresar"))
@@ -526,8 +527,8 @@ void ColorearJuego::Sonar(const platform::SharedClip& clip, float retraso, float
       platform::TimeKind::Real, &object());
 }
 
-void ColorearJuego::Voz(const platform::SharedClip& es, const platform::SharedClip& en,
-                        const platform::SharedClip& pt, float espera) {
+void ColorearJuego::Voz(const platform::SharedClip& es, const platform::SharedClip& en, const platform::SharedClip& pt,
+                        float espera) {
   const Lengua lengua = Idioma::Actual();
   const platform::SharedClip& clip = lengua == Lengua::Espanol ? es : lengua == Lengua::Portugues ? pt : en;
   Hablar(clip ? clip : en, espera);
@@ -551,9 +552,7 @@ void ColorearJuego::Hablar(const platform::SharedClip& clip, float espera) {
 // ---------------------------------------------------------------- scroll hint
 
 platform::Routine ColorearJuego::InvitarADeslizar() {
-  do {
-    co_await platform::NextFrame{};
-  } while (UI::PantallaCarga::Cubriendo());
+  do { co_await platform::NextFrame{}; } while (UI::PantallaCarga::Cubriendo());
   platform::ScrollRect* scroll = scrollElegir.Get();
   if (!scroll || !scroll->content()) co_return;
   RectTransform& contenido = *scroll->content();

@@ -79,7 +79,7 @@ class ColorearJuego : public platform::Component {
   std::vector<platform::Texture> dibujos;  // line art in card order; key = texture name
   std::vector<platform::Texture> patrones;
   platform::Texture puntaSuave, puntaCrayon;
-  platform::Texture puntaDura;  // only the star bursts' particle
+  platform::Texture puntaDura;           // only the star bursts' particle
   std::vector<platform::Sprite> piezas;  // "paintgame-" removed from the names
   std::vector<platform::Sprite> fondo;   // "coloreargame-fondo-" removed from the names
   platform::Sprite botonCasa, botonRegresar;

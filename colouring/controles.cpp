@@ -163,8 +163,8 @@ void ColorearJuego::ConstruirBarra() {
 
   Boton("Basura", zona, Pieza("boton-basura"), {0, 0}, {320, 40}, LadoBarra, [this] { AbrirBasura(); });
 
-  platform::Button* herramienta = Boton("Herramienta", zona, Pieza("boton-herramienta"), {1, 0}, {-320, 40},
-                                        LadoBarra, [this] { AlternarHerramientas(); });
+  platform::Button* herramienta = Boton("Herramienta", zona, Pieza("boton-herramienta"), {1, 0}, {-320, 40}, LadoBarra,
+                                        [this] { AlternarHerramientas(); });
   herramienta->GetComponent<platform::Image>()->SetColor(colorPaneles);
   iconoHerramientaBase = Img("Icono", &herramienta->object(), {});
   iconoHerramientaColor = Img("IconoColor", &herramienta->object(), {});
@@ -218,7 +218,8 @@ void ColorearJuego::ConstruirVentanas() {
   rt.SetAnchoredPosition({109.2f, 250.9f});
   tapaBasura = &tapa->object();
 
-  Boton("Cancelar", c, Pieza("boton-cancelar"), {0.5f, 0}, {-200, 50}, LadoBotonVentana, [this] { CerrarBasura(true); });
+  Boton("Cancelar", c, Pieza("boton-cancelar"), {0.5f, 0}, {-200, 50}, LadoBotonVentana,
+        [this] { CerrarBasura(true); });
   Boton("Aceptar", c, Pieza("boton-aceptar"), {0.5f, 0}, {200, 50}, LadoBotonVentana, [this] { ConfirmarBasura(); });
   ventanaBasura->SetActive(false);
 }
@@ -314,7 +315,8 @@ void ColorearJuego::ElegirColor(int i, bool conSonido) {
   if (platform::RawImage* p = muestraPatron.Get()) p->object().SetActive(false);
   TenirCapas(mostrar);
   colorElegido = i;
-  Object* celda = celdasColor.size() > static_cast<std::size_t>(i) ? celdasColor[static_cast<std::size_t>(i)].Get() : nullptr;
+  Object* celda =
+      celdasColor.size() > static_cast<std::size_t>(i) ? celdasColor[static_cast<std::size_t>(i)].Get() : nullptr;
   if (Object* marca = marcaColor.Get(); marca && celda) {
     marca->SetActive(true);
     Rt(marca).SetAnchoredPosition(Rt(celda).anchoredPosition());
@@ -489,10 +491,9 @@ void ColorearJuego::AbrirBasura() {
     auto escala = [o](float s) {
       if (Object* ob = o.Get()) ob->transform().SetLocalScale({s, s, 1});
     };
-    platform::Tweens::Virtual(0, 1, 0.2f,
-                              [escala](float k) {
-                                escala(0.7f + 0.3f * (1 - (1 - k) * (1 - k)) + 0.06f * std::sin(platform::Pi * k));
-                              })
+    platform::Tweens::Virtual(
+        0, 1, 0.2f,
+        [escala](float k) { escala(0.7f + 0.3f * (1 - (1 - k) * (1 - k)) + 0.06f * std::sin(platform::Pi * k)); })
         .SetEase(platform::Ease::Linear)
         .SetRealTime()
         .SetTarget(clave)

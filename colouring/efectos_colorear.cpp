@@ -90,7 +90,8 @@ void ColorearJuego::EstrellasTarjeta(Tarjeta& tarjeta, float duracion) {
     platform::Image* img = Img("Estrellita", carta, spriteEstrella);
     img->SetColor(tonos[static_cast<std::size_t>(k % 3)]);
     RectTransform& r = img->rectTransform();
-    Centrar(r, platform::Random::Range(-0.5f, 0.5f) * tam.x * 0.95f, platform::Random::Range(-0.5f, 0.5f) * tam.y * 0.95f);
+    Centrar(r, platform::Random::Range(-0.5f, 0.5f) * tam.x * 0.95f,
+            platform::Random::Range(-0.5f, 0.5f) * tam.y * 0.95f);
     const float lado = std::min(tam.x, tam.y) * platform::Random::Range(0.11f, 0.2f);
     r.SetSizeDelta({lado, lado});
     r.SetLocalScale({0, 0, 1});

@@ -45,8 +45,8 @@ constexpr std::string_view NombresPiezas[] = {
     "boton-aceptar",
 };
 
-constexpr std::string_view NombresFondo[] = {"castillo",     "colina-1",     "colina-2", "escarcha-izq",
-                                                          "escarcha-der", "copo-1",       "copo-2",   "copo-3"};
+constexpr std::string_view NombresFondo[] = {"castillo",     "colina-1", "colina-2", "escarcha-izq",
+                                             "escarcha-der", "copo-1",   "copo-2",   "copo-3"};
 
 std::string Ruta(std::string_view carpeta, std::string_view nombre) {
   std::string s(carpeta);

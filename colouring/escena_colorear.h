@@ -26,8 +26,8 @@ inline constexpr int CantidadPatrones = 10;
 
 // The pictures in card order when the pack gives no list.
 inline constexpr std::array<std::string_view, 12> DibujosPorDefecto = {
-    "castillo", "unicornio", "muneco-de-nieve", "princesa", "helado", "mariposa",
-    "gatito",   "pastel",    "flor",            "pez",      "casa",   "cohete"};
+    "castillo", "unicornio", "muneco-de-nieve", "princesa", "helado", "mariposa", "gatito", "pastel", "flor",
+    "pez",      "casa",      "cohete"};
 
 // The picture keys in card order: the pack's list when it has one, else the default.
 [[nodiscard]] std::vector<std::string> ClavesDeDibujos();

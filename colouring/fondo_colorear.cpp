@@ -66,9 +66,11 @@ void FondoColorear::Construir(Object* raiz, const IndiceSprites& piezas) {
   std::vector<Color32> filas(64);
   for (int i = 0; i < 64; ++i) filas[static_cast<std::size_t>(i)] = platform::ToColor32(ColorCielo(i));
   cielo.Release();
-  cielo = platform::Texture::Create(1, 64, filas, {.filter = platform::FilterMode::Bilinear,
-                                                   .wrap = platform::WrapMode::Clamp, .mipmaps = false,
-                                                   .name = "cielo-colorear"});
+  cielo = platform::Texture::Create(1, 64, filas,
+                                    {.filter = platform::FilterMode::Bilinear,
+                                     .wrap = platform::WrapMode::Clamp,
+                                     .mipmaps = false,
+                                     .name = "cielo-colorear"});
   auto* sky = Nuevo<platform::RawImage>("Cielo", raiz);
   sky->SetTexture(cielo);
   RectTransform& rs = sky->rectTransform();

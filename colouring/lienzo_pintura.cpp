@@ -44,8 +44,10 @@ void LienzoPintura::Abrir(const Texture& dibujo, std::string claveDibujo, int an
   if (!textura || textura.released() || textura.width() != Ancho() || textura.height() != Alto()) {
     textura.Release();
     textura = Texture::Create(Ancho(), Alto(), pixeles,
-                              {.filter = platform::FilterMode::Bilinear, .wrap = platform::WrapMode::Clamp,
-                               .mipmaps = false, .name = "lienzo-pintura"});
+                              {.filter = platform::FilterMode::Bilinear,
+                               .wrap = platform::WrapMode::Clamp,
+                               .mipmaps = false,
+                               .name = "lienzo-pintura"});
   }
   if (auto* img = imagen.Get()) img->SetTexture(textura);
 }
@@ -75,8 +77,10 @@ bool LienzoPintura::Guardar() {
 std::optional<Texture> LienzoPintura::CargarMiniatura(std::string_view claveDibujo) {
   auto px = LeerMiniatura(claveDibujo);
   if (!px) return std::nullopt;
-  return Texture::Create(*px, {.filter = platform::FilterMode::Bilinear, .wrap = platform::WrapMode::Clamp,
-                               .mipmaps = false, .name = std::string(claveDibujo) + "-mini"});
+  return Texture::Create(*px, {.filter = platform::FilterMode::Bilinear,
+                               .wrap = platform::WrapMode::Clamp,
+                               .mipmaps = false,
+                               .name = std::string(claveDibujo) + "-mini"});
 }
 
 bool LienzoPintura::APixel(Vec2 pantalla, Vec2& p) const {

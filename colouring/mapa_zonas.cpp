@@ -24,8 +24,8 @@ struct Muestra {
 };
 
 Muestra MuestraEje(int k, int origen, int tamContorno, int tamCuadro) {
-  const float u = (static_cast<float>(k - origen) + 0.5f) * static_cast<float>(tamContorno) /
-                      static_cast<float>(tamCuadro) - 0.5f;
+  const float u =
+      (static_cast<float>(k - origen) + 0.5f) * static_cast<float>(tamContorno) / static_cast<float>(tamCuadro) - 0.5f;
   Muestra m;
   m.c0 = std::clamp(static_cast<int>(std::floor(u)), 0, tamContorno - 1);
   m.c1 = std::min(m.c0 + 1, tamContorno - 1);
@@ -62,7 +62,8 @@ std::size_t MarcarAlfas(const platform::Color32*, std::size_t, std::uint8_t*) { 
 // The bilinear value of canvas columns j0..j1 of one row against the threshold, in the order of
 // operations the line rule fixes (across first, then up), so every float is the same as the
 // one-pixel formula's.
-void EvaluarUno(const platform::Color32* a0, const platform::Color32* a1, const Muestra& m, float fy, std::uint8_t* fuera) {
+void EvaluarUno(const platform::Color32* a0, const platform::Color32* a1, const Muestra& m, float fy,
+                std::uint8_t* fuera) {
   const int p00 = a0[m.c0].a, p01 = a0[m.c1].a, p10 = a1[m.c0].a, p11 = a1[m.c1].a;
   const float abajo = static_cast<float>(p00) + m.f * static_cast<float>(p01 - p00);
   const float arriba = static_cast<float>(p10) + m.f * static_cast<float>(p11 - p10);
@@ -86,7 +87,7 @@ void HorizontalUno(const platform::Color32* a, const Muestra& m, float* fuera) {
 // The same taps for eight canvas columns at a time: their sixteen alphas come from sixteen
 // neighbouring source pixels, picked by a byte shuffle worked out once per line mask.
 struct BloqueHorizontal {
-  int base = -1;  // first source column read; -1: the taps spread too far, done one by one
+  int base = -1;                           // first source column read; -1: the taps spread too far, done one by one
   alignas(16) std::uint8_t indices[16]{};  // bytes 0-7: c0 - base, 8-15: c1 - base
   alignas(16) float f[8]{};
 };
@@ -133,10 +134,10 @@ __attribute__((target("ssse3"))) void HorizontalSsse3(const platform::Color32* a
     const __m128i p0lo = _mm_unpacklo_epi16(t0, cero), p0hi = _mm_unpackhi_epi16(t0, cero);
     const __m128i p1lo = _mm_unpacklo_epi16(t1, cero), p1hi = _mm_unpackhi_epi16(t1, cero);
     // p0 + f * (p1 - p0), each step rounded as the one-column formula rounds it.
-    const __m128 lo = _mm_add_ps(_mm_cvtepi32_ps(p0lo),
-                                 _mm_mul_ps(_mm_load_ps(k.f), _mm_cvtepi32_ps(_mm_sub_epi32(p1lo, p0lo))));
-    const __m128 hi = _mm_add_ps(_mm_cvtepi32_ps(p0hi),
-                                 _mm_mul_ps(_mm_load_ps(k.f + 4), _mm_cvtepi32_ps(_mm_sub_epi32(p1hi, p0hi))));
+    const __m128 lo =
+        _mm_add_ps(_mm_cvtepi32_ps(p0lo), _mm_mul_ps(_mm_load_ps(k.f), _mm_cvtepi32_ps(_mm_sub_epi32(p1lo, p0lo))));
+    const __m128 hi =
+        _mm_add_ps(_mm_cvtepi32_ps(p0hi), _mm_mul_ps(_mm_load_ps(k.f + 4), _mm_cvtepi32_ps(_mm_sub_epi32(p1hi, p0hi))));
     _mm_storeu_ps(o, lo);
     _mm_storeu_ps(o + 4, hi);
   }
@@ -144,8 +145,7 @@ __attribute__((target("ssse3"))) void HorizontalSsse3(const platform::Color32* a
 }
 #endif
 
-void Horizontal(const platform::Color32* a, const Muestra* cols, const BloqueHorizontal* bloques, int n,
-                float* fuera) {
+void Horizontal(const platform::Color32* a, const Muestra* cols, const BloqueHorizontal* bloques, int n, float* fuera) {
 #if defined(__x86_64__) || defined(__i386__)
   static const bool ssse3 = __builtin_cpu_supports("ssse3");
   if (ssse3) {
@@ -176,7 +176,8 @@ void Vertical(const float* abajo, const float* arriba, float fy, int n, std::uin
 }
 #else
 void Vertical(const float* abajo, const float* arriba, float fy, int n, std::uint8_t* fuera) {
-  for (int j = 0; j < n; ++j) fuera[j] = static_cast<std::uint8_t>(abajo[j] + fy * (arriba[j] - abajo[j]) >= MapaZonas::Umbral);
+  for (int j = 0; j < n; ++j)
+    fuera[j] = static_cast<std::uint8_t>(abajo[j] + fy * (arriba[j] - abajo[j]) >= MapaZonas::Umbral);
 }
 #endif
 
@@ -225,8 +226,8 @@ void MapaZonas::IndexarTramos() {
     while (x < ancho) {
       const std::int32_t actual = z[base + x];
       int fin = x + 1;
-      while (fin + 4 <= ancho && z[base + fin] == actual && z[base + fin + 1] == actual && z[base + fin + 2] == actual &&
-             z[base + fin + 3] == actual)
+      while (fin + 4 <= ancho && z[base + fin] == actual && z[base + fin + 1] == actual &&
+             z[base + fin + 2] == actual && z[base + fin + 3] == actual)
         fin += 4;
       while (fin < ancho && z[base + fin] == actual) ++fin;
       if (actual >= 0 && actual < zonas_) sueltos.push_back({actual, base + x, fin - x});
@@ -237,7 +238,8 @@ void MapaZonas::IndexarTramos() {
   for (std::size_t k = 1; k < primerTramo_.size(); ++k) primerTramo_[k] += primerTramo_[k - 1];
   tramos_.resize(sueltos.size());
   std::vector<std::int32_t> lleno(primerTramo_.begin(), primerTramo_.end() - 1);
-  for (const Suelto& t : sueltos) tramos_[static_cast<std::size_t>(lleno[static_cast<std::size_t>(t.zona)]++)] = {t.inicio, t.largo};
+  for (const Suelto& t : sueltos)
+    tramos_[static_cast<std::size_t>(lleno[static_cast<std::size_t>(t.zona)]++)] = {t.inicio, t.largo};
 }
 
 std::vector<int> MapaZonas::PixelesDe(int z) const {
@@ -424,8 +426,8 @@ void MapaZonas::Etiquetar() {
   for (int y = 0; y < alto; ++y) {
     std::int32_t* z = zona.data() + static_cast<std::size_t>(y) * w;
     int x = 0;
-    for (std::int32_t k = primeraDeFila[static_cast<std::size_t>(y)]; k < primeraDeFila[static_cast<std::size_t>(y) + 1];
-         ++k) {
+    for (std::int32_t k = primeraDeFila[static_cast<std::size_t>(y)];
+         k < primeraDeFila[static_cast<std::size_t>(y) + 1]; ++k) {
       const std::size_t uk = static_cast<std::size_t>(k);
       std::fill(z + x, z + inicio[uk], -1);
       std::fill(z + inicio[uk], z + fin[uk], numero[uk]);
@@ -437,8 +439,8 @@ void MapaZonas::Etiquetar() {
   filaMin_.assign(static_cast<std::size_t>(zonas_), alto);
   filaMax_.assign(static_cast<std::size_t>(zonas_), -1);
   for (int y = 0; y < alto; ++y)
-    for (std::int32_t k = primeraDeFila[static_cast<std::size_t>(y)]; k < primeraDeFila[static_cast<std::size_t>(y) + 1];
-         ++k) {
+    for (std::int32_t k = primeraDeFila[static_cast<std::size_t>(y)];
+         k < primeraDeFila[static_cast<std::size_t>(y) + 1]; ++k) {
       const auto z = static_cast<std::size_t>(numero[static_cast<std::size_t>(k)]);
       filaMin_[z] = std::min(filaMin_[z], y);
       filaMax_[z] = std::max(filaMax_[z], y);
@@ -464,7 +466,8 @@ void MapaZonas::LineaALaZonaCercana() {
     int x = 0;
     while (x < w) {
       if (x + 8 <= w) {
-        const std::uint64_t o = Palabra(f + x) | Palabra(debajo ? debajo + x : ceros) | Palabra(encima ? encima + x : ceros);
+        const std::uint64_t o =
+            Palabra(f + x) | Palabra(debajo ? debajo + x : ceros) | Palabra(encima ? encima + x : ceros);
         if (o == 0 && (x == 0 || !f[x - 1]) && (x + 8 >= w || !f[x + 8])) {
           x += 8;
           continue;
@@ -493,10 +496,22 @@ void MapaZonas::LineaALaZonaCercana() {
       lo = std::min(lo, y);
       hi = std::max(hi, y);
     }
-    if (x > 0 && z[i - 1] < 0) { z[i - 1] = zi; lista[largo++] = i - 1; }
-    if (x < w - 1 && z[i + 1] < 0) { z[i + 1] = zi; lista[largo++] = i + 1; }
-    if (i >= w && z[i - w] < 0) { z[i - w] = zi; lista[largo++] = i - w; }
-    if (static_cast<std::size_t>(i) + uw < n && z[i + w] < 0) { z[i + w] = zi; lista[largo++] = i + w; }
+    if (x > 0 && z[i - 1] < 0) {
+      z[i - 1] = zi;
+      lista[largo++] = i - 1;
+    }
+    if (x < w - 1 && z[i + 1] < 0) {
+      z[i + 1] = zi;
+      lista[largo++] = i + 1;
+    }
+    if (i >= w && z[i - w] < 0) {
+      z[i - w] = zi;
+      lista[largo++] = i - w;
+    }
+    if (static_cast<std::size_t>(i) + uw < n && z[i + w] < 0) {
+      z[i + w] = zi;
+      lista[largo++] = i + w;
+    }
   }
   // The grid is connected, so an unreached pixel means no pixel had a zone: all lines.
   if (z[0] < 0) {

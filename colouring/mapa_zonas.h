@@ -65,7 +65,7 @@ class MapaZonas {
 
   int ancho = 0;
   int alto = 0;
-  std::vector<std::int32_t> zona;  // after a build, every entry is 0 or more
+  std::vector<std::int32_t> zona;   // after a build, every entry is 0 or more
   std::vector<std::uint8_t> linea;  // 1 where the line art covers the pixel
 
   // The build steps, in the order Desde runs them (public for the benchmarks).

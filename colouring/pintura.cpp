@@ -1,15 +1,15 @@
 #include "colouring/pintura.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/core/files.h"
 #include "platform/core/log.h"
@@ -100,8 +100,8 @@ std::vector<Pixel> APixeles(const platform::PngImage& img, int ancho, int alto) 
     for (int x = 0; x < ancho; ++x) {
       const auto fx = static_cast<std::size_t>((static_cast<std::int64_t>(x) * img.width) / ancho);
       const std::uint8_t* o = img.rgba.data() + (fy * static_cast<std::size_t>(img.width) + fx) * 4;
-      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho) + static_cast<std::size_t>(x)] = {o[0], o[1], o[2],
-                                                                                                       o[3]};
+      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(ancho) + static_cast<std::size_t>(x)] = {o[0], o[1],
+                                                                                                         o[2], o[3]};
     }
   }
   return px;
@@ -220,12 +220,36 @@ Pixel Pintura::Arcoiris(float t) {
   const float p = v * (1 - s), q = v * (1 - s * f), u = v * (1 - s * (1 - f));
   float r = v, g = u, b = p;
   switch (sector) {
-    case 0: r = v; g = u; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = u; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = u; g = p; b = v; break;
-    default: r = v; g = p; b = q; break;
+    case 0:
+      r = v;
+      g = u;
+      b = p;
+      break;
+    case 1:
+      r = q;
+      g = v;
+      b = p;
+      break;
+    case 2:
+      r = p;
+      g = v;
+      b = u;
+      break;
+    case 3:
+      r = p;
+      g = q;
+      b = v;
+      break;
+    case 4:
+      r = u;
+      g = p;
+      b = v;
+      break;
+    default:
+      r = v;
+      g = p;
+      b = q;
+      break;
   }
   auto canal = [](float c) { return static_cast<unsigned char>(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
   return {canal(r), canal(g), canal(b), 255};
@@ -247,11 +271,16 @@ std::vector<float> Pintura::LeerPunta(const PixelBuffer& img, int n) {
   std::vector<float> w(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
   const int iw = img.width, ih = img.height;
   for (int i = 0; i < n; ++i) {
-    const int fila = std::min(ih - 1, static_cast<int>((static_cast<float>(i) + 0.5f) * static_cast<float>(ih) / static_cast<float>(n)));
+    const int fila = std::min(
+        ih - 1, static_cast<int>((static_cast<float>(i) + 0.5f) * static_cast<float>(ih) / static_cast<float>(n)));
     for (int j = 0; j < n; ++j) {
-      const int col = std::min(iw - 1, static_cast<int>((static_cast<float>(j) + 0.5f) * static_cast<float>(iw) / static_cast<float>(n)));
+      const int col = std::min(
+          iw - 1, static_cast<int>((static_cast<float>(j) + 0.5f) * static_cast<float>(iw) / static_cast<float>(n)));
       w[static_cast<std::size_t>(i * n + j)] =
-          static_cast<float>(img.pixels[static_cast<std::size_t>(fila) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(col)].a) / 255.0f;
+          static_cast<float>(
+              img.pixels[static_cast<std::size_t>(fila) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(col)]
+                  .a) /
+          255.0f;
     }
   }
   return w;
@@ -284,8 +313,8 @@ void Pintura::Abrir(const PixelBuffer& dibujo, std::string claveDibujo, int anch
   clave = std::move(claveDibujo);
   ancho_ = std::max(ancho, 0);
   alto_ = std::max(alto, 0);
-  const bool contornoCompleto =
-      !dibujo.empty() && dibujo.pixels.size() >= static_cast<std::size_t>(dibujo.width) * static_cast<std::size_t>(dibujo.height);
+  const bool contornoCompleto = !dibujo.empty() && dibujo.pixels.size() >= static_cast<std::size_t>(dibujo.width) *
+                                                                               static_cast<std::size_t>(dibujo.height);
   contorno = contornoCompleto ? dibujo.pixels : std::vector<Pixel>{};
   contornoAncho = contornoCompleto ? dibujo.width : 0;
   contornoAlto = contornoCompleto ? dibujo.height : 0;
@@ -467,7 +496,8 @@ void Pintura::Rellenar(int z) {
       if (patron) {
         const int x0 = t.inicio - y * ancho_;
         const int fp = static_cast<int>(static_cast<float>(y) / e) % relleno.patronAlto;
-        const Pixel* filaPatron = relleno.patron.data() + static_cast<std::size_t>(fp) * static_cast<std::size_t>(relleno.patronAncho);
+        const Pixel* filaPatron =
+            relleno.patron.data() + static_cast<std::size_t>(fp) * static_cast<std::size_t>(relleno.patronAncho);
         for (int k = 0; k < t.largo; ++k) {
           Pixel p = filaPatron[columnaPatron_[static_cast<std::size_t>(x0 + k)]];
           if (p.a != 255) p = Mezclar(Blanco, Pixel{p.r, p.g, p.b, 255}, static_cast<float>(p.a) / 255.0f);
@@ -490,7 +520,8 @@ void Pintura::Rellenar(int z) {
     Pixel* pf = pixeles.data() + base;
     if (patron) {
       const int fp = static_cast<int>(static_cast<float>(y) / e) % relleno.patronAlto;
-      const Pixel* filaPatron = relleno.patron.data() + static_cast<std::size_t>(fp) * static_cast<std::size_t>(relleno.patronAncho);
+      const Pixel* filaPatron =
+          relleno.patron.data() + static_cast<std::size_t>(fp) * static_cast<std::size_t>(relleno.patronAncho);
       for (int x = 0; x < ancho_; ++x) {
         if (zf[x] != z) continue;
         Pixel c = filaPatron[columnaPatron_[static_cast<std::size_t>(x)]];
@@ -499,7 +530,8 @@ void Pintura::Rellenar(int z) {
       }
       continue;
     }
-    const Pixel c = relleno.arcoiris ? Arcoiris(static_cast<float>(y) / static_cast<float>(alto_) * 1.5f) : relleno.color;
+    const Pixel c =
+        relleno.arcoiris ? Arcoiris(static_cast<float>(y) / static_cast<float>(alto_) * 1.5f) : relleno.color;
     // Four pixels at a time: a compare and a masked blend, no branch per pixel.
     using V4 = std::int32_t __attribute__((vector_size(16)));
     std::int32_t c32;
@@ -625,17 +657,19 @@ PixelBuffer Pintura::Miniatura(int anchoMini, int altoMini) const {
   std::vector<int> colLienzo(static_cast<std::size_t>(mini.width)), colContorno(static_cast<std::size_t>(mini.width));
   for (int x = 0; x < mini.width; ++x) {
     const float fx = static_cast<float>(x) + 0.5f;
-    colContorno[static_cast<std::size_t>(x)] =
-        std::min(contornoAncho - 1, static_cast<int>(fx * static_cast<float>(contornoAncho) / static_cast<float>(anchoMini)));
+    colContorno[static_cast<std::size_t>(x)] = std::min(
+        contornoAncho - 1, static_cast<int>(fx * static_cast<float>(contornoAncho) / static_cast<float>(anchoMini)));
     colLienzo[static_cast<std::size_t>(x)] = std::clamp(
-        cuadro.xMin + static_cast<int>(fx * static_cast<float>(cuadro.width) / static_cast<float>(anchoMini)), 0, ancho_ - 1);
+        cuadro.xMin + static_cast<int>(fx * static_cast<float>(cuadro.width) / static_cast<float>(anchoMini)), 0,
+        ancho_ - 1);
   }
   for (int y = 0; y < mini.height; ++y) {
     const float fy = static_cast<float>(y) + 0.5f;
-    const int filaContorno =
-        std::min(contornoAlto - 1, static_cast<int>(fy * static_cast<float>(contornoAlto) / static_cast<float>(altoMini)));
+    const int filaContorno = std::min(
+        contornoAlto - 1, static_cast<int>(fy * static_cast<float>(contornoAlto) / static_cast<float>(altoMini)));
     const int filaLienzo = std::clamp(
-        cuadro.yMin + static_cast<int>(fy * static_cast<float>(cuadro.height) / static_cast<float>(altoMini)), 0, alto_ - 1);
+        cuadro.yMin + static_cast<int>(fy * static_cast<float>(cuadro.height) / static_cast<float>(altoMini)), 0,
+        alto_ - 1);
     for (int x = 0; x < mini.width; ++x) {
       const Pixel lienzo = pixeles[static_cast<std::size_t>(filaLienzo) * static_cast<std::size_t>(ancho_) +
                                    static_cast<std::size_t>(colLienzo[static_cast<std::size_t>(x)])];

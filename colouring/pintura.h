@@ -31,7 +31,7 @@ enum class Herramienta : std::int32_t {
   Pincel = 3,       // soft brush
   Cubeta = 4,       // bucket
   Crayon = 5,
-  Borrador = 6,     // eraser
+  Borrador = 6,  // eraser
 };
 
 // Radius at Escala 1 (canvas pixels at the reference width); 15 for unknown values.
@@ -59,7 +59,7 @@ class Relleno {
 // touched instead of a whole page; undoing puts those rows back, which gives exactly the page of
 // that moment.
 struct Instantanea {
-  std::vector<Pixel> filas;           // Ancho x Alto; only the rows marked in guardada are valid
+  std::vector<Pixel> filas;            // Ancho x Alto; only the rows marked in guardada are valid
   std::vector<std::uint8_t> guardada;  // per row: 1 when its old content is in filas
   int filasGuardadas = 0;
 };
@@ -162,20 +162,20 @@ class Pintura {
   [[nodiscard]] static std::vector<float> LeerPunta(const platform::PixelBuffer& img, int n);
 
   // ---- state: read freely, change through the operations above ----
-  std::vector<Pixel> pixeles;                 // Ancho x Alto
-  std::optional<MapaZonas> mapa;              // none before the first Abrir
-  std::vector<Pixel> contorno;                // the open line art
+  std::vector<Pixel> pixeles;     // Ancho x Alto
+  std::optional<MapaZonas> mapa;  // none before the first Abrir
+  std::vector<Pixel> contorno;    // the open line art
   int contornoAncho = 0, contornoAlto = 0;
-  RectEntero cuadro;                          // the line art's place on the canvas
-  std::string clave;                          // the open picture's key
-  std::vector<Instantanea> deshacer;          // oldest first, at most MaxDeshacer
+  RectEntero cuadro;                  // the line art's place on the canvas
+  std::string clave;                  // the open picture's key
+  std::vector<Instantanea> deshacer;  // oldest first, at most MaxDeshacer
   std::vector<float> puntaDura, puntaSuave, puntaCrayon;
   int ladoPunta = LadoPuntaPorDefecto;
   std::int32_t dedo = NingunDedo;
   int zonaTrazo = -1;
   platform::Vec2 ultimo;
   float recorrido = 0;
-  bool sucio = false;                         // pixeles changed since the last upload
+  bool sucio = false;  // pixeles changed since the last upload
 
  protected:
   // Loads the saved painting of clave into pixeles, scaled to Ancho x Alto.

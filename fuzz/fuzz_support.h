@@ -23,7 +23,7 @@ inline const std::filesystem::path& Scratch() {
     Folder() {
       std::error_code ec;
       const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                       : std::filesystem::temp_directory_path();
+                                                                      : std::filesystem::temp_directory_path();
       path = base / ("fenlora-fuzz-" + std::to_string(::getpid()));
       std::filesystem::create_directories(path);
     }
@@ -37,8 +37,8 @@ inline const std::filesystem::path& Scratch() {
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 }  // namespace fenlora_fuzz

@@ -107,11 +107,16 @@ int main(int argc, char** argv) {
   std::vector<std::vector<std::uint8_t>> seeds;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a.rfind("-max_total_time=", 0) == 0) seconds = std::stod(a.substr(16));
-    else if (a.rfind("-runs=", 0) == 0) runs = std::stoll(a.substr(6));
-    else if (a.rfind("-seed=", 0) == 0) seed = std::stoull(a.substr(6));
-    else if (a.rfind("-max_len=", 0) == 0) maxSize = std::stoull(a.substr(9));
-    else if (a.rfind("-", 0) == 0) continue;  // libFuzzer flags this loop does not know
+    if (a.rfind("-max_total_time=", 0) == 0)
+      seconds = std::stod(a.substr(16));
+    else if (a.rfind("-runs=", 0) == 0)
+      runs = std::stoll(a.substr(6));
+    else if (a.rfind("-seed=", 0) == 0)
+      seed = std::stoull(a.substr(6));
+    else if (a.rfind("-max_len=", 0) == 0)
+      maxSize = std::stoull(a.substr(9));
+    else if (a.rfind("-", 0) == 0)
+      continue;  // libFuzzer flags this loop does not know
     else if (std::filesystem::is_directory(a)) {
       for (const auto& e : std::filesystem::recursive_directory_iterator(a))
         if (e.is_regular_file()) seeds.push_back(ReadAll(e.path()));

@@ -23,8 +23,8 @@ namespace {
 std::unique_ptr<platform::Backend> backend;
 
 bool Playable(std::string_view script) {
-  if (script.size() > 4096 || script.find('/') != std::string_view::npos || script.find("..") != std::string_view::npos ||
-      script.find('\0') != std::string_view::npos) {
+  if (script.size() > 4096 || script.find('/') != std::string_view::npos ||
+      script.find("..") != std::string_view::npos || script.find('\0') != std::string_view::npos) {
     return false;
   }
   std::istringstream lines{std::string(script)};
@@ -42,7 +42,8 @@ bool Playable(std::string_view script) {
       if (verb == "frames" && first) frames += std::abs(v);
       if (verb == "wait" && first) frames += std::abs(v) * 60;
       if (verb == "step" && (std::abs(v) > 1 || std::abs(v) < 1e-4)) return false;
-      if ((verb == "screen" || verb == "press" || verb == "move" || verb == "release") && std::abs(v) > 4096) return false;
+      if ((verb == "screen" || verb == "press" || verb == "move" || verb == "release") && std::abs(v) > 4096)
+        return false;
     }
   }
   return frames <= 120;

@@ -82,8 +82,7 @@ void Cancionero::Elegir(int i) {
     return;
   }
   if (i >= 0 && i < static_cast<int>(canciones.size()))
-    if (Object* b = canciones[static_cast<std::size_t>(i)].boton.Get())
-      Efectos::Punzar(b->transform(), 0.1f, 0.25f);
+    if (Object* b = canciones[static_cast<std::size_t>(i)].boton.Get()) Efectos::Punzar(b->transform(), 0.1f, 0.25f);
 }
 
 void Cancionero::Prender(int i) {

@@ -25,8 +25,8 @@ class Cancionero : public platform::Component {
     std::string notas;   // the song text
   };
   struct Nota {
-    int tecla = 0;        // key index from 0; -1 or less is a rest
-    float tiempos = 1;    // length in beats
+    int tecla = 0;      // key index from 0; -1 or less is a rest
+    float tiempos = 1;  // length in beats
     bool operator==(const Nota&) const = default;
   };
 

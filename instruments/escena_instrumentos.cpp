@@ -158,8 +158,8 @@ void LibroDeCanciones(const ArteInstrumentos& arte, Object* pantalla, std::strin
     platform::Image* b = Tocable(arte, "Cancion-" + std::to_string(i + 1), fila, "cancion-" + std::to_string(i % 4 + 1),
                                  {0.5f, 0.5f}, {x, 0}, {LadoCancion, LadoCancion}, {1, 0.85f, 0.4f, 1});
     b->SetPreserveAspect(true);
-    libro->canciones.push_back({&b->object(), it->second[static_cast<std::size_t>(i)].nombre,
-                                it->second[static_cast<std::size_t>(i)].notas});
+    libro->canciones.push_back(
+        {&b->object(), it->second[static_cast<std::size_t>(i)].nombre, it->second[static_cast<std::size_t>(i)].notas});
   }
 }
 
@@ -168,7 +168,8 @@ void LibroDeCanciones(const ArteInstrumentos& arte, Object* pantalla, std::strin
 Object* ArmarPiano(const ArteInstrumentos& arte, Object* pantallas, platform::AudioSource* fuente) {
   Object* p = Lleno("Piano", pantallas);
   Object* hueco = Hueco(p, AbajoCanciones + LadoCancion);
-  platform::Image* dibujo = Img(arte, "Dibujo", hueco, "piano", {0.5f, 0.5f}, {0, 0}, {1000, 720}, {0.95f, 0.35f, 0.55f, 1});
+  platform::Image* dibujo =
+      Img(arte, "Dibujo", hueco, "piano", {0.5f, 0.5f}, {0, 0}, {1000, 720}, {0.95f, 0.35f, 0.55f, 1});
   auto* ajuste = dibujo->object().AddComponent<AjusteAlHueco>();
   ajuste->margen = {40, 20, 40, 20};
   LibroDeCanciones(arte, p, "piano");
@@ -180,8 +181,8 @@ Object* ArmarPiano(const ArteInstrumentos& arte, Object* pantallas, platform::Au
   constexpr float AnchoTecla = 112, AltoTecla = 520;
   for (int i = 0; i < Teclas; ++i) {
     const float x = (static_cast<float>(i) - (Teclas - 1) / 2.0f) * (AnchoTecla + 4);
-    platform::Image* t = Tocable(arte, "Tecla-" + std::to_string(i + 1), &dibujo->object(), "tecla",
-                                 {0.5f, 0.5f}, {x, -80}, {AnchoTecla, AltoTecla});
+    platform::Image* t = Tocable(arte, "Tecla-" + std::to_string(i + 1), &dibujo->object(), "tecla", {0.5f, 0.5f},
+                                 {x, -80}, {AnchoTecla, AltoTecla});
     piano->teclas.push_back({t, arte.Sonido("piano-" + std::to_string(i + 1))});
   }
   // The low-mode button at the top right, its halo behind it.
@@ -206,9 +207,9 @@ Object* ArmarXilofono(const ArteInstrumentos& arte, Object* pantallas, platform:
   for (int i = 0; i < Teclas; ++i) {
     const float alto = 940 - 48.0f * static_cast<float>(i);
     const float px = (static_cast<float>(i) - (Teclas - 1) / 2.0f) * (AnchoBarra + 16);
-    platform::Image* b = Tocable(arte, "Barra-" + std::to_string(i + 1), &dibujo->object(),
-                                 "barra-" + std::to_string(i + 1), {0.5f, 0.5f}, {px, 0}, {AnchoBarra, alto},
-                                 platform::HsvToRgb(static_cast<float>(i) / Teclas, 0.7f, 1));
+    platform::Image* b =
+        Tocable(arte, "Barra-" + std::to_string(i + 1), &dibujo->object(), "barra-" + std::to_string(i + 1),
+                {0.5f, 0.5f}, {px, 0}, {AnchoBarra, alto}, platform::HsvToRgb(static_cast<float>(i) / Teclas, 0.7f, 1));
     x->barras.push_back({&b->object(), arte.Sonido("xilofono-" + std::to_string(i + 1))});
   }
   return p;
@@ -229,8 +230,8 @@ Object* ArmarSoplo(const ArteInstrumentos& arte, Object* pantallas, platform::Au
   // The lowest note at the bottom, as on a recorder.
   for (int i = 0; i < Teclas; ++i) {
     const float y = -640 + 168.0f * static_cast<float>(i);
-    platform::Image* l = Tocable(arte, "Llave-" + std::to_string(i + 1), &dibujo->object(), "llave",
-                                 {0.5f, 0.5f}, {0, y}, {150, 150}, {0.3f, 0.3f, 0.5f, 1});
+    platform::Image* l = Tocable(arte, "Llave-" + std::to_string(i + 1), &dibujo->object(), "llave", {0.5f, 0.5f},
+                                 {0, y}, {150, 150}, {0.3f, 0.3f, 0.5f, 1});
     s->llaves.push_back({l, arte.Sonido("soplo-" + std::to_string(i + 1))});
   }
   return p;
@@ -239,7 +240,8 @@ Object* ArmarSoplo(const ArteInstrumentos& arte, Object* pantallas, platform::Au
 Object* ArmarGuitarra(const ArteInstrumentos& arte, Object* pantallas, platform::AudioSource* fuente) {
   Object* p = Lleno("Guitarra", pantallas);
   Object* hueco = Hueco(p, 120);
-  platform::Image* dibujo = Img(arte, "Dibujo", hueco, "guitarra", {0.5f, 0.5f}, {0, 0}, {640, 1760}, {0.85f, 0.5f, 0.25f, 1});
+  platform::Image* dibujo =
+      Img(arte, "Dibujo", hueco, "guitarra", {0.5f, 0.5f}, {0, 0}, {640, 1760}, {0.85f, 0.5f, 0.25f, 1});
   auto* g = p->AddComponent<GuitarraJuguete>();
   g->guitarra = &dibujo->object();
   g->audioFuente = fuente;
@@ -391,14 +393,16 @@ void Armar(const ArteInstrumentos& arte) {
     const Vec2 bajo{pos.x, pos.y - LadoBotonMenu / 2 - 70};
     platform::Text* sombra = Letrero(std::string("Sombra-") + n.clave, elegir, 96, TintaSombra, {0.5f, 0.5f},
                                      {bajo.x, bajo.y - 8}, {560, 130});
-    platform::Text* nombre = Letrero(std::string("Nombre-") + n.clave, elegir, 96, Tinta, {0.5f, 0.5f}, bajo, {560, 130});
+    platform::Text* nombre =
+        Letrero(std::string("Nombre-") + n.clave, elegir, 96, Tinta, {0.5f, 0.5f}, bajo, {560, 130});
     menu->instrumentos.push_back({n.es, n.en, n.pt, b, nombre, sombra, screens[i]});
   }
   menu->menu = elegir;
 
-  platform::Button* casa = Boton(arte, "Casa", zona, "boton-casa", {0, 1}, {EsquinaCasa.x + LadoCasa / 2, EsquinaCasa.y - LadoCasa / 2}, LadoCasa);
-  platform::Button* regresar =
-      Boton(arte, "Regresar", zona, "boton-regresar", {0, 1}, {EsquinaCasa.x + LadoCasa / 2, EsquinaCasa.y - LadoCasa / 2}, LadoCasa);
+  platform::Button* casa = Boton(arte, "Casa", zona, "boton-casa", {0, 1},
+                                 {EsquinaCasa.x + LadoCasa / 2, EsquinaCasa.y - LadoCasa / 2}, LadoCasa);
+  platform::Button* regresar = Boton(arte, "Regresar", zona, "boton-regresar", {0, 1},
+                                     {EsquinaCasa.x + LadoCasa / 2, EsquinaCasa.y - LadoCasa / 2}, LadoCasa);
   menu->botonCasa = casa;
   menu->botonRegresar = regresar;
 

@@ -36,7 +36,7 @@ struct CancionDeLibro {
 
 // What the scene shows and plays; anything may be missing (a plain fallback is drawn, nothing sounds).
 struct ArteInstrumentos {
-  std::map<std::string, platform::Sprite, std::less<>> piezas;    // by name without the folder
+  std::map<std::string, platform::Sprite, std::less<>> piezas;       // by name without the folder
   std::map<std::string, platform::SharedClip, std::less<>> sonidos;  // by name without the folder
   // Song books of "piano", "xilofono" and "soplo".
   std::map<std::string, std::vector<CancionDeLibro>, std::less<>> canciones;

@@ -1,8 +1,8 @@
 #include "instruments/menu_instrumentos.h"
 
 #include "shell/ads/anuncios.h"
-#include "shell/minijuego/escena_minijuego.h"
 #include "shell/core/idioma.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "shell/ui/sonido_boton.h"
 
 namespace Fenlora::Instrumentos {

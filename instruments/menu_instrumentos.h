@@ -22,7 +22,7 @@ class MenuInstrumentos : public platform::Component {
     std::string espanol, ingles, portugues;
     platform::Ref<platform::Button> boton;
     platform::Ref<platform::Text> nombre;
-    platform::Ref<platform::Text> sombra;  // the same text, lighter and a little lower
+    platform::Ref<platform::Text> sombra;      // the same text, lighter and a little lower
     platform::Ref<platform::Object> pantalla;  // none while the instrument does not exist yet
   };
 

@@ -54,7 +54,8 @@ std::vector<std::string> AlbumFotos::Lista() {
   return rutas;
 }
 
-std::optional<std::string> AlbumFotos::Guardar(std::span<const std::uint8_t> grande, std::span<const std::uint8_t> mini) {
+std::optional<std::string> AlbumFotos::Guardar(std::span<const std::uint8_t> grande,
+                                               std::span<const std::uint8_t> mini) {
   auto fallar = [](const std::string& error) -> std::optional<std::string> {
     platform::LogWarning("[Unas] No pude guardar la foto: " + error);
     return std::nullopt;
@@ -128,9 +129,10 @@ std::optional<platform::Texture> AlbumFotos::Cargar(std::string_view ruta) {
       },
       {.maxWidth = AnchoFoto, .maxHeight = AltoFoto, .bottomRowFirst = true}, std::string(ruta));
   if (!hecho || px.empty()) return std::nullopt;
-  platform::Texture t = platform::Texture::Create(
-      std::move(px), {.filter = platform::FilterMode::Bilinear, .wrap = platform::WrapMode::Clamp, .mipmaps = false,
-                      .name = std::string(ruta)});
+  platform::Texture t = platform::Texture::Create(std::move(px), {.filter = platform::FilterMode::Bilinear,
+                                                                  .wrap = platform::WrapMode::Clamp,
+                                                                  .mipmaps = false,
+                                                                  .name = std::string(ruta)});
   if (!t) return std::nullopt;
   return t;
 }

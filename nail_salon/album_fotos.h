@@ -34,7 +34,7 @@ class AlbumFotos {
   // Writes the photo (named from Device::Now) and then its thumbnail (when given), keeps the nine
   // newest with this one among them, and returns its path; none when it could not be stored.
   [[nodiscard]] static std::optional<std::string> Guardar(std::span<const std::uint8_t> grande,
-                                                         std::span<const std::uint8_t> mini);
+                                                          std::span<const std::uint8_t> mini);
   // Deletes a photo of the album and then its thumbnail.
   static void Borrar(std::string_view ruta);
   // Deletes the album folder with everything in it.

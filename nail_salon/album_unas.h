@@ -21,8 +21,8 @@ namespace Fenlora::Unas {
 class AlbumUnas : public platform::Component {
  public:
   static constexpr float Ancho = 340, Alto = 400, Hueco = 24;  // card size and the gap between cards
-  static constexpr float Marco = 1.85f;                          // frame canvas to viewer units
-  static constexpr platform::Vec2 LienzoMarco{601, 857};         // the frame's canvas, centre at (0, 0)
+  static constexpr float Marco = 1.85f;                        // frame canvas to viewer units
+  static constexpr platform::Vec2 LienzoMarco{601, 857};       // the frame's canvas, centre at (0, 0)
   static constexpr platform::Vec2 TituloPorDefecto{0, 880};
 
   // One photo card, reused from listing to listing.

@@ -7,10 +7,10 @@
 #include "nail_salon/sonidos_unas.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/tween/tween.h"
-#include "platform/ui/ui_tweens.h"
 #include "platform/io/png.h"
 #include "platform/render/render.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui_tweens.h"
 
 namespace Fenlora::Unas {
 
@@ -143,8 +143,10 @@ platform::Routine FotoUnas::Tomar() {
   std::optional<FotoCodificada> foto = CodificarFoto(textura);
   MostrarBrillitos(true);
   std::optional<std::string> guardada;
-  if (foto) guardada = AlbumFotos::Guardar(foto->grande, foto->mini);
-  else platform::LogWarning("[Unas] The photo could not be read back; nothing was saved");
+  if (foto)
+    guardada = AlbumFotos::Guardar(foto->grande, foto->mini);
+  else
+    platform::LogWarning("[Unas] The photo could not be read back; nothing was saved");
   toma_ = {};
   // Only a photo on disk is announced: Next then grows and pulses.
   if (guardada && fotoGuardada) fotoGuardada();
@@ -192,9 +194,9 @@ platform::Button* Boton(const char* nombre, platform::Object* padre, const platf
 }
 
 // Sparkles around the hand, in the photo's units from its centre: (x, y, side, turn).
-constexpr float Brillitos[][4] = {{-400, 560, 120, 10},  {380, 620, 150, -15}, {-430, 40, 100, 25},
-                                  {420, 120, 130, 0},    {-300, -560, 110, -20}, {330, -520, 140, 15},
-                                  {0, 680, 90, 30},      {-120, -700, 100, 5}};
+constexpr float Brillitos[][4] = {{-400, 560, 120, 10}, {380, 620, 150, -15},   {-430, 40, 100, 25},
+                                  {420, 120, 130, 0},   {-300, -560, 110, -20}, {330, -520, 140, 15},
+                                  {0, 680, 90, 30},     {-120, -700, 100, 5}};
 
 }  // namespace
 

@@ -2,10 +2,9 @@
 // as an upright PNG with its thumbnail.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
-
-#include <functional>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -83,9 +82,9 @@ struct LugarFoto {
 };
 
 struct ArteFoto {
-  platform::Sprite mano;                    // the photo hand (none: no hand drawn)
+  platform::Sprite mano;  // the photo hand (none: no hand drawn)
   platform::Vec2 tamMano{720, 1120};
-  std::vector<LugarFoto> lugares;            // its five nail places
+  std::vector<LugarFoto> lugares;           // its five nail places
   std::vector<platform::Sprite> destellos;  // sparkle pictures, used in turn
   platform::Sprite botonAlbum, botonOtraVez;
 };

@@ -36,16 +36,16 @@ void HerramientaUna::OnEndDrag(platform::PointerEventData& e) {
 }
 
 std::vector<platform::Ref<HerramientaUna>> ArmarHerramientas(platform::Object* tira,
-                                                              std::vector<platform::Ref<platform::Object>>& elementos) {
+                                                             std::vector<platform::Ref<platform::Object>>& elementos) {
   struct Pieza {
     Herramienta tipo;
     int lugar;
     const char* nombre;
   };
-  static constexpr Pieza Piezas[] = {{Herramienta::Jabon, 0, "jabon"},         {Herramienta::Esponja, 1, "esponja"},
-                                     {Herramienta::Toalla, 2, "toalla"},        {Herramienta::Cortaunas, 3, "cortaunas"},
-                                     {Herramienta::Lima, 4, "lima"},            {Herramienta::Crema, 5, "crema"},
-                                     {Herramienta::Toalla, 6, "toalla"},        {Herramienta::Secador, 12, "secador"}};
+  static constexpr Pieza Piezas[] = {{Herramienta::Jabon, 0, "jabon"},   {Herramienta::Esponja, 1, "esponja"},
+                                     {Herramienta::Toalla, 2, "toalla"}, {Herramienta::Cortaunas, 3, "cortaunas"},
+                                     {Herramienta::Lima, 4, "lima"},     {Herramienta::Crema, 5, "crema"},
+                                     {Herramienta::Toalla, 6, "toalla"}, {Herramienta::Secador, 12, "secador"}};
   // Left of the tray (which starts at 2100), the dryer right of it, a screen apart: the strip slides
   // to the current tools and every other tool is then wholly off the screen, on the widest too, so
   // no control is ever cut by the screen's edge.

@@ -12,7 +12,16 @@ namespace Fenlora::Unas {
 class ManoUnas;
 
 // The care tools, with the tilt of the dragged tool image.
-enum class Herramienta : std::int32_t { Jabon = 0, Esponja = 1, Toalla = 2, Cortaunas = 3, Lima = 4, Crema = 5, Varita = 6, Secador = 7 };
+enum class Herramienta : std::int32_t {
+  Jabon = 0,
+  Esponja = 1,
+  Toalla = 2,
+  Cortaunas = 3,
+  Lima = 4,
+  Crema = 5,
+  Varita = 6,
+  Secador = 7
+};
 
 // Degrees the dragged image is turned by (0 for any other value).
 [[nodiscard]] float Inclinacion(Herramienta h);
@@ -36,6 +45,6 @@ class HerramientaUna : public platform::Component,
 // Puts the eight care tools on the strip's elements 0..6 and 12 (made under tira, left of the tray),
 // with their pictures from the pack ("unas/album/herramienta-*"), and returns them in tool order.
 std::vector<platform::Ref<HerramientaUna>> ArmarHerramientas(platform::Object* tira,
-                                                              std::vector<platform::Ref<platform::Object>>& elementos);
+                                                             std::vector<platform::Ref<platform::Object>>& elementos);
 
 }  // namespace Fenlora::Unas

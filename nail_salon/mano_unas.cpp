@@ -339,9 +339,7 @@ void ManoUnas::RevisarListo() {
     case PasoPintar:
       if (AlgunaPintada()) Completar();
       break;
-    default:
-      RevisarCuidado();
-      break;
+    default: RevisarCuidado(); break;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "nail_salon/mano_unas.h"
 #include "nail_salon/manita_guia.h"
+#include "nail_salon/mano_unas.h"
 #include "nail_salon/sonidos_unas.h"
 #include "nail_salon/unas_juego.h"
 #include "platform/core/math.h"
@@ -16,8 +16,8 @@ namespace Fenlora::Unas {
 
 namespace {
 
-using platform::Vec2;
 using platform::Tweens;
+using platform::Vec2;
 
 // A random point within radius r.
 Vec2 EnCirculo(float r) {
@@ -103,8 +103,10 @@ void ManoUnas::RevisarHerramienta() {
       hayMancha = true;
       todasEspumadas = todasEspumadas && s.espumado;
     }
-    if (!hayMancha) quiere = 2;
-    else if (todasEspumadas && sub < 2) quiere = 1;
+    if (!hayMancha)
+      quiere = 2;
+    else if (todasEspumadas && sub < 2)
+      quiere = 1;
   } else if (paso == 3) {
     if (cremaSoltada >= 3) quiere = 1;
   }
@@ -142,8 +144,9 @@ void ManoUnas::EmpezarArrastre(HerramientaUna& h, const platform::PointerEventDa
   acumEfecto = 0;
   Alfa(&h.object(), 0.35f);
   if (platform::Image* img = arrastreImagen.Get()) {
-    platform::Sprite s = h.object().GetComponent<platform::Image>() ? h.object().GetComponent<platform::Image>()->sprite()
-                                                                    : platform::Sprite{};
+    platform::Sprite s = h.object().GetComponent<platform::Image>()
+                             ? h.object().GetComponent<platform::Image>()->sprite()
+                             : platform::Sprite{};
     img->SetSprite(s);
     const Vec2 tam = s ? s.rect().size() : Vec2{200, 200};
     const float f = std::min(330.0f / std::max(std::max(tam.x, tam.y), 1.0f), 1.25f);
@@ -186,7 +189,10 @@ void ManoUnas::SoltarArrastre(const platform::PointerEventData& e) {
   const platform::Vec3 destino = h ? h->transform().position() : rt->position();
   platform::Ref<HerramientaUna> vuelve = h;
   platform::Ref<platform::Image> imagen = img;
-  Tweens::Move(*rt, destino, 0.3f).SetEase(platform::Ease::OutBack).SetRealTime().SetLink(&img->object())
+  Tweens::Move(*rt, destino, 0.3f)
+      .SetEase(platform::Ease::OutBack)
+      .SetRealTime()
+      .SetLink(&img->object())
       .OnComplete([vuelve, imagen] {
         if (auto* i = imagen.Get()) i->object().SetActive(false);
         if (auto* t = vuelve.Get()) Alfa(&t->object(), 1);
@@ -355,7 +361,9 @@ void ManoUnas::Soplar(float dt) {
 // Steps 0 to 3 and 5 (RevisarListo does step 4).
 void ManoUnas::RevisarCuidado() {
   if (listo) return;
-  auto todas = [](const std::array<bool, Unas>& f) { return std::all_of(f.begin(), f.end(), [](bool b) { return b; }); };
+  auto todas = [](const std::array<bool, Unas>& f) {
+    return std::all_of(f.begin(), f.end(), [](bool b) { return b; });
+  };
   switch (paso) {
     case PasoLimpiar:
       if (PesoRestante() <= UmbralLimpio * pesoGastado) Limpiado();
@@ -473,7 +481,8 @@ void ManoUnas::PistaCuidado(ManitaGuia* manita) {
   if (!manita) return;
   auto mundo = [this](Vec2 q) { return AlMundo(q); };
   auto herramienta = [this](int k) -> std::optional<platform::Vec3> {
-    if (k < 0 || k >= static_cast<int>(herramientas.size()) || !herramientas[static_cast<std::size_t>(k)]) return std::nullopt;
+    if (k < 0 || k >= static_cast<int>(herramientas.size()) || !herramientas[static_cast<std::size_t>(k)])
+      return std::nullopt;
     return herramientas[static_cast<std::size_t>(k)]->transform().position();
   };
   auto arrastrar = [&](int k, Vec2 hasta) {

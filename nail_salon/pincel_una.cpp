@@ -13,9 +13,9 @@ using platform::Vec2;
 namespace {
 
 const platform::TextureOptions OpcionesCapa{.filter = platform::FilterMode::Bilinear,
-                                                .wrap = platform::WrapMode::Clamp,
-                                                .mipmaps = false,
-                                                .name = "pintura-una"};
+                                            .wrap = platform::WrapMode::Clamp,
+                                            .mipmaps = false,
+                                            .name = "pintura-una"};
 
 Color32 Mezcla(Color a, Color b, float t) { return platform::ToColor32(Color::Lerp(a, b, t)); }
 

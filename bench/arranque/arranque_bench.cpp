@@ -5,7 +5,6 @@
 // Times are wall clock per process (median of the repetitions); "peak_MB" is the child's peak
 // resident memory, "cpu_ms" its processor time (steadier than wall time on a busy machine).
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -90,7 +89,12 @@ void BM_HomeScreenFrames(benchmark::State& state) {
 
 BENCHMARK(BM_FirstFrameOfMain)->UseManualTime()->Iterations(1)->Repetitions(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScreenFrames)->Arg(500)->Arg(5000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_HomeScreenFrames)->Name("BM_HomeScreenFrames_Long")->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HomeScreenFrames)
+    ->Name("BM_HomeScreenFrames_Long")
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

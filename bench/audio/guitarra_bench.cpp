@@ -3,9 +3,9 @@
 // this thread. core_pct is the share of one core that one second of audio costs (100 = a whole
 // core), beside BM_Mix64Voices and the SDL_mixer figure.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <string>
-#include <time.h>
 
 #include "platform/audio/audio.h"
 #include "platform/resources/resources.h"
@@ -25,15 +25,16 @@ SharedClip Nota(const std::string& nombre) { return Resources::LoadClip("instrum
 void BM_MixGuitarraAbierta(benchmark::State& state) {
   if (!Resources::MountDefault()) {
     state.SkipWithError("no asset pack");
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     return;
   }
   Mixer m;
   // The strings and the chord ring from their start again whenever they end (the clips are 2.2 and
   // 2.4 s), so every buffer mixes all ten voices.
   for (int i = 1; i <= 3; ++i)
-    (void)m.Start({.clip = Nota("percusion-pista-" + std::to_string(i)), .volume = i < 3 ? 0.9f : 0.0f, .loop = true,
+    (void)m.Start({.clip = Nota("percusion-pista-" + std::to_string(i)),
+                   .volume = i < 3 ? 0.9f : 0.0f,
+                   .loop = true,
                    .priority = 0});
   for (int i = 1; i <= 6; ++i) (void)m.Start({.clip = Nota("guitarra-cuerda-" + std::to_string(i)), .loop = true});
   (void)m.Start({.clip = Nota("guitarra-acorde-1"), .loop = true, .priority = 64});

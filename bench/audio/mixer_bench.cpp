@@ -57,8 +57,7 @@ void BM_Mix64VoicesOnDummyDevice(benchmark::State& state) {
   InstallAudio({.output = AudioOutput::Device, .deviceBufferSamples = 1024});
   if (!Audio::UsingDevice()) {
     state.SkipWithError("no dummy audio driver");
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     return;
   }
   auto clips = Clips();

@@ -13,8 +13,7 @@ void BM_SdlMixer64ChannelsOnDummyDevice(benchmark::State& state) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(48000, AUDIO_F32SYS, 2, 1024) != 0) {
     state.SkipWithError(SDL_GetError());
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     return;
   }
   Mix_AllocateChannels(bench_audio::Voices);
@@ -23,7 +22,8 @@ void BM_SdlMixer64ChannelsOnDummyDevice(benchmark::State& state) {
   const double idle = bench_audio::CoreFractionWhileSleeping(0.5);
   for (int i = 0; i < bench_audio::Voices; ++i) {
     auto& d = data[static_cast<std::size_t>(i)];
-    chunks.push_back(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(d.data()), static_cast<Uint32>(d.size() * sizeof(float))));
+    chunks.push_back(
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(d.data()), static_cast<Uint32>(d.size() * sizeof(float))));
     Mix_VolumeChunk(chunks.back(), MIX_MAX_VOLUME / 5);
     Mix_PlayChannel(i, chunks.back(), -1);
   }

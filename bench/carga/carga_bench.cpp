@@ -2,10 +2,9 @@
 // drawing): a whole change, and one frame while the cover with the drawing or the doll shows.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_setup.h"
-
 #include <filesystem>
 
+#include "bench/bench_setup.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"

@@ -2,7 +2,6 @@
 // OpenCV on one thread. Two pictures: a drawn castle (thick soft lines, a few dozen zones) and a
 // synthetic lattice of thin lines (thousands of small zones, the labelling's worst case).
 #include <benchmark/benchmark.h>
-
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -64,7 +63,8 @@ PixelBuffer Rasterizar(int w, int h, const std::vector<Trazo>& trazos, float gro
 
 void Poligono(std::vector<Trazo>& t, std::initializer_list<std::pair<float, float>> pts, bool cerrar = true) {
   std::vector<std::pair<float, float>> v(pts);
-  for (std::size_t i = 0; i + 1 < v.size(); ++i) t.push_back({v[i].first, v[i].second, v[i + 1].first, v[i + 1].second});
+  for (std::size_t i = 0; i + 1 < v.size(); ++i)
+    t.push_back({v[i].first, v[i].second, v[i + 1].first, v[i + 1].second});
   if (cerrar) t.push_back({v.back().first, v.back().second, v.front().first, v.front().second});
 }
 
@@ -79,24 +79,24 @@ void Circulo(std::vector<Trazo>& t, float cx, float cy, float r, int lados = 48)
 // row 0 at the bottom), the size of the pack's colouring pages.
 PixelBuffer Castillo() {
   std::vector<Trazo> t;
-  Poligono(t, {{0, 300}, {300, 380}, {700, 360}, {1024, 280}}, false);        // hill
-  Poligono(t, {{250, 360}, {250, 900}, {774, 900}, {774, 360}}, false);      // keep walls
-  for (int i = 0; i < 7; ++i) {                                              // battlements
+  Poligono(t, {{0, 300}, {300, 380}, {700, 360}, {1024, 280}}, false);   // hill
+  Poligono(t, {{250, 360}, {250, 900}, {774, 900}, {774, 360}}, false);  // keep walls
+  for (int i = 0; i < 7; ++i) {                                          // battlements
     const float x = 250 + i * 74.857f;
     Poligono(t, {{x, 900}, {x, 960}, {x + 37, 960}, {x + 37, 900}}, false);
   }
-  for (float cx : {170.0f, 854.0f}) {                                        // towers with roofs
+  for (float cx : {170.0f, 854.0f}) {  // towers with roofs
     Poligono(t, {{cx - 90, 330}, {cx - 90, 1100}, {cx + 90, 1100}, {cx + 90, 330}}, false);
     Poligono(t, {{cx - 110, 1100}, {cx, 1350}, {cx + 110, 1100}});
     t.push_back({cx, 1350, cx, 1460});
-    Poligono(t, {{cx, 1460}, {cx + 80, 1430}, {cx, 1400}}, false);           // flag
+    Poligono(t, {{cx, 1460}, {cx + 80, 1430}, {cx, 1400}}, false);  // flag
     Poligono(t, {{cx - 35, 800}, {cx - 35, 900}, {cx + 35, 900}, {cx + 35, 800}});
     Circulo(t, cx, 650, 30, 24);
   }
-  Poligono(t, {{440, 360}, {440, 560}, {584, 560}, {584, 360}}, false);      // door
+  Poligono(t, {{440, 360}, {440, 560}, {584, 560}, {584, 360}}, false);  // door
   Circulo(t, 512, 560, 72, 32);
   for (float x : {330.0f, 610.0f}) Poligono(t, {{x, 650}, {x, 780}, {x + 80, 780}, {x + 80, 650}});
-  Circulo(t, 880, 1460, 70);                                                  // sun
+  Circulo(t, 880, 1460, 70);  // sun
   for (int i = 0; i < 8; ++i) {
     const float a = 6.2831853f * i / 8;
     t.push_back({880 + 90 * std::cos(a), 1460 + 90 * std::sin(a), 880 + 130 * std::cos(a), 1460 + 130 * std::sin(a)});
@@ -107,10 +107,16 @@ PixelBuffer Castillo() {
     Circulo(t, cx + 125, cy, 45, 32);
   }
   for (auto [cx, cy] : {std::pair{100.0f, 1500.0f}, std::pair{330.0f, 1520.0f}, std::pair{520.0f, 1180.0f}}) {
-    Poligono(t, {{cx, cy + 40}, {cx + 12, cy + 12}, {cx + 40, cy}, {cx + 12, cy - 12}, {cx, cy - 40},
-                 {cx - 12, cy - 12}, {cx - 40, cy}, {cx - 12, cy + 12}});
+    Poligono(t, {{cx, cy + 40},
+                 {cx + 12, cy + 12},
+                 {cx + 40, cy},
+                 {cx + 12, cy - 12},
+                 {cx, cy - 40},
+                 {cx - 12, cy - 12},
+                 {cx - 40, cy},
+                 {cx - 12, cy + 12}});
   }
-  for (int i = 0; i < 5; ++i) Circulo(t, 120.0f + i * 190, 160, 40, 20);      // flowers
+  for (int i = 0; i < 5; ++i) Circulo(t, 120.0f + i * 190, 160, 40, 20);  // flowers
   return Rasterizar(1024, 1600, t, 9);
 }
 
@@ -439,7 +445,8 @@ void OpenCv_Save(benchmark::State& st) {
     cv::flip(miniatura, derecho, 0);
     cv::cvtColor(derecho, bgra, cv::COLOR_RGBA2BGRA);
     cv::imencode(".png", bgra, pngMini);
-    std::ofstream(dir / "castillo.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(dir / "castillo.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     std::ofstream(dir / "castillo-mini.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(pngMini.data()), static_cast<std::streamsize>(pngMini.size()));
   }

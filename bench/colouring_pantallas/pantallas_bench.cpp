@@ -3,11 +3,10 @@
 // frame of a stroke being drawn, and closing a changed picture (painting and thumbnail saved).
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_setup.h"
-
 #include <cmath>
 #include <filesystem>
 
+#include "bench/bench_setup.h"
 #include "colouring/colorear_juego.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"

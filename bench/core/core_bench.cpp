@@ -22,9 +22,9 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
   for (int i = 0; i < n; ++i) platform::Object::Create("o")->AddComponent<Spinner>();
   platform::Engine::Frame(1.0 / 60);
   for (auto _ : state) platform::Engine::Frame(1.0 / 60);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-                         benchmark::Counter::kIs1000);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+      benchmark::Counter::kIs1000);
   platform::Engine::Shutdown();
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -3,10 +3,9 @@
 // and loading a game's tables from the shipped pack, cold (files decoded) and cached.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_setup.h"
-
 #include <filesystem>
 
+#include "bench/bench_setup.h"
 #include "games/frame/carga_juego.h"
 #include "games/frame/juego_maqueta.h"
 #include "platform/audio/audio.h"

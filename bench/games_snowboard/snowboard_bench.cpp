@@ -38,18 +38,20 @@ JuegoSnowboard* Preparar() {
       platform::Object* o = platform::Object::Create("Snowboard");
       o->SetActive(false);
       auto* j = o->AddComponent<JuegoSnowboard>();
-      for (const char* n : {"SNOWGAME-muneco", "SNOWGAME-pino", "SNOWGAME-roca-hielo", "SNOWGAME-hoyo-hielo",
-                            "SNOWGAME-avalancha", "SNOWGAME-paraguas", "SNOWGAME-princesa",
-                            "SNOWGAME-princesa-saltando", "SNOWGAME-moneda", "SNOWGAME-estrella",
-                            "SNOWGAME-plataforma", "PATINGAME-banda-montanas", "PATINGAME-banda-pinos",
-                            "PATINGAME-banda-suelo", "MAINSCENE-copo"})
+      for (const char* n :
+           {"SNOWGAME-muneco", "SNOWGAME-pino", "SNOWGAME-roca-hielo", "SNOWGAME-hoyo-hielo", "SNOWGAME-avalancha",
+            "SNOWGAME-paraguas", "SNOWGAME-princesa", "SNOWGAME-princesa-saltando", "SNOWGAME-moneda",
+            "SNOWGAME-estrella", "SNOWGAME-plataforma", "PATINGAME-banda-montanas", "PATINGAME-banda-pinos",
+            "PATINGAME-banda-suelo", "MAINSCENE-copo"})
         j->arte.push_back(SpriteDe(n, 64, 64));
       j->SembrarAzar(1);
       o->SetActive(true);
     });
     platform::Scenes::Register("Vacia", [] {});
-    platform::Engine::AddPhaseHook(platform::FramePhase::Tweens, [] { gAlEmpezar = gAllocations.load(); }, 1 << 30);
-    platform::Engine::AddPhaseHook(platform::FramePhase::Routines, [] { gEnRutinas += gAllocations.load() - gAlEmpezar; }, -(1 << 30));
+    platform::Engine::AddPhaseHook(
+        platform::FramePhase::Tweens, [] { gAlEmpezar = gAllocations.load(); }, 1 << 30);
+    platform::Engine::AddPhaseHook(
+        platform::FramePhase::Routines, [] { gEnRutinas += gAllocations.load() - gAlEmpezar; }, -(1 << 30));
   }
   platform::Engine::Start();
   platform::Device::SetScreenSize(1242, 2688);
@@ -119,8 +121,7 @@ void BM_PasoSinNacer(benchmark::State& state) {
     ++cuadros;
   }
   state.counters["asignaciones/cuadro"] =
-      static_cast<double>(gEnRutinas.load() - antes) / static_cast<double>(cuadros ? cuadros : 1) -
-      base;
+      static_cast<double>(gEnRutinas.load() - antes) / static_cast<double>(cuadros ? cuadros : 1) - base;
 }
 BENCHMARK(BM_PasoSinNacer)->Unit(benchmark::kMicrosecond);
 

@@ -97,7 +97,8 @@ void BM_MunecoApretado(benchmark::State& state) {
     // a finger circling, and a colour sweeping in now and then
     const float a = static_cast<float>(cuadro) * 0.07f;
     m.def->Mover({40 + 150 * std::cos(a), -60 + 150 * std::sin(a)});
-    if (cuadro % 90 == 0) m.pinturas[static_cast<std::size_t>(cuadro / 90) % 4]->Agregar(colores[(cuadro / 90) % 2], false);
+    if (cuadro % 90 == 0)
+      m.pinturas[static_cast<std::size_t>(cuadro / 90) % 4]->Agregar(colores[(cuadro / 90) % 2], false);
     m.def->Paso(Paso);
     for (MallaSquishy* g : m.mallas) {
       g->Pintar(Paso);

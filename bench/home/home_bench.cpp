@@ -3,10 +3,9 @@
 // rebuild and the layout for a new height.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_setup.h"
-
 #include <filesystem>
 
+#include "bench/bench_setup.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"

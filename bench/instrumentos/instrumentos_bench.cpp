@@ -54,7 +54,8 @@ void Tocando(benchmark::State& state, int instrumento, bool cancion) {
   if (!blanco) blanco = pantalla->Find("Hueco/Dibujo");
   const auto c = platform::EnsureRectTransform(*blanco).GetWorldCorners();
   const bool vertical = pantalla->name() == "Soplo";
-  const platform::Vec2 centro{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2 - (vertical ? 0 : (c[2].y - c[0].y) * 0.15f)};
+  const platform::Vec2 centro{(c[0].x + c[2].x) / 2,
+                              (c[0].y + c[2].y) / 2 - (vertical ? 0 : (c[2].y - c[0].y) * 0.15f)};
   const float alcance = 0.4f * (vertical ? c[2].y - c[0].y : c[2].x - c[0].x);
   platform::Vec2 p = centro;
   platform::Input::Push({platform::RawInputKind::PointerDown, 0, p});

@@ -105,7 +105,8 @@ void BM_AssetPackMount(benchmark::State& state) {
   std::string index = R"({"version": 1, "textures": {)";
   for (int t = 0; t < sprites / 10; ++t) {
     const std::string file = "textures/t" + std::to_string(t) + ".png";
-    if (!platform::SavePng(platform::PngImage{4, 4, std::vector<std::uint8_t>(64, 255)}, (dir / file).string())) std::abort();
+    if (!platform::SavePng(platform::PngImage{4, 4, std::vector<std::uint8_t>(64, 255)}, (dir / file).string()))
+      std::abort();
     index += (t ? "," : "") + std::string("\"t") + std::to_string(t) + "\": {\"file\": \"" + file + "\"}";
   }
   index += R"(}, "sprites": {)";
@@ -128,11 +129,13 @@ void BM_SpriteLookup(benchmark::State& state) {
   const fs::path dir = TempDir();
   std::string index = R"({"version": 1, "textures": {"t": {"file": "t.png"}}, "sprites": {)";
   for (int s = 0; s < 2000; ++s) {
-    index += (s ? "," : "") + std::string("\"juego/sprite-") + std::to_string(s) + R"(": {"texture": "t", "rect": [0, 0, 4, 4]})";
+    index += (s ? "," : "") + std::string("\"juego/sprite-") + std::to_string(s) +
+             R"(": {"texture": "t", "rect": [0, 0, 4, 4]})";
   }
   index += "}}";
   std::ofstream(dir / "index.json") << index;
-  if (!platform::SavePng(platform::PngImage{4, 4, std::vector<std::uint8_t>(64, 255)}, (dir / "t.png").string())) std::abort();
+  if (!platform::SavePng(platform::PngImage{4, 4, std::vector<std::uint8_t>(64, 255)}, (dir / "t.png").string()))
+    std::abort();
   if (!platform::AssetPack::Mount(dir.string())) std::abort();
   int i = 0;
   const std::string names[3] = {"juego/sprite-17", "juego/sprite-1999", "juego/sprite-1000"};

@@ -3,10 +3,9 @@
 // one layout of the window's content.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_setup.h"
-
 #include <filesystem>
 
+#include "bench/bench_setup.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"

@@ -2,10 +2,9 @@
 // loaded), a frame while it stands open, and the thumbnail atlas's load and release.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_setup.h"
-
 #include <filesystem>
 
+#include "bench/bench_setup.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -68,7 +67,8 @@ void BM_CargarYDescargarMiniaturas(benchmark::State& state) {
 BENCHMARK(BM_CargarYDescargarMiniaturas)->Unit(benchmark::kMillisecond);
 
 void BM_NumeroDeMiniatura(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Fenlora::Main::FondoPantalla::NumeroDeMiniatura("fondo-miniatura-0004"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Fenlora::Main::FondoPantalla::NumeroDeMiniatura("fondo-miniatura-0004"));
 }
 BENCHMARK(BM_NumeroDeMiniatura);
 

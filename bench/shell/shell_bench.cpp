@@ -2,10 +2,9 @@
 // language out anew on each call; the music switch walks every registered source.
 #include <benchmark/benchmark.h>
 
-#include "bench/bench_setup.h"
-
 #include <filesystem>
 
+#include "bench/bench_setup.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

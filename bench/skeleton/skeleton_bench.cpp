@@ -37,12 +37,13 @@ std::string Record() {
   for (int i = 0; i < Bones; ++i) {
     std::string n = "b" + std::to_string(i);
     bones += std::string(i ? "," : "") + "{\"name\": \"" + n + "\"" +
-             (i ? ", \"parent\": \"b" + std::to_string((i - 1) / 2) + "\", \"x\": 12, \"y\": " + std::to_string(5 * (i % 3)) +
-                      ", \"rotation\": " + std::to_string(7 * i)
+             (i ? ", \"parent\": \"b" + std::to_string((i - 1) / 2) + "\", \"x\": 12, \"y\": " +
+                      std::to_string(5 * (i % 3)) + ", \"rotation\": " + std::to_string(7 * i)
                 : std::string()) +
              "}";
     slots += std::string(i ? "," : "") + "{\"name\": \"" + n + "\", \"bone\": \"" + n + "\", \"attachment\": \"a\"}";
-    atts += std::string(i ? "," : "") + "\"" + n + "\": {\"a\": {\"image\": \"img\", \"x\": 6, \"width\": 20, \"height\": 10}," +
+    atts += std::string(i ? "," : "") + "\"" + n +
+            "\": {\"a\": {\"image\": \"img\", \"x\": 6, \"width\": 20, \"height\": 10}," +
             "\"b\": {\"image\": \"img\", \"width\": 10, \"height\": 10}}";
     std::string keys;
     for (int k = 0; k < RotateKeys; ++k)
@@ -50,12 +51,17 @@ std::string Record() {
               ", \"angle\": " + std::to_string((k % 2 ? 20 : -10) + i) + ", \"curve\": [0.25, 0.1, 0.25, 1]}";
     tl += std::string(i ? "," : "") + "\"" + n + "\": {\"rotate\": [" + keys + "]";
     if (i % 3 == 0)
-      tl += ", \"translate\": [{\"time\": 0, \"x\": 0, \"y\": 0}, {\"time\": 1, \"x\": 4, \"y\": 2}, {\"time\": 2, \"x\": 0, \"y\": 0}]";
+      tl +=
+          ", \"translate\": [{\"time\": 0, \"x\": 0, \"y\": 0}, {\"time\": 1, \"x\": 4, \"y\": 2}, {\"time\": 2, "
+          "\"x\": 0, \"y\": 0}]";
     if (i % 5 == 0)
-      tl += ", \"scale\": [{\"time\": 0, \"x\": 1, \"y\": 1, \"curve\": \"stepped\"}, {\"time\": 1, \"x\": 1.1, \"y\": 0.9}, {\"time\": 2, \"x\": 1, \"y\": 1}]";
+      tl +=
+          ", \"scale\": [{\"time\": 0, \"x\": 1, \"y\": 1, \"curve\": \"stepped\"}, {\"time\": 1, \"x\": 1.1, \"y\": "
+          "0.9}, {\"time\": 2, \"x\": 1, \"y\": 1}]";
     tl += "}";
     if (i % 6 == 0)
-      sl += std::string(sl.empty() ? "" : ",") + "\"" + n + "\": {\"color\": [{\"time\": 0, \"color\": \"ffffffff\"}, {\"time\": 2, \"color\": \"ff8080c0\"}]" +
+      sl += std::string(sl.empty() ? "" : ",") + "\"" + n +
+            "\": {\"color\": [{\"time\": 0, \"color\": \"ffffffff\"}, {\"time\": 2, \"color\": \"ff8080c0\"}]" +
             ", \"attachment\": [{\"time\": 0, \"name\": \"a\"}, {\"time\": 1, \"name\": \"b\"}]}";
   }
   return "{\"name\": \"banco\", \"bones\": [" + bones + "], \"slots\": [" + slots + "], \"attachments\": {" + atts +

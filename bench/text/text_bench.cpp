@@ -24,8 +24,8 @@ constexpr int LabelCount = 200;
 
 // Twenty characters each, mixing the accents the three languages use.
 std::vector<std::string> Labels() {
-  const char* words[] = {"Ñandú", "canção", "¿Dónde?", "pingüino", "Olá", "unicórnio", "¡Vamos!", "estás",
-                         "maçã", "corazón", "piano", "guitarra", "teléfono", "helado", "muñeca", "estrela"};
+  const char* words[] = {"Ñandú", "canção",  "¿Dónde?", "pingüino", "Olá",      "unicórnio", "¡Vamos!", "estás",
+                         "maçã",  "corazón", "piano",   "guitarra", "teléfono", "helado",    "muñeca",  "estrela"};
   std::vector<std::string> out;
   for (int i = 0; i < LabelCount; ++i) {
     std::string s;
@@ -59,7 +59,8 @@ void BM_TextFirstFrame(benchmark::State& state) {
     DrawList list;
     state.ResumeTiming();
     for (int i = 0; i < LabelCount; ++i) {
-      const TextLayoutResult& r = layouts[static_cast<std::size_t>(i)].Layout(*font, labels[static_cast<std::size_t>(i)], settings, {400, 120});
+      const TextLayoutResult& r =
+          layouts[static_cast<std::size_t>(i)].Layout(*font, labels[static_cast<std::size_t>(i)], settings, {400, 120});
       AppendText(list, *font, r, {.offset = {static_cast<float>(i % 4) * 400, static_cast<float>(i / 4) * 120}});
     }
     benchmark::DoNotOptimize(list.vertices.data());
@@ -74,11 +75,13 @@ void BM_TextRelayoutWarmAtlas(benchmark::State& state) {
   const TextSettings settings = LabelSettings();
   FontAsset& font = *DefaultFont();
   std::vector<TextLayout> warm(LabelCount);
-  for (int i = 0; i < LabelCount; ++i) (void)warm[static_cast<std::size_t>(i)].Layout(font, labels[static_cast<std::size_t>(i)], settings, {400, 120});
+  for (int i = 0; i < LabelCount; ++i)
+    (void)warm[static_cast<std::size_t>(i)].Layout(font, labels[static_cast<std::size_t>(i)], settings, {400, 120});
   for (auto _ : state) {
     for (int i = 0; i < LabelCount; ++i) {
       warm[static_cast<std::size_t>(i)].Invalidate();
-      benchmark::DoNotOptimize(&warm[static_cast<std::size_t>(i)].Layout(font, labels[static_cast<std::size_t>(i)], settings, {400, 120}));
+      benchmark::DoNotOptimize(
+          &warm[static_cast<std::size_t>(i)].Layout(font, labels[static_cast<std::size_t>(i)], settings, {400, 120}));
     }
   }
 }
@@ -90,14 +93,16 @@ void BM_TextSteadyState(benchmark::State& state) {
   const TextSettings settings = LabelSettings();
   FontAsset& font = *DefaultFont();
   std::vector<TextLayout> layouts(LabelCount);
-  for (int i = 0; i < LabelCount; ++i) (void)layouts[static_cast<std::size_t>(i)].Layout(font, labels[static_cast<std::size_t>(i)], settings, {400, 120});
+  for (int i = 0; i < LabelCount; ++i)
+    (void)layouts[static_cast<std::size_t>(i)].Layout(font, labels[static_cast<std::size_t>(i)], settings, {400, 120});
   (void)font.PageTexture(0);
   std::uint64_t before = 0;
   for (const TextLayout& l : layouts) before += l.layoutCount();
   const int uploads = font.textureUploadCount();
   for (auto _ : state)
     for (int i = 0; i < LabelCount; ++i)
-      benchmark::DoNotOptimize(&layouts[static_cast<std::size_t>(i)].Layout(font, labels[static_cast<std::size_t>(i)], settings, {400, 120}));
+      benchmark::DoNotOptimize(&layouts[static_cast<std::size_t>(i)].Layout(font, labels[static_cast<std::size_t>(i)],
+                                                                            settings, {400, 120}));
   std::uint64_t after = 0;
   for (const TextLayout& l : layouts) after += l.layoutCount();
   state.counters["layouts"] = static_cast<double>(after - before);
@@ -112,8 +117,18 @@ Backend* Headless() {
     SetLogToStderr(false);
     auto b = CreateBackend({.headless = true, .width = 1080, .height = 2340});
     InstallUi();
-    Engine::AddPhaseHook(FramePhase::Render, [] { if (Renderer::Attached()) Renderer::BeginFrame(Color::Black()); }, -1000);
-    Engine::AddPhaseHook(FramePhase::Render, [] { if (Renderer::InFrame()) Renderer::EndFrame(); }, 900);
+    Engine::AddPhaseHook(
+        FramePhase::Render,
+        [] {
+          if (Renderer::Attached()) Renderer::BeginFrame(Color::Black());
+        },
+        -1000);
+    Engine::AddPhaseHook(
+        FramePhase::Render,
+        [] {
+          if (Renderer::InFrame()) Renderer::EndFrame();
+        },
+        900);
     return b;
   }();
   return backend.get();

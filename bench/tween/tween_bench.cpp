@@ -8,10 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_count.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/tween/tween.h"
-#include "bench/alloc_count.h"
 
 namespace {
 

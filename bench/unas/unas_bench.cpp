@@ -4,6 +4,9 @@
 // into the photo texture in a frame, on this machine's renderer (Mesa's software one here), with
 // the allocations of a warm frame counted.
 #include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
-#include "stb_image_write.h"
-
 #include "bench/alloc_count.h"
 #include "bench/bench_setup.h"
 #include "nail_salon/album_fotos.h"
@@ -28,15 +25,16 @@
 #include "nail_salon/mano_unas.h"
 #include "nail_salon/unas_juego.h"
 #include "platform/backend/backend.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/png.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene.h"
 #include "platform/render/render.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/ui.h"
+#include "stb_image_write.h"
 
 namespace {
 
@@ -65,8 +63,8 @@ std::vector<Color32> FotoParecida() {
         c.b = static_cast<unsigned char>(mezcla(c.b, 190, k));
       }
       // Five nails along an arc, each with its own polish.
-      static constexpr Color32 Barnices[5] = {{230, 40, 110, 255}, {120, 70, 220, 255}, {40, 180, 200, 255},
-                                              {250, 170, 40, 255}, {240, 90, 60, 255}};
+      static constexpr Color32 Barnices[5] = {
+          {230, 40, 110, 255}, {120, 70, 220, 255}, {40, 180, 200, 255}, {250, 170, 40, 255}, {240, 90, 60, 255}};
       for (int n = 0; n < 5; ++n) {
         const float cx = 300.0f + n * 120.0f, cy = 1000.0f + 60.0f * std::sin(n * 0.8f);
         const float ex = (x - cx) / 42.0f, ey = (y - cy) / 64.0f;
@@ -177,7 +175,8 @@ void PrepararFoto() {
   // The test boot draws no frames: the screen's frame opens and closes around the render step here.
   platform::Engine::AddPhaseHook(
       platform::FramePhase::Render, [] { platform::Renderer::BeginFrame(platform::Color::Black()); }, -1000);
-  platform::Engine::AddPhaseHook(platform::FramePhase::Render, [] { platform::Renderer::EndFrame(); }, 900);
+  platform::Engine::AddPhaseHook(
+      platform::FramePhase::Render, [] { platform::Renderer::EndFrame(); }, 900);
   platform::Scenes::Register("FotoBanco", [] {
     platform::Canvas* ui = platform::Canvas::Create({.name = "UI"});
     Fenlora::Unas::ArteFoto arte;
@@ -185,8 +184,11 @@ void PrepararFoto() {
     for (const char* n : {"unas/piezas/destello-1", "unas/piezas/destello-2", "unas/piezas/destello-3"})
       arte.destellos.push_back(platform::Resources::LoadSprite(n));
     arte.botonAlbum = platform::Resources::LoadSprite("unas/album/boton-album");
-    const float lugares[5][4] = {{-241, 48, 0.381f, 32}, {-122, 338, 0.337f, 8}, {-9, 402, 0.352f, 1},
-                                 {99, 356, 0.337f, -3}, {209, 240, 0.286f, -13}};
+    const float lugares[5][4] = {{-241, 48, 0.381f, 32},
+                                 {-122, 338, 0.337f, 8},
+                                 {-9, 402, 0.352f, 1},
+                                 {99, 356, 0.337f, -3},
+                                 {209, 240, 0.286f, -13}};
     for (const auto& l : lugares) arte.lugares.push_back({{l[0], l[1]}, l[2], l[3]});
     gFoto = Fenlora::Unas::ConstruirFoto(&ui->object(), arte);
     // A nail view's like: the nail mask and a painted 256 x 393 layer inside it.
@@ -231,7 +233,6 @@ void CuadrosFoto(benchmark::State& state, bool camara) {
     benchmark::DoNotOptimize(esperar());
   }
   state.counters["allocs_per_frame"] = static_cast<double>(asignaciones) / static_cast<double>(state.iterations());
-
 }
 
 void BM_FotoCuadroConCamara(benchmark::State& state) { CuadrosFoto(state, true); }

@@ -25,9 +25,9 @@ namespace UiTweens = platform::UiTweens;
 using platform::Vec3;
 
 const std::array<std::string_view, 8> JuegoHelado::PasosId = {"base",       "fruta",  "maquina", "molde",
-                                                             "congelador", "servir", "cono",    "toppings"};
-const std::array<std::string_view, 7> JuegoHelado::Sabores = {"vainilla", "fresa", "chocolate", "platano",
-                                                             "menta",    "chicle", "uva"};
+                                                              "congelador", "servir", "cono",    "toppings"};
+const std::array<std::string_view, 7> JuegoHelado::Sabores = {"vainilla", "fresa",  "chocolate", "platano",
+                                                              "menta",    "chicle", "uva"};
 const std::array<std::pair<std::string_view, std::string_view>, 7> JuegoHelado::ColorSabor = {{
     {"vainilla", "#F6E7B8"},
     {"fresa", "#F25C78"},

@@ -29,10 +29,10 @@ using platform::Vec2;
 
 // One topping placed on a scoop.
 struct Top {
-  int bola = 0;        // scoop index, bottom first
-  Vec2 offset{};       // from that scoop's centre, design units
-  std::string pieza;   // piece sprite (without "pieza-")
-  float angulo = 0;    // degrees
+  int bola = 0;       // scoop index, bottom first
+  Vec2 offset{};      // from that scoop's centre, design units
+  std::string pieza;  // piece sprite (without "pieza-")
+  float angulo = 0;   // degrees
 };
 
 // The assembled dessert: stand, cone, scoops and their toppings.

@@ -65,8 +65,8 @@ struct EnCongelador {
   std::string_view sabor;
   int columna, piso;
 };
-constexpr std::array<EnCongelador, 5> Guardados = {{
-    {"menta", 0, 0}, {"vainilla", 1, 0}, {"chocolate", 2, 1}, {"fresa", 0, 2}, {"platano", 1, 2}}};
+constexpr std::array<EnCongelador, 5> Guardados = {
+    {{"menta", 0, 0}, {"vainilla", 1, 0}, {"chocolate", 2, 1}, {"fresa", 0, 2}, {"platano", 1, 2}}};
 
 Color Alfa(Color c, float a) {
   c.a = a;
@@ -195,7 +195,8 @@ platform::Routine JuegoHelado::Mezclar() {
     while (e->gotaT >= 0.07f) {
       e->gotaT -= 0.07f;
       if (RectTransform* cam = Camara())
-        Gota(cam, {591 + platform::Random::Range(-160.f, 160.f), e->borde}, liq ? Alfa(liq->color(), 1) : Color::White());
+        Gota(cam, {591 + platform::Random::Range(-160.f, 160.f), e->borde},
+             liq ? Alfa(liq->color(), 1) : Color::White());
     }
   }
   Bucle("batidora", false, 0.8f);
@@ -251,13 +252,10 @@ void JuegoHelado::Fruta(const Juegos::Datos&) {
         Tweens::Kill(&kr);
         kr.SetAnchoredPosition(A(e->descanso));
         kr.SetLocalScale({0, 0, 1});
-        Tweens::Scale(kr, 1.f, 0.3f)
-            .SetEase(platform::Ease::OutBack)
-            .SetLink(&k->object())
-            .OnComplete([e] {
-              Image* kk = e->cuchillo.Get();
-              if (kk && !e->cortando && e->cortes == 0) Latir(&kk->transform());
-            });
+        Tweens::Scale(kr, 1.f, 0.3f).SetEase(platform::Ease::OutBack).SetLink(&k->object()).OnComplete([e] {
+          Image* kk = e->cuchillo.Get();
+          if (kk && !e->cortando && e->cortes == 0) Latir(&kk->transform());
+        });
       }
       return true;
     });
@@ -359,8 +357,8 @@ void JuegoHelado::MaquinaVista(const Juegos::Datos&) {
   for (const Tazon& tz : TazonesMaquina) {
     Image* img = Arte(cam, std::string("tazon-") + std::string(tz.sabor), tz.x, tz.y, tz.f);
     e->imgs.emplace_back(img);
-    Tocable(img)->alApretar = [this, e, cam, yo = Ref<Image>(img), s = std::string(tz.sabor)](
-                                  platform::PointerEventData&) {
+    Tocable(img)->alApretar = [this, e, cam, yo = Ref<Image>(img),
+                               s = std::string(tz.sabor)](platform::PointerEventData&) {
       Image* i = yo.Get();
       if (!i || e->ocupado || e->girando || !i->raycastTarget()) return;
       e->ocupado = true;
@@ -454,7 +452,9 @@ void JuegoHelado::Molde(const Juegos::Datos&) {
   Image* lleno = Pieza(&m->rectTransform(), "HELADOGAME-sabor-" + e->s, 0.5f * e->mt.x, e->mt.y - hf / 2, wf, hf, true);
   lleno->SetColor(Alfa(lleno->color(), 0));
   e->lleno = lleno;
-  UiTweens::MoveAnchored(m->rectTransform(), A({440, 1720}), 0.5f).SetEase(platform::Ease::OutBack).SetLink(&m->object());
+  UiTweens::MoveAnchored(m->rectTransform(), A({440, 1720}), 0.5f)
+      .SetEase(platform::Ease::OutBack)
+      .SetLink(&m->object());
 
   const Color color = ColorDe(e->s);
   e->maq = ArmarMaquina(cam, 700, 850, 1.3f, color);

@@ -44,8 +44,8 @@ void JuegoHelado::Servir(const Juegos::Datos&) {
   for (Image* tina : Columna(cam, nombres, 0.55f, 300, 1012)) {
     const std::string s = tina->object().name().substr(6);
     const Vec2 t = Tam(tina);
-    Image* cuchara = Pieza(&tina->rectTransform(), "HELADOGAME-cuchara", 0.7f * t.x, 0.3f * t.y, 0.55f * t.x,
-                           0.52f * t.x, true);
+    Image* cuchara =
+        Pieza(&tina->rectTransform(), "HELADOGAME-cuchara", 0.7f * t.x, 0.3f * t.y, 0.55f * t.x, 0.52f * t.x, true);
     cuchara->rectTransform().SetLocalEulerAngles({0, 0, -25});
     Sacar(
         cam, tina,
@@ -203,8 +203,7 @@ void JuegoHelado::Morder() {
     return;
   }
   e->mordida = 0;
-  if (parte)
-    Tweens::Scale(parte->rectTransform(), 0.f, 0.2f).SetEase(platform::Ease::InBack).SetLink(&parte->object());
+  if (parte) Tweens::Scale(parte->rectTransform(), 0.f, 0.2f).SetEase(platform::Ease::InBack).SetLink(&parte->object());
   for (const Ref<Image>& r : suyos)
     if (Image* t = r.Get()) Tweens::Scale(t->rectTransform(), 0.f, 0.2f).SetLink(&t->object());
   ++e->parte;
@@ -235,8 +234,8 @@ void JuegoHelado::Otra(const Juegos::Datos&) {
   });
   boton->object().SetName("HacerOtro");
   if (auto* img = boton->object().GetComponent<Image>()) img->SetColor(Hex("#9BE7A8"));
-  Texto(platform::RectOf(&boton->object()), T("Hacer otro", "Make another", "Fazer outro"), 300, 100, 70,
-        std::nullopt, 560);
+  Texto(platform::RectOf(&boton->object()), T("Hacer otro", "Make another", "Fazer outro"), 300, 100, 70, std::nullopt,
+        560);
 }
 
 }  // namespace Fenlora::Helados

@@ -59,8 +59,7 @@ void ArmarJuego(platform::Object& objeto, JuegoMaqueta& juego, std::string_view 
 // Builds the game T into the current scene: an object named nombre with the game filled from
 // carpeta, and the mini-game scene controller "EscenaMinijuego". Returns the game.
 template <typename T>
-  requires std::derived_from<T, JuegoMaqueta>
-T* ConstruirJuego(std::string nombre, std::string_view carpeta) {
+requires std::derived_from<T, JuegoMaqueta> T* ConstruirJuego(std::string nombre, std::string_view carpeta) {
   platform::Object* o = platform::Object::Create(std::move(nombre));
   o->SetActive(false);  // the tables are in place before the game wakes
   T* juego = o->template AddComponent<T>();
@@ -70,7 +69,7 @@ T* ConstruirJuego(std::string nombre, std::string_view carpeta) {
 
 // Registers the scene escena: ConstruirJuego<T> with the scene's name and the pack folder carpeta.
 template <typename T>
-  requires std::derived_from<T, JuegoMaqueta>
+requires std::derived_from<T, JuegoMaqueta>
 void RegistrarJuego(std::string_view escena, std::string carpeta) {
   platform::Scenes::Register(std::string(escena), [nombre = std::string(escena), carpeta = std::move(carpeta)] {
     (void)ConstruirJuego<T>(nombre, carpeta);

@@ -107,9 +107,8 @@ Image* JuegoMaqueta::Circulo(RectTransform* padre, float x, float y, float d, pl
 
 // ---- buttons ----
 
-platform::Button* JuegoMaqueta::Boton(RectTransform* padre, std::string_view nombre, float x, float y, float w,
-                                      float h, std::function<void()> alTocar, std::optional<std::string> sonido,
-                                      bool contener) {
+platform::Button* JuegoMaqueta::Boton(RectTransform* padre, std::string_view nombre, float x, float y, float w, float h,
+                                      std::function<void()> alTocar, std::optional<std::string> sonido, bool contener) {
   Image* img = Pieza(padre, nombre, x, y, w, h, contener);
   if (!img->sprite()) {
     Redondear(img, 0);
@@ -117,15 +116,15 @@ platform::Button* JuegoMaqueta::Boton(RectTransform* padre, std::string_view nom
     img->SetPreserveAspect(false);
   }
   platform::Button* b = HacerBoton(img);
-  b->onClick().AddListener([yo = platform::Ref<JuegoMaqueta>(this), sonido = std::move(sonido),
-                            alTocar = std::move(alTocar)] {
-    if (!sonido) {
-      UI::SonidoBoton::Tocar(0.8f);
-    } else if (JuegoMaqueta* j = yo.Get()) {
-      j->Sonar(*sonido, 1);
-    }
-    if (alTocar) alTocar();
-  });
+  b->onClick().AddListener(
+      [yo = platform::Ref<JuegoMaqueta>(this), sonido = std::move(sonido), alTocar = std::move(alTocar)] {
+        if (!sonido) {
+          UI::SonidoBoton::Tocar(0.8f);
+        } else if (JuegoMaqueta* j = yo.Get()) {
+          j->Sonar(*sonido, 1);
+        }
+        if (alTocar) alTocar();
+      });
   return b;
 }
 
@@ -157,11 +156,11 @@ platform::Button* JuegoMaqueta::Nav(const platform::Sprite& s, std::string nombr
   rt.SetSizeDelta({ancho, alto});
   rt.SetAnchoredPosition({x, -NavArriba});
   platform::Button* b = HacerBoton(img);
-  b->onClick().AddListener([yo = platform::Ref<JuegoMaqueta>(this), sonido = std::move(sonido),
-                            alTocar = std::move(alTocar)] {
-    if (JuegoMaqueta* j = yo.Get()) j->Sonar(sonido, 1);
-    if (alTocar) alTocar();
-  });
+  b->onClick().AddListener(
+      [yo = platform::Ref<JuegoMaqueta>(this), sonido = std::move(sonido), alTocar = std::move(alTocar)] {
+        if (JuegoMaqueta* j = yo.Get()) j->Sonar(sonido, 1);
+        if (alTocar) alTocar();
+      });
   return b;
 }
 

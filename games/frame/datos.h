@@ -29,9 +29,9 @@ inline constexpr bool EsEntero = std::is_integral_v<std::decay_t<T>> && !std::is
 template <typename T>
 struct Normal {
   using D = std::decay_t<T>;
-  using type = std::conditional_t<EsTexto<T>, std::string,
-                                  std::conditional_t<EsEntero<T>, int,
-                                                     std::conditional_t<std::is_floating_point_v<D>, float, D>>>;
+  using type = std::conditional_t<
+      EsTexto<T>, std::string,
+      std::conditional_t<EsEntero<T>, int, std::conditional_t<std::is_floating_point_v<D>, float, D>>>;
 };
 template <typename T>
 using NormalDe = typename Normal<T>::type;
@@ -44,7 +44,7 @@ using LeidoDe = std::conditional_t<EsTexto<T>, std::string, std::decay_t<T>>;
 template <typename... A, std::size_t... I>
 constexpr bool ClavesDeTexto(std::index_sequence<I...>) {
   using Tupla = std::tuple<A...>;
-  return ((I % 2 != 0 || EsTexto<std::tuple_element_t<I, Tupla>>) && ...);
+  return ((I % 2 != 0 || EsTexto<std::tuple_element_t<I, Tupla>>)&&...);
 }
 
 }  // namespace detail

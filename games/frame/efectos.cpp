@@ -81,10 +81,11 @@ void JuegoMaqueta::FondoDegradado(const std::vector<Color>& colores) {
     int b = std::min(a + 1, ultimo);
     filas[static_cast<std::size_t>(i)] = platform::ToColor32(Color::LerpUnclamped(colores[a], colores[b], f - a));
   }
-  platform::Texture tex = platform::Texture::Create(
-      1, FilasDegradado, filas,
-      {.filter = platform::FilterMode::Bilinear, .wrap = platform::WrapMode::Clamp, .mipmaps = false,
-       .name = "Degradado"});
+  platform::Texture tex = platform::Texture::Create(1, FilasDegradado, filas,
+                                                    {.filter = platform::FilterMode::Bilinear,
+                                                     .wrap = platform::WrapMode::Clamp,
+                                                     .mipmaps = false,
+                                                     .name = "Degradado"});
   Object* o = platform::CreateUiObject("Degradado", capaFondo.Get());
   Llenar(&platform::EnsureRectTransform(*o));
   auto* raw = o->AddComponent<platform::RawImage>();
@@ -163,11 +164,10 @@ void JuegoMaqueta::Copitos(RectTransform* de, int n) {
 }
 
 void JuegoMaqueta::Confeti(int n) {
-  static constexpr std::array<Color, 5> Colores{Color{1, 143 / 255.f, 182 / 255.f, 1},
-                                                Color{143 / 255.f, 208 / 255.f, 1, 1},
-                                                Color{1, 211 / 255.f, 77 / 255.f, 1},
-                                                Color{182 / 255.f, 162 / 255.f, 1, 1},
-                                                Color{138 / 255.f, 240 / 255.f, 228 / 255.f, 1}};
+  static constexpr std::array<Color, 5> Colores{
+      Color{1, 143 / 255.f, 182 / 255.f, 1}, Color{143 / 255.f, 208 / 255.f, 1, 1},
+      Color{1, 211 / 255.f, 77 / 255.f, 1}, Color{182 / 255.f, 162 / 255.f, 1, 1},
+      Color{138 / 255.f, 240 / 255.f, 228 / 255.f, 1}};
   RectTransform* efectos = Capa(capaEfectos);
   const float alto = AltoLienzo();
   for (int i = 0; efectos && i < n; ++i) {

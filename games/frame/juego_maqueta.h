@@ -55,12 +55,12 @@ struct ElementoBandeja {
 
 // Options of a tray; the defaults are the usual bottom tray.
 struct OpcionesBandeja {
-  std::string fondoArte{};  // art of the tray's background; empty or missing: a plain white panel
-  bool tarjetas = false;  // each button sits on a card panel and takes 80 % of it
+  std::string fondoArte{};              // art of the tray's background; empty or missing: a plain white panel
+  bool tarjetas = false;                // each button sits on a card panel and takes 80 % of it
   std::optional<std::string> sonido{};  // click sound by name; nullopt: the tap sound, "": silent
-  std::function<bool(int)> marcado{};  // entry index -> card highlighted (#FFF3C4); may be empty
-  float y = 1940;    // centre line, design units
-  float hueco = 26;  // gap between buttons, design units
+  std::function<bool(int)> marcado{};   // entry index -> card highlighted (#FFF3C4); may be empty
+  float y = 1940;                       // centre line, design units
+  float hueco = 26;                     // gap between buttons, design units
 };
 
 class JuegoMaqueta;
@@ -72,15 +72,15 @@ class JuegoMaqueta : public platform::Component {
 
  public:
   // ---- constants, the same for every game ----
-  static constexpr float AnchoLienzo = UI::AnchoDiseno;  // canvas reference width
-  static constexpr float AltoReferencia = UI::AltoDiseno;  // canvas reference height
+  static constexpr float AnchoLienzo = UI::AnchoDiseno;          // canvas reference width
+  static constexpr float AltoReferencia = UI::AltoDiseno;        // canvas reference height
   static constexpr platform::Vec2 Diseno = EscalaJuego::Diseno;  // the design rectangle
-  static constexpr float ArribaJuego = 520;  // top margin of the game area (navigation buttons)
+  static constexpr float ArribaJuego = 520;                      // top margin of the game area (navigation buttons)
   static constexpr float LadosJuego = 30;
   static constexpr float AbajoJuego = 40;
   static constexpr platform::Vec2 CentroNav{210, 420};  // nav centre: in from the side, below the top
   static constexpr platform::Color Tinta{47 / 255.f, 53 / 255.f, 102 / 255.f, 1};  // #2F3566
-  static constexpr platform::Color ColorFondo{233 / 255.f, 220 / 255.f, 1, 1};   // #E9DCFF
+  static constexpr platform::Color ColorFondo{233 / 255.f, 220 / 255.f, 1, 1};     // #E9DCFF
   static constexpr float VolumenMusica = 0.45f;
 
   // A view's builder: draws the view into Escena() from the data handed to Ir.
@@ -88,10 +88,10 @@ class JuegoMaqueta : public platform::Component {
 
   // ---- set with the game's scene object, before it wakes (CargarDelPaquete fills them from the
   // game's pack folder and the shared set: games/frame/carga_juego.h) ----
-  std::vector<platform::Sprite> arte;          // found by their own names, ignoring case
-  std::vector<std::string> nombresSonidos;     // parallel to sonidos
+  std::vector<platform::Sprite> arte;       // found by their own names, ignoring case
+  std::vector<std::string> nombresSonidos;  // parallel to sonidos
   std::vector<platform::SharedClip> sonidos;
-  platform::FontAsset* letra = nullptr;        // font of every text; null: the default font
+  platform::FontAsset* letra = nullptr;  // font of every text; null: the default font
   platform::Sprite casita, regresar, siguiente, palomita;
   platform::SharedClip sonidoCasita, sonidoRegresar, sonidoSiguiente;
   platform::SharedClip sonidoPaso, sonidoFestejo, sonidoAparece;
@@ -133,7 +133,7 @@ class JuegoMaqueta : public platform::Component {
   // View data from alternating text keys and values; a later duplicate key wins, a trailing key
   // without value is ignored. Non-text keys do not compile.
   template <typename... A>
-    requires ParesConClave<A...>
+  requires ParesConClave<A...>
   static Datos D(A&&... pares) {
     Datos d;
     detail::Llenar(d, std::forward<A>(pares)...);
@@ -277,7 +277,7 @@ class JuegoMaqueta : public platform::Component {
   std::string vistaActual;
   platform::Ref<platform::Object> raiz, escena, capaFondo, segura, capaEfectos;
   platform::Ref<platform::Image> fondo;
-  std::unordered_map<std::string, platform::Sprite> porNombre;         // keys folded to lower case
+  std::unordered_map<std::string, platform::Sprite> porNombre;  // keys folded to lower case
   std::unordered_map<std::string, platform::SharedClip> sonidoPorNombre;
   platform::Ref<platform::AudioSource> fuente, fuenteMusica;
   std::vector<platform::RoutineHandle> enVista;

@@ -28,7 +28,7 @@ constexpr float Gravedad = 4200;
 constexpr float Salto = -2300;
 constexpr float Planeo = 260;
 constexpr float Bajada = 1500;
-constexpr float Margen = 5;      // a board line within 5 units above the floor counts as on it
+constexpr float Margen = 5;  // a board line within 5 units above the floor counts as on it
 constexpr float GapMaximo = 420;
 constexpr float AltoPrincesa = 380, AnchoPrincesa = 330;
 constexpr float ParaguasX = 292.24268f;
@@ -308,14 +308,19 @@ void JuegoSnowboard::Paso(Corrida& c) {
     (void)platform::Preferences::Save();
   }
   int pista = 0;
-  if (l.conPistas && e.t < 4) pista = 1;
-  else if (l.conPistas && e.t > 9 && e.t < 13) pista = 2;
+  if (l.conPistas && e.t < 4)
+    pista = 1;
+  else if (l.conPistas && e.t > 9 && e.t < 13)
+    pista = 2;
   if (pista != l.pistaMostrada) {
     l.pistaMostrada = pista;
     if (platform::Text* p = l.pista.Get()) {
-      if (pista == 1) p->SetText(T("Toca para saltar", "Tap to jump", "Toque para pular"));
-      else if (pista == 2) p->SetText(T("Mantén apretado para planear", "Hold to glide", "Segure para planar"));
-      else p->SetText("");
+      if (pista == 1)
+        p->SetText(T("Toca para saltar", "Tap to jump", "Toque para pular"));
+      else if (pista == 2)
+        p->SetText(T("Mantén apretado para planear", "Hold to glide", "Segure para planar"));
+      else
+        p->SetText("");
     }
   }
 
@@ -472,8 +477,10 @@ void JuegoSnowboard::Colisiones(Corrida& c, bool conPoder, float dt) {
     }
     if (conPoder && std::fabs(k.x - PX) < k.w / 2 + 70 && e.y > k.y - k.h - 40) {
       k.hecho = true;
-      if (Clip("romper")) Sonido("romper", 1);
-      else Sonido("chocar", 0.6f);
+      if (Clip("romper"))
+        Sonido("romper", 1);
+      else
+        Sonido("chocar", 0.6f);
       if (img) {
         RectTransform& rt = img->rectTransform();
         Copitos(&rt, 7);

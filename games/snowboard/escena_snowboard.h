@@ -11,13 +11,13 @@ inline constexpr std::string_view Carpeta = "juegos/snowboard";
 
 // The game's sprites, as the run and the result panel look them up.
 inline constexpr std::array<std::string_view, 15> NombresArte = {
-    "SNOWGAME-muneco",          "SNOWGAME-pino",         "SNOWGAME-roca-hielo",   "SNOWGAME-hoyo-hielo",
-    "SNOWGAME-avalancha",       "SNOWGAME-paraguas",     "SNOWGAME-princesa",     "SNOWGAME-princesa-saltando",
-    "SNOWGAME-moneda",          "SNOWGAME-copo",         "SNOWGAME-estrella",     "SNOWGAME-plataforma",
+    "SNOWGAME-muneco",          "SNOWGAME-pino",         "SNOWGAME-roca-hielo",  "SNOWGAME-hoyo-hielo",
+    "SNOWGAME-avalancha",       "SNOWGAME-paraguas",     "SNOWGAME-princesa",    "SNOWGAME-princesa-saltando",
+    "SNOWGAME-moneda",          "SNOWGAME-copo",         "SNOWGAME-estrella",    "SNOWGAME-plataforma",
     "PATINGAME-banda-montanas", "PATINGAME-banda-pinos", "PATINGAME-banda-suelo"};
 // The game's sounds by name.
 inline constexpr std::array<std::string_view, 14> NombresSonidos = {
-    "deslizar", "planear",  "avalancha", "estrella-poder", "saltar", "bajar",  "paraguas", "aterrizar",
-    "copo",     "estrella", "romper",    "chocar",         "perder", "record"};
+    "deslizar",  "planear", "avalancha", "estrella-poder", "saltar", "bajar",  "paraguas",
+    "aterrizar", "copo",    "estrella",  "romper",         "chocar", "perder", "record"};
 
 }  // namespace Fenlora::Snowboard

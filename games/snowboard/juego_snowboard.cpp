@@ -67,8 +67,7 @@ void JuegoSnowboard::Fin(const Juegos::Datos& d) {
   });
   otra->object().SetName("Reintentar");
   if (auto* img = otra->object().GetComponent<Image>()) img->SetColor(Hex("#9BE7A8"));
-  Texto(platform::RectOf(&otra->object()), T("Reintentar", "Retry", "Tentar de novo"), 280, 90, 66, std::nullopt,
-        520);
+  Texto(platform::RectOf(&otra->object()), T("Reintentar", "Retry", "Tentar de novo"), 280, 90, 66, std::nullopt, 520);
   Latir(&otra->transform());
 
   p->SetLocalScale({0, 0, 1});

@@ -50,22 +50,22 @@ struct Plataforma {
 
 // One parallax band.
 struct Banda {
-  float vel = 0;  // scroll speed as a fraction of the run's distance
-  float w = 0;    // width of one tile
+  float vel = 0;                                       // scroll speed as a fraction of the run's distance
+  float w = 0;                                         // width of one tile
   std::vector<platform::Ref<platform::Image>> piezas;  // left to right; empty without art
 };
 
 // The run's shared state (one per run), read by the step, its helpers and the input handlers.
 struct EstadoCarrera {
-  bool fin = false;       // the avalanche caught her
-  bool apretado = false;  // a press is held (cleared on release and by a swipe)
-  platform::Vec2 y0{};    // screen position of the last press (pixels, bottom-left origin)
-  float t0 = 0;           // real time of the last press
-  float y = 0;            // board line (world y)
-  float piso = 0;         // the floor under the rider this frame
-  float vy = 0;           // vertical speed, positive down
+  bool fin = false;        // the avalanche caught her
+  bool apretado = false;   // a press is held (cleared on release and by a swipe)
+  platform::Vec2 y0{};     // screen position of the last press (pixels, bottom-left origin)
+  float t0 = 0;            // real time of the last press
+  float y = 0;             // board line (world y)
+  float piso = 0;          // the floor under the rider this frame
+  float vy = 0;            // vertical speed, positive down
   float escalaLienzo = 1;  // screen pixels per canvas unit
-  float SUELO = 0;        // ground line
+  float SUELO = 0;         // ground line
   // The level being dropped through: a flag with its top, so a level at y 0 or above the world's
   // top can be dropped through too.
   bool ignorando = false;

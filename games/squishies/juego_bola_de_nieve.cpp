@@ -207,7 +207,8 @@ Juegos::Toque* JuegoBolaDeNieve::Apachurrable(RectTransform* j, const Armado& a,
   const platform::Ref<DeformarSquishy> def(a.deformar);
   auto punto = [caja](const platform::PointerEventData& e) {
     Vec2 local{};
-    if (RectTransform* c = platform::RectOf(caja.Get())) (void)platform::RectUtility::ScreenPointToLocalPoint(*c, e.position, local);
+    if (RectTransform* c = platform::RectOf(caja.Get()))
+      (void)platform::RectUtility::ScreenPointToLocalPoint(*c, e.position, local);
     return local;
   };
   t->alApretar = [def, punto, alApretar = std::move(alApretar)](platform::PointerEventData& e) {

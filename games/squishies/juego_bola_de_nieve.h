@@ -27,8 +27,9 @@ namespace Fenlora::BolasDeNieve {
 
 inline constexpr std::string_view Clave = "bola-de-nieve-squishies";
 inline constexpr std::string_view Cuerpo = "cuerpo";
-inline constexpr std::array<std::string_view, 12> Squishies = {
-    "bola", "muneco", "copo", "osito", "pinguino", "zorro", "foca", "reno", "unicornio", "estrella", "corazon", "corona"};
+inline constexpr std::array<std::string_view, 12> Squishies = {"bola",      "muneco",   "copo",    "osito",
+                                                               "pinguino",  "zorro",    "foca",    "reno",
+                                                               "unicornio", "estrella", "corazon", "corona"};
 inline constexpr std::array<std::string_view, 3> Fijo = {"pinguino", "reno", "unicornio"};
 inline constexpr std::array<std::string_view, 4> Caras = {"feliz", "sorprendido", "dormido", "risa"};
 

@@ -24,9 +24,9 @@ class MallaSquishy : public platform::Graphic {
   static constexpr int Lado = Divisiones + 1;
 
   // ---- set by the game ----
-  platform::Sprite sprite;                          // none: an empty mesh
-  platform::Ref<DeformarSquishy> deformar;          // set by DeformarSquishy::Registrar
-  std::shared_ptr<PinturaSquishy> pintura;          // set by Pintable
+  platform::Sprite sprite;                  // none: an empty mesh
+  platform::Ref<DeformarSquishy> deformar;  // set by DeformarSquishy::Registrar
+  std::shared_ptr<PinturaSquishy> pintura;  // set by Pintable
 
   // Draws the mesh painted by p through a copy of molde; an empty molde leaves it unpainted.
   void Pintable(const platform::Material& molde, std::shared_ptr<PinturaSquishy> p);

@@ -17,14 +17,14 @@ class PinturaSquishy {
   // One colour layer.
   struct Capa {
     platform::Color color{1, 1, 1, 1};
-    float orilla = 0;   // the edge now
-    float meta = 0;     // the edge it moves to
+    float orilla = 0;    // the edge now
+    float meta = 0;      // the edge it moves to
     bool fuera = false;  // leaving: not visible, kept until a layer above covers it
   };
 
-  static constexpr int Maximo = 3;        // visible layers at most
-  static constexpr float Cubre = -0.5f;   // an edge at or below this covers the whole part
-  static constexpr float Nada = 1.6f;     // an edge at or above this shows nothing
+  static constexpr int Maximo = 3;          // visible layers at most
+  static constexpr float Cubre = -0.5f;     // an edge at or below this covers the whole part
+  static constexpr float Nada = 1.6f;       // an edge at or above this shows nothing
   static constexpr float Velocidad = 2.4f;  // edge units per second
 
   // A new paint: the white base only, leaving, so nothing counts as painted.

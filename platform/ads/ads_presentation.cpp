@@ -125,9 +125,9 @@ void DrawAds() {
     Renderer::DrawQuad(plain, card, {0, 0, 1, 1}, {250, 250, 250, 255});
     Renderer::DrawQuad(plain, {card.x, card.yMax() - card.height * 0.3f, card.width, card.height * 0.3f}, {0, 0, 1, 1},
                        {40, 120, 220, 255});
-    Renderer::DrawQuad(plain, {card.x + card.width * 0.15f, card.y + card.height * 0.35f, card.width * 0.7f,
-                               card.height * 0.06f},
-                       {0, 0, 1, 1}, {255, 204, 64, 255});
+    Renderer::DrawQuad(
+        plain, {card.x + card.width * 0.15f, card.y + card.height * 0.35f, card.width * 0.7f, card.height * 0.06f},
+        {0, 0, 1, 1}, {255, 204, 64, 255});
     const Rect close = detail::CloseButtonRectOnScreen();
     Renderer::DrawQuad(plain, close, {0, 0, 1, 1}, {50, 50, 50, 255});
     const float len = close.width * 0.7f, thick = close.width * 0.12f;

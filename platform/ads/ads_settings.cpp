@@ -26,14 +26,18 @@ struct SettingsReader {
   void Bool(std::string_view key, bool& out) const {
     if (!object.Has(key)) return;
     const Json v = object.Get(key);
-    if (v.type() == Json::Type::Bool) out = v.AsBool();
-    else Ignored(key, "expected true or false");
+    if (v.type() == Json::Type::Bool)
+      out = v.AsBool();
+    else
+      Ignored(key, "expected true or false");
   }
   void Text(std::string_view key, std::string& out) const {
     if (!object.Has(key)) return;
     const Json v = object.Get(key);
-    if (v.type() == Json::Type::String) out = v.AsString();
-    else Ignored(key, "expected a text");
+    if (v.type() == Json::Type::String)
+      out = v.AsString();
+    else
+      Ignored(key, "expected a text");
   }
   // Seconds or a scale: a finite number, 0 or more.
   template <typename T>

@@ -36,11 +36,11 @@ class SimulatedAds {
 
   struct Settings {
     // Consent.
-    bool consentGiven = false;   // consent obtained in an earlier run: ads may be requested at once
-    bool formRequired = true;    // without earlier consent the update asks for the form
-    bool formAllowsAds = true;   // the simulated user's answer to the form
-    std::string updateError{};   // non-empty: the consent update fails with this message
-    std::string formError{};     // non-empty: the form fails to load with this message
+    bool consentGiven = false;  // consent obtained in an earlier run: ads may be requested at once
+    bool formRequired = true;   // without earlier consent the update asks for the form
+    bool formAllowsAds = true;  // the simulated user's answer to the form
+    std::string updateError{};  // non-empty: the consent update fails with this message
+    std::string formError{};    // non-empty: the form fails to load with this message
     // SDK start.
     StartCallback startCallback = StartCallback::Ok;
     // Ads (non-empty error texts make every request fail with them).

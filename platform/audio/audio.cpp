@@ -31,9 +31,9 @@ struct Service {
   bool playLog = false;
   std::vector<std::string> played;
   std::vector<float> scratch;
-  double baseRealTime = 0;    // real time of the last reset
+  double baseRealTime = 0;  // real time of the last reset
   double lastRealTime = 0;
-  std::int64_t pulled = 0;    // samples mixed since baseRealTime
+  std::int64_t pulled = 0;  // samples mixed since baseRealTime
   double simulatedLatency = 0;
 };
 
@@ -74,7 +74,8 @@ void InstallAudio(const AudioConfig& config) {
       Audio::Reset();
     });
     // After drawing: every sound asked for during the frame goes into this frame's mix.
-    s.hook = Engine::AddPhaseHook(FramePhase::Render, [] { Audio::Step(); }, 1000);
+    s.hook = Engine::AddPhaseHook(
+        FramePhase::Render, [] { Audio::Step(); }, 1000);
     // As on phones, nothing sounds while the app is in the background.
     Device::onPause().SubscribeForever([](bool paused) {
       S().systemPaused = paused;

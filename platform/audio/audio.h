@@ -24,7 +24,7 @@ enum class AudioOutput {
 
 struct AudioConfig {
   AudioOutput output = AudioOutput::Pulled;
-  int maxVoices = 64;             // voices sounding at once before priorities steal
+  int maxVoices = 64;              // voices sounding at once before priorities steal
   int deviceBufferSamples = 1024;  // frames per SDL callback
 };
 

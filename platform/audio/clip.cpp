@@ -38,7 +38,7 @@ std::vector<float> Resample(std::vector<float> in, int fromRate) {
   constexpr int Zeros = 8;
   constexpr int Phases = 512;
   const double ratio = static_cast<double>(fromRate) / AudioRate;  // input frames per output frame
-  const double cutoff = std::min(1.0, 1.0 / ratio);                 // below both Nyquist limits
+  const double cutoff = std::min(1.0, 1.0 / ratio);                // below both Nyquist limits
   const std::int64_t inFrames = static_cast<std::int64_t>(in.size() / 2);
   const auto outFrames = static_cast<std::int64_t>(std::llround(static_cast<double>(inFrames) / ratio));
   const int half = static_cast<int>(std::ceil(Zeros / cutoff));
@@ -222,7 +222,9 @@ std::optional<AudioClip> StreamOgg(std::span<const std::uint8_t> bytes, std::str
   return AudioClip::Streamed(std::move(name), std::move(encoded));
 }
 
-bool IsOgg(std::span<const std::uint8_t> bytes) { return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0; }
+bool IsOgg(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+}
 
 std::optional<AudioClip> Decode(std::span<const std::uint8_t> bytes, std::string name, const std::string& where,
                                 const AudioLoadOptions& options) {
@@ -268,7 +270,7 @@ std::optional<AudioClip> LoadAudioClip(const std::string& path, const AudioLoadO
 }
 
 std::optional<AudioClip> LoadAudioClipFromMemory(std::span<const std::uint8_t> bytes, std::string name,
-                                                  const AudioLoadOptions& options) {
+                                                 const AudioLoadOptions& options) {
   std::string where = name;
   return Decode(bytes, std::move(name), where, options);
 }

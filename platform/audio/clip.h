@@ -72,6 +72,6 @@ using SharedClip = std::shared_ptr<const AudioClip>;
 [[nodiscard]] std::optional<AudioClip> LoadAudioClip(const std::string& path, const AudioLoadOptions& options = {});
 // The same from bytes in memory; name is the clip's name and appears in warnings.
 [[nodiscard]] std::optional<AudioClip> LoadAudioClipFromMemory(std::span<const std::uint8_t> bytes, std::string name,
-                                                              const AudioLoadOptions& options = {});
+                                                               const AudioLoadOptions& options = {});
 
 }  // namespace platform

@@ -157,12 +157,16 @@ void Mixer::Resume(VoiceHandle v) {
 }
 
 void Mixer::SetVolume(VoiceHandle v, float volume) {
-  if (Find(v)) Send({.op = Op::Volume, .index = v.index - 1, .generation = v.generation, .value = std::max(0.0f, volume)});
+  if (Find(v))
+    Send({.op = Op::Volume, .index = v.index - 1, .generation = v.generation, .value = std::max(0.0f, volume)});
 }
 
 void Mixer::SetPitch(VoiceHandle v, float pitch) {
   if (Find(v))
-    Send({.op = Op::Pitch, .index = v.index - 1, .generation = v.generation, .pitch = std::clamp(pitch, 0.0f, MaxPitch)});
+    Send({.op = Op::Pitch,
+          .index = v.index - 1,
+          .generation = v.generation,
+          .pitch = std::clamp(pitch, 0.0f, MaxPitch)});
 }
 
 void Mixer::SetLoop(VoiceHandle v, bool loop) {
@@ -189,7 +193,10 @@ void Mixer::Seek(VoiceHandle v, double position) {
   if (!s) return;
   s->seekPosition = Place(position, s->clipSamples, s->loop);
   s->seekStamp = nextStamp_++;
-  Send({.op = Op::Seek, .index = v.index - 1, .generation = v.generation, .position = s->seekPosition,
+  Send({.op = Op::Seek,
+        .index = v.index - 1,
+        .generation = v.generation,
+        .position = s->seekPosition,
         .stamp = s->seekStamp});
 }
 
@@ -225,7 +232,8 @@ int Mixer::CreateGroup(int parent) {
   for (std::size_t i = 1; i < groupUsed_.size(); ++i) {
     if (groupUsed_[i]) continue;
     groupUsed_[i] = true;
-    const int p = parent >= 0 && static_cast<std::size_t>(parent) < groupUsed_.size() && groupUsed_[parent] ? parent : 0;
+    const int p =
+        parent >= 0 && static_cast<std::size_t>(parent) < groupUsed_.size() && groupUsed_[parent] ? parent : 0;
     Send({.op = Op::GroupCreate, .index = static_cast<std::uint32_t>(i), .group = p});
     return static_cast<int>(i);
   }
@@ -297,21 +305,11 @@ void Mixer::Apply(const Command& c) {
     case Op::GroupCreate:
       groups_[c.index] = Group{.alive = true, .mute = false, .volume = 1, .parent = c.group};
       return;
-    case Op::GroupDestroy:
-      groups_[c.index].alive = false;
-      return;
-    case Op::GroupVolume:
-      groups_[c.index].volume = c.value;
-      return;
-    case Op::GroupMute:
-      groups_[c.index].mute = c.mute;
-      return;
-    case Op::MasterVolume:
-      masterVolume_ = c.value;
-      return;
-    case Op::MasterPause:
-      paused_ = c.flag;
-      return;
+    case Op::GroupDestroy: groups_[c.index].alive = false; return;
+    case Op::GroupVolume: groups_[c.index].volume = c.value; return;
+    case Op::GroupMute: groups_[c.index].mute = c.mute; return;
+    case Op::MasterVolume: masterVolume_ = c.value; return;
+    case Op::MasterPause: paused_ = c.flag; return;
     case Op::Start: {
       Voice& v = voices_[c.index];
       if (v.state != State::Free) Release(c.index);  // cut by a newer voice in its slot
@@ -337,8 +335,7 @@ void Mixer::Apply(const Command& c) {
       published_[c.index].stamp.store(c.stamp, std::memory_order_release);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   Voice& v = voices_[c.index];
   if (v.state == State::Free || v.generation != c.generation) return;
@@ -522,8 +519,8 @@ void Mixer::RenderVoice(std::uint32_t index, Voice& v, float* out, int frames, s
   }
   const int n = limit - offset;
   const float step = (target - v.gain) / static_cast<float>(n);
-  const bool more = v.stream ? MixStreamSpan(v, out + 2 * offset, n, v.gain, step)
-                             : MixSpan(v, out + 2 * offset, n, v.gain, step);
+  const bool more =
+      v.stream ? MixStreamSpan(v, out + 2 * offset, n, v.gain, step) : MixSpan(v, out + 2 * offset, n, v.gain, step);
   v.gain = target;
   if (!more || endsHere) Release(index);
 }

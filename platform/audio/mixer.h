@@ -50,8 +50,8 @@ struct VoiceParams {
 };
 
 struct MixerConfig {
-  int maxVoices = 64;         // voices sounding at once; beyond it the least important is stolen
-  int maxGroups = 64;         // output groups including the master
+  int maxVoices = 64;          // voices sounding at once; beyond it the least important is stolen
+  int maxGroups = 64;          // output groups including the master
   int commandCapacity = 4096;  // calls queued between two buffers before they are held back
 };
 
@@ -127,8 +127,23 @@ class Mixer {
 
  private:
   enum class Op : std::uint8_t {
-    Start, Stop, Pause, Resume, Volume, Pitch, Loop, Mute, Group, Seek, EndSample,
-    GroupCreate, GroupDestroy, GroupVolume, GroupMute, MasterVolume, MasterPause
+    Start,
+    Stop,
+    Pause,
+    Resume,
+    Volume,
+    Pitch,
+    Loop,
+    Mute,
+    Group,
+    Seek,
+    EndSample,
+    GroupCreate,
+    GroupDestroy,
+    GroupVolume,
+    GroupMute,
+    MasterVolume,
+    MasterPause
   };
   struct Command {
     Op op = Op::Stop;
@@ -178,7 +193,7 @@ class Mixer {
     detail::StreamDecoder* stream = nullptr;  // instead of data for streamed clips
     double rateRatio = 1;                     // clip frames per mixed sample at pitch 1
     std::int64_t frames = 0;                  // of the clip, at its own rate
-    std::int64_t position = 0;  // 32.32 fixed point: exact steps, no drift between equal voices
+    std::int64_t position = 0;                // 32.32 fixed point: exact steps, no drift between equal voices
     std::int64_t step = std::int64_t{1} << 32;
     float volume = 1;
     float gain = 0;  // total gain reached at the end of the last buffer

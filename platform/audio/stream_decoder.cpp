@@ -53,9 +53,12 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
   auto* m = static_cast<MemorySource*>(source);
   const auto size = static_cast<ogg_int64_t>(m->bytes.size());
   ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(m->at);
-  else if (whence == SEEK_END) base = size;
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR)
+    base = static_cast<ogg_int64_t>(m->at);
+  else if (whence == SEEK_END)
+    base = size;
+  else if (whence != SEEK_SET)
+    return -1;
   // Checked without overflow: offset may be anything a damaged stream leads to.
   if (offset < -base || offset > size - base) return -1;
   m->at = static_cast<std::size_t>(base + offset);
@@ -337,7 +340,8 @@ void StreamDecoder::Copy(std::int64_t frame, int count, float* out) {
     if (frame < windowStart_ || frame > windowStart_ + windowFrames_) Seek(frame);
     if (frame > windowStart_) {  // frames before the request are never read again
       const int drop = static_cast<int>(frame - windowStart_);
-      std::memmove(window_.data(), window_.data() + 2 * drop, sizeof(float) * 2 * static_cast<std::size_t>(windowFrames_ - drop));
+      std::memmove(window_.data(), window_.data() + 2 * drop,
+                   sizeof(float) * 2 * static_cast<std::size_t>(windowFrames_ - drop));
       windowFrames_ -= drop;
       windowStart_ = frame;
     }

@@ -86,7 +86,7 @@ class StreamDecoder {
 
   std::shared_ptr<const EncodedAudio> audio_;
   std::unique_ptr<VorbisReader> vorbis_;
-  std::vector<float> window_;  // decoded stereo frames from windowStart_
+  std::vector<float> window_;   // decoded stereo frames from windowStart_
   std::vector<float> decoded_;  // one decode call in the stream's own channels
   std::int64_t windowStart_ = 0;
   int windowFrames_ = 0;

@@ -22,10 +22,10 @@ struct BackendConfig {
   // Screen (headless) or window size in pixels; portrait like a phone.
   int width = 540, height = 1170;
   std::string title = "Fenlora";
-  bool vsync = true;      // window only
-  bool resizable = true;  // window only
-  float dpi = 0;          // headless: the Device dpi (0: unknown); the window reads the display's
-  Rect safeArea{};        // headless: the Device safe area (empty: whole screen)
+  bool vsync = true;               // window only
+  bool resizable = true;           // window only
+  float dpi = 0;                   // headless: the Device dpi (0: unknown); the window reads the display's
+  Rect safeArea{};                 // headless: the Device safe area (empty: whole screen)
   double fixedDelta = 1.0 / 60.0;  // headless frame clock, seconds per frame
   // Window: open at the largest size of width x height's shape that fits the display's usable
   // area (FitWindow), instead of width x height itself.

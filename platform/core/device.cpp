@@ -1,10 +1,9 @@
 #include "platform/core/device.h"
 
 #include <algorithm>
-#include <cstdint>
-
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>

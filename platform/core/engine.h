@@ -20,8 +20,19 @@
 
 namespace platform {
 
-enum class FramePhase { MainThreadQueue, Input, FirstFrame, Update, Tweens, Routines, AfterUpdate, Layout, Render,
-                        Destroy, SceneSwitch };
+enum class FramePhase {
+  MainThreadQueue,
+  Input,
+  FirstFrame,
+  Update,
+  Tweens,
+  Routines,
+  AfterUpdate,
+  Layout,
+  Render,
+  Destroy,
+  SceneSwitch
+};
 
 class Engine {
  public:

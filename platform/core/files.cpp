@@ -24,7 +24,6 @@ std::string KindOf(mode_t mode) {
   return "not a plain file";
 }
 
-
 bool Fail(FileError* error, int err) {
   if (error) *error = {err == ENOENT || err == ENOTDIR, Message(err)};
   return false;

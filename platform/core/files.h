@@ -30,8 +30,8 @@ struct FileError {
                                                       std::uint64_t maxBytes = MaxFileBytes);
 
 // The first count bytes of a regular file (fewer when it is shorter), for header probes.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadFileHead(const std::filesystem::path& path, std::size_t count,
-                                                                    FileError* error = nullptr);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadFileHead(const std::filesystem::path& path,
+                                                                    std::size_t count, FileError* error = nullptr);
 
 // Writes text into a regular file, truncating it or appending to it, creating it when missing.
 // Anything else at the path is refused and left alone. Not atomic: for logs and dumps; saved

@@ -46,7 +46,8 @@ void Input::BeginFrame() {
     s.queue.clear();
   }
   // Touches that ended last frame leave; the rest turn stationary until moved.
-  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -64,14 +65,18 @@ void Input::BeginFrame() {
     }
     if (e.pointerId == MousePointerId) {
       s.mouse = e.position;
-      if (e.kind == RawInputKind::PointerDown) { s.mouseHeld = true; s.mouseDown = true; }
+      if (e.kind == RawInputKind::PointerDown) {
+        s.mouseHeld = true;
+        s.mouseDown = true;
+      }
       if (e.kind == RawInputKind::PointerUp || e.kind == RawInputKind::PointerCancel) {
         if (s.mouseHeld) s.mouseUp = true;
         s.mouseHeld = false;
       }
       continue;
     }
-    auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.pointerId; });
+    auto it =
+        std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.pointerId; });
     switch (e.kind) {
       case RawInputKind::PointerDown:
         if (it == s.touches.end()) s.touches.push_back({e.pointerId, e.position, {}, TouchPhase::Began});

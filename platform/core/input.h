@@ -16,7 +16,8 @@ enum class RawInputKind { PointerDown, PointerMove, PointerUp, PointerCancel, Ba
 
 struct RawInput {
   constexpr RawInput() = default;
-  constexpr RawInput(RawInputKind k, int id, Vec2 pos, Vec2 wheel = {}) : kind(k), pointerId(id), position(pos), scroll(wheel) {}
+  constexpr RawInput(RawInputKind k, int id, Vec2 pos, Vec2 wheel = {})
+      : kind(k), pointerId(id), position(pos), scroll(wheel) {}
   RawInputKind kind = RawInputKind::PointerMove;
   int pointerId = 0;  // finger id >= 0, or MousePointerId
   Vec2 position;      // screen pixels, bottom-left origin

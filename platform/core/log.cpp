@@ -14,7 +14,7 @@ namespace {
 struct SinkEntry {
   int id;
   LogSink sink;
-  int calls = 0;         // calls running now, on any thread
+  int calls = 0;  // calls running now, on any thread
   bool removed = false;
 };
 
@@ -56,9 +56,7 @@ void Log(LogLevel level, std::string_view line) {
     sinks = s.sinks;
     toStderr = s.toStderr;
   }
-  if (toStderr) {
-    std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
-  }
+  if (toStderr) { std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data()); }
   for (auto& e : sinks) {
     {
       std::lock_guard lock(s.mutex);

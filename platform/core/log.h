@@ -33,7 +33,7 @@ void AssertFailed(std::string_view message);
 
 }  // namespace platform
 
-#define PLATFORM_ASSERT(cond, msg) \
-  do {                             \
+#define PLATFORM_ASSERT(cond, msg)              \
+  do {                                          \
     if (!(cond)) ::platform::AssertFailed(msg); \
   } while (0)

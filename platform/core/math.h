@@ -22,8 +22,13 @@ inline constexpr float Rad2Deg = 180.0f / Pi;
 [[nodiscard]] inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 [[nodiscard]] inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.f; }
 // Repeats t in [0, length).
-[[nodiscard]] inline float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
-[[nodiscard]] inline float PingPong(float t, float length) { t = Repeat(t, length * 2.f); return length - std::fabs(t - length); }
+[[nodiscard]] inline float Repeat(float t, float length) {
+  return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
+[[nodiscard]] inline float PingPong(float t, float length) {
+  t = Repeat(t, length * 2.f);
+  return length - std::fabs(t - length);
+}
 [[nodiscard]] inline float MoveTowards(float cur, float target, float maxDelta) {
   return std::fabs(target - cur) <= maxDelta ? target : cur + (target > cur ? maxDelta : -maxDelta);
 }
@@ -37,17 +42,35 @@ struct Vec2 {
   constexpr Vec2 operator-() const { return {-x, -y}; }
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-  constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+  constexpr Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vec2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y); }
   [[nodiscard]] constexpr float SqrLength() const { return x * x + y * y; }
-  [[nodiscard]] Vec2 Normalized() const { float l = Length(); return l > 1e-5f ? *this / l : Vec2{}; }
+  [[nodiscard]] Vec2 Normalized() const {
+    float l = Length();
+    return l > 1e-5f ? *this / l : Vec2{};
+  }
   [[nodiscard]] static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
   [[nodiscard]] static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
   [[nodiscard]] static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
-  [[nodiscard]] static Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = Clamp01(t); return a + (b - a) * t; }
+  [[nodiscard]] static Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    t = Clamp01(t);
+    return a + (b - a) * t;
+  }
   [[nodiscard]] static constexpr Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 };
 inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
@@ -63,8 +86,18 @@ struct Vec3 {
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vec3& operator-=(Vec3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
   constexpr bool operator==(const Vec3&) const = default;
   [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y + z * z); }
   [[nodiscard]] static constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
@@ -117,7 +150,9 @@ struct Rect {
   [[nodiscard]] constexpr Vec2 size() const { return {width, height}; }
   [[nodiscard]] constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   // Edges inclusive.
-  [[nodiscard]] constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  [[nodiscard]] constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   [[nodiscard]] constexpr bool Overlaps(const Rect& o) const {
     return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
   }

@@ -421,9 +421,7 @@ void detail_lifecycle::CompactUpdateList() {
   w.updateHoles = 0;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void detail_lifecycle::ProcessDestroys() {
   World& w = W();
@@ -462,8 +460,7 @@ void detail_lifecycle::ProcessDestroys() {
         rootsGone = true;
       }
     }
-    if (rootsGone)
-      std::erase_if(w.roots, [](Object* r) { return r->destroyRequested_ && r->destroyHooksRun_; });
+    if (rootsGone) std::erase_if(w.roots, [](Object* r) { return r->destroyRequested_ && r->destroyHooksRun_; });
     for (Object* o : tops) delete o;
   }
   CompactUpdateList();

@@ -182,9 +182,7 @@ void Object::AddRequired(RequiredComponents<Ts...>*) {
 template <typename T, typename... Args>
 T* Object::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  if constexpr (requires { typename T::Requires; }) {
-    AddRequired(static_cast<typename T::Requires*>(nullptr));
-  }
+  if constexpr (requires { typename T::Requires; }) { AddRequired(static_cast<typename T::Requires*>(nullptr)); }
   auto c = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = c.get();
   AttachComponent(std::move(c));

@@ -182,8 +182,7 @@ bool RoutineHandle::Running() const {
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!routine.Valid()) return {};
   if (!object_ || !object_->activeInHierarchy() || destroyRequested_) {
-    LogWarning("[Engine] Routine not started: \"" + (object_ ? object_->Path() : std::string("?")) +
-               "\" is inactive");
+    LogWarning("[Engine] Routine not started: \"" + (object_ ? object_->Path() : std::string("?")) + "\" is inactive");
     return {};
   }
   auto& s = detail::S();

@@ -19,9 +19,9 @@ enum class WaitKind { None, Frames, Seconds, Condition, EndOfFrame };
 struct WaitState {
   WaitKind kind = WaitKind::None;
   TimeKind clock = TimeKind::Real;
-  std::int64_t frames = 0;         // frames left
-  std::int64_t sinceFrame = 0;     // frame the wait began in
-  double until = 0;                // clock time to reach
+  std::int64_t frames = 0;      // frames left
+  std::int64_t sinceFrame = 0;  // frame the wait began in
+  double until = 0;             // clock time to reach
   std::function<bool()> condition;
 };
 }  // namespace detail
@@ -29,10 +29,10 @@ struct WaitState {
 class Routine {
  public:
   struct promise_type {
-    detail::RoutineTask* task = nullptr;      // set on the outermost frame
-    std::coroutine_handle<> continuation;     // parent frame when nested
-    promise_type* root = this;                // outermost promise
-    std::coroutine_handle<> innermost;        // the frame to resume (on the root)
+    detail::RoutineTask* task = nullptr;   // set on the outermost frame
+    std::coroutine_handle<> continuation;  // parent frame when nested
+    promise_type* root = this;             // outermost promise
+    std::coroutine_handle<> innermost;     // the frame to resume (on the root)
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -88,7 +88,9 @@ void BeginWait(std::coroutine_handle<Routine::promise_type> h, WaitState wait);
 template <typename Derived>
 struct WaitAwaiter {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) { BeginWait(h, static_cast<Derived*>(this)->State()); }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    BeginWait(h, static_cast<Derived*>(this)->State());
+  }
   void await_resume() const noexcept {}
 };
 }  // namespace detail

@@ -1,11 +1,12 @@
 #include "platform/io/asset_pack.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "platform/core/files.h"
@@ -128,7 +129,8 @@ class IndexReader {
     for (std::size_t i = 0; i < count; ++i) {
       const double d = (*v)[i].is_number() ? (*v)[i].get<double>() : NAN;
       // A double past the float range does not convert; such a rect or border means nothing anyway.
-      if (!(std::abs(d) <= 1e9)) return Fail(where_ + ": \"" + key + "\" must be " + std::to_string(count) + " numbers");
+      if (!(std::abs(d) <= 1e9))
+        return Fail(where_ + ": \"" + key + "\" must be " + std::to_string(count) + " numbers");
       out[i] = static_cast<float>(d);
     }
     return true;

@@ -11,8 +11,8 @@
 //    "data":     {PATH: {"file": "data/x.json"}}}
 // "trim" gives the transparent margins the packer cut off each side of the picture (pixels, not
 // negative); the untrimmed picture is the rect grown by them, and the pivot, still normalised in the
-// rect, may then lie in a cut margin (outside 0..1). Files are relative to the pack folder and may not leave it. Names are case-sensitive.
-// Several packs may be mounted; for every kind of asset a later pack's name wins. Main thread.
+// rect, may then lie in a cut margin (outside 0..1). Files are relative to the pack folder and may not leave it. Names
+// are case-sensitive. Several packs may be mounted; for every kind of asset a later pack's name wins. Main thread.
 // Lookups return copies, so a descriptor stays valid after Unmount. A missing name gives nullopt
 // and no log line: the caller knows what the name was for and logs it.
 #pragma once

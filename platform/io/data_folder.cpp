@@ -172,8 +172,8 @@ bool DataFolder::CreateFolder(std::string_view name, std::string* error) {
 std::vector<std::string> DataFolder::ListFiles(std::string_view folder, std::string_view pattern, std::string* error) {
   std::vector<std::string> names;
   if (pattern.find('/') != std::string_view::npos || pattern.find('\0') != std::string_view::npos) {
-    Fail(error, "[Datos] Refused the pattern \"" + Printable(pattern) + "\": ",
-         "a pattern matches names inside one folder.");
+    Fail(error,
+         "[Datos] Refused the pattern \"" + Printable(pattern) + "\": ", "a pattern matches names inside one folder.");
     return names;
   }
   auto r = Resolve(folder, "list", /*allowRoot=*/true, error);

@@ -1,7 +1,5 @@
 #include "platform/io/detail/files.h"
 
-#include "platform/core/files.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -12,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/core/files.h"
 
 namespace platform::detail {
 namespace {
@@ -52,9 +52,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
   }
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::filesystem::path temp =
-      folder / ("." + path.filename().string() + std::string(TempMarker) + std::to_string(::getpid()) + "-" +
-                std::to_string(counter.fetch_add(1)));
+  const std::filesystem::path temp = folder / ("." + path.filename().string() + std::string(TempMarker) +
+                                               std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
   auto fail = [&](int err) {
     if (error) *error = SystemMessage(err);
     ::unlink(temp.c_str());

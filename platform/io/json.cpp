@@ -1,11 +1,12 @@
 #include "platform/io/json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 #include "platform/io/detail/json_depth.h"
@@ -82,9 +83,7 @@ std::int64_t AsInt64Of(const nlohmann::ordered_json* v, std::int64_t def) {
   if (!v) return def;
   return ToInt64(*v).value_or(def);
 }
-double AsDoubleOf(const nlohmann::ordered_json* v, double def) {
-  return v && v->is_number() ? v->get<double>() : def;
-}
+double AsDoubleOf(const nlohmann::ordered_json* v, double def) { return v && v->is_number() ? v->get<double>() : def; }
 bool AsBoolOf(const nlohmann::ordered_json* v, bool def) { return v && v->is_boolean() ? v->get<bool>() : def; }
 std::string AsStringOf(const nlohmann::ordered_json* v, std::string_view def) {
   return v && v->is_string() ? v->get<std::string>() : std::string(def);
@@ -153,7 +152,9 @@ Json Json::Get(std::string_view key) const {
 bool Json::GetBool(std::string_view key, bool def) const {
   return AsBoolOf(impl_ ? Field(*impl_->node, key) : nullptr, def);
 }
-int Json::GetInt(std::string_view key, int def) const { return AsIntOf(impl_ ? Field(*impl_->node, key) : nullptr, def); }
+int Json::GetInt(std::string_view key, int def) const {
+  return AsIntOf(impl_ ? Field(*impl_->node, key) : nullptr, def);
+}
 std::int64_t Json::GetInt64(std::string_view key, std::int64_t def) const {
   return AsInt64Of(impl_ ? Field(*impl_->node, key) : nullptr, def);
 }
@@ -226,9 +227,12 @@ bool NestsDeeperThan(std::string_view text, int limit) {
   bool inString = false, escaped = false;
   for (const char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {

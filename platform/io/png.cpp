@@ -128,9 +128,7 @@ void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
   auto* s = static_cast<EncodeState*>(png_get_io_ptr(png));
   try {
     s->output.insert(s->output.end(), data, data + length);
-  } catch (...) {
-    s->outOfMemory = true;
-  }
+  } catch (...) { s->outOfMemory = true; }
   // Outside the catch block: jumping out of a handler would skip the exception's cleanup.
   if (s->outOfMemory) png_error(png, "out of memory");
 }
@@ -186,7 +184,7 @@ std::optional<PngSize> DecodePngInto(std::span<const std::uint8_t> bytes, const 
 }
 
 std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options,
-                               std::string_view what) {
+                                  std::string_view what) {
   PngImage image;
   const PngBuffer buffer = [&image](int width, int height) {
     image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);

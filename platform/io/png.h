@@ -21,7 +21,7 @@ struct PngImage {
 };
 
 struct PngDecodeOptions {
-  int maxWidth = 8192;   // larger images are refused (nullopt and a warning)
+  int maxWidth = 8192;  // larger images are refused (nullopt and a warning)
   int maxHeight = 8192;
   bool bottomRowFirst = false;  // rows stored bottom first, as textures keep them
 };
@@ -33,8 +33,9 @@ struct PngSize {
 // Decodes any PNG colour type and bit depth to RGBA8 (grey and palette expanded, transparency
 // chunks become alpha, 16-bit channels keep their high byte). Broken, truncated or over-limit
 // input gives nullopt and a "[Png]" warning. what names the source in that line.
-[[nodiscard]] std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options = {},
-                                             std::string_view what = "PNG data");
+[[nodiscard]] std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes,
+                                                const PngDecodeOptions& options = {},
+                                                std::string_view what = "PNG data");
 [[nodiscard]] std::optional<PngImage> LoadPng(const std::string& path, const PngDecodeOptions& options = {});
 
 // Gives width * height * 4 writable bytes for the decoded pixels (null to give up). Called at

@@ -1,9 +1,10 @@
 #include "platform/io/preferences.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <system_error>
 #include <variant>
 
@@ -49,7 +50,8 @@ void Load(PreferencesState& s) {
   auto bytes = ReadFile(path, &error);
   if (!bytes) {
     if (!error.missing) {
-      LogWarning("[Preferences] Cannot read " + path.string() + ": " + error.message + "; starting with no preferences.");
+      LogWarning("[Preferences] Cannot read " + path.string() + ": " + error.message +
+                 "; starting with no preferences.");
     }
     return;
   }
@@ -114,7 +116,8 @@ bool KeepCorruptCopy(const std::filesystem::path& path) {
              "; not saving over it.");
     return false;
   }
-  LogWarning("[Preferences] Kept the corrupt file " + path.string() + " as " + copy.string() + " before saving over it.");
+  LogWarning("[Preferences] Kept the corrupt file " + path.string() + " as " + copy.string() +
+             " before saving over it.");
   return true;
 }
 

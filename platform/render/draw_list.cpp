@@ -8,7 +8,8 @@ void DrawList::Clear() {
   commands.clear();
 }
 
-void DrawList::Add(const DrawState& state, std::span<const Vertex> meshVertices, std::span<const std::uint32_t> meshIndices) {
+void DrawList::Add(const DrawState& state, std::span<const Vertex> meshVertices,
+                   std::span<const std::uint32_t> meshIndices) {
   if (meshVertices.empty() || meshIndices.empty()) return;
   const auto base = static_cast<std::uint32_t>(vertices.size());
   const auto first = static_cast<std::uint32_t>(indices.size());

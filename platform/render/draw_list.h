@@ -39,8 +39,8 @@
 namespace platform {
 
 struct Vertex {
-  Vec3 position{}; // projection units (default: target pixels, bottom-left origin); z is ignored by default
-  Vec2 uv{};      // texture coordinates, (0, 0) = bottom left of the texture
+  Vec3 position{};  // projection units (default: target pixels, bottom-left origin); z is ignored by default
+  Vec2 uv{};        // texture coordinates, (0, 0) = bottom left of the texture
   Color32 color{255, 255, 255, 255};
 };
 
@@ -48,17 +48,17 @@ enum class StencilOp { Keep, Increment, Decrement };
 
 struct ClipState {
   bool scissor = false;
-  Rect scissorRect{};     // in vertex units; drawn only inside (after the projection, pixel-aligned)
-  int stencilRef = 0;     // draw only where the stencil equals this (0 with Keep: no test)
+  Rect scissorRect{};                     // in vertex units; drawn only inside (after the projection, pixel-aligned)
+  int stencilRef = 0;                     // draw only where the stencil equals this (0 with Keep: no test)
   StencilOp stencilOp = StencilOp::Keep;  // what passing fragments do to the stencil
   bool colorWrite = true;                 // false: touch only the stencil (hidden mask graphic)
   constexpr bool operator==(const ClipState&) const = default;
 };
 
 struct DrawState {
-  Texture texture{};  // empty: white
-  Material material{};// empty: the default sprite material
-  int pass = 0;       // shader pass of the material
+  Texture texture{};    // empty: white
+  Material material{};  // empty: the default sprite material
+  int pass = 0;         // shader pass of the material
   BlendMode blend = BlendMode::Alpha;
   ClipState clip{};
   // Same state: the commands can share one draw call.
@@ -93,11 +93,11 @@ struct DrawList {
 
 // Counters from BeginFrame to EndFrame (the current frame so far, or the last one).
 struct RenderStats {
-  int drawCalls = 0;       // glDrawElements calls
-  int commands = 0;        // commands and meshes submitted
+  int drawCalls = 0;  // glDrawElements calls
+  int commands = 0;   // commands and meshes submitted
   int vertices = 0;
   int triangles = 0;
-  int targetChanges = 0;   // framebuffer binds
+  int targetChanges = 0;  // framebuffer binds
 };
 
 // Handed over by the backend once its GL context is current.

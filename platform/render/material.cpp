@@ -207,7 +207,8 @@ Material Material::DefaultSprite() {
 }
 
 Material Material::Clone() const {
-  auto d = std::make_shared<detail::MaterialData>(data_ ? *data_ : detail::MaterialData{Shader::DefaultSprite(), {}, {}});
+  auto d =
+      std::make_shared<detail::MaterialData>(data_ ? *data_ : detail::MaterialData{Shader::DefaultSprite(), {}, {}});
   return Material(std::move(d));
 }
 

@@ -36,7 +36,7 @@ enum class BlendMode {
 };
 
 struct ShaderPassSource {
-  std::string vertex{};  // GLSL ES 3.00 vertex stage body (no #version)
+  std::string vertex{};    // GLSL ES 3.00 vertex stage body (no #version)
   std::string fragment{};  // GLSL ES 3.00 fragment stage body (no #version); write `out vec4 fragColor;`
 };
 

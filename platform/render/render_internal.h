@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -23,7 +23,7 @@ namespace platform::detail {
 // made under an older context are never deleted under a newer one.
 struct GlContext {
   bool attached = false;
-  std::thread::id thread;  // the one thread GL calls are made on
+  std::thread::id thread;    // the one thread GL calls are made on
   std::mutex registryMutex;  // textures may be made (not uploaded) on loader threads
   bool desktopGl = false;
   unsigned generation = 0;
@@ -44,10 +44,10 @@ struct TextureData {
   GLuint id = 0;
   unsigned generation = 0;
   bool released = false;
-  bool hasPending = false;         // `pending` holds pixels not yet on the GPU
-  std::vector<Color32> pending;    // bottom row first
-  bool renderTarget = false;       // colour of a render target: contents live only on the GPU
-  std::string source;              // a PNG file opened but not decoded yet (Texture::OpenPng)
+  bool hasPending = false;       // `pending` holds pixels not yet on the GPU
+  std::vector<Color32> pending;  // bottom row first
+  bool renderTarget = false;     // colour of a render target: contents live only on the GPU
+  std::string source;            // a PNG file opened but not decoded yet (Texture::OpenPng)
 
   TextureData();
   ~TextureData();

@@ -100,7 +100,8 @@ RenderTarget RenderTarget::Create(int width, int height, const RenderTargetOptio
   }
   auto d = std::make_shared<detail::RenderTargetData>();
   // The colour texture gets no CPU pixels at all: its storage is made on the GPU and cleared there.
-  auto color = detail::MakeTextureData(width, height, {.filter = options.filter, .wrap = options.wrap, .name = options.name});
+  auto color =
+      detail::MakeTextureData(width, height, {.filter = options.filter, .wrap = options.wrap, .name = options.name});
   color->renderTarget = true;
   d->color = Texture(std::move(color));
   d->stencil = options.stencil;

@@ -44,9 +44,9 @@ struct RendererState {
   int screenWidth = 0, screenHeight = 0;
   int windowWidth = 0, windowHeight = 0;  // the framebuffer of the screen; the screen lies inside it
   int screenX = 0, screenY = 0;
-  Sprite backdrop;               // what the window shows beside the screen
-  RenderTarget backdropCopy;     // a small copy of it that outlives the sprite's texture
-  RenderTarget offscreen;  // the screen, when the backend has no framebuffer of its own
+  Sprite backdrop;            // what the window shows beside the screen
+  RenderTarget backdropCopy;  // a small copy of it that outlives the sprite's texture
+  RenderTarget offscreen;     // the screen, when the backend has no framebuffer of its own
   bool inFrame = false;
   std::vector<TargetFrame> stack;
   std::vector<Batch> batches;  // queued draws of the current target, sent at the next flush
@@ -82,7 +82,8 @@ Vec2 Transform(const Mat4& m, float x, float y) {
 // The scissor rectangle in framebuffer pixels; false when it is empty.
 bool ScissorPixels(const TargetFrame& f, const Rect& r, GLint out[4]) {
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (const Vec2 c : {Vec2{r.xMin(), r.yMin()}, Vec2{r.xMax(), r.yMin()}, Vec2{r.xMin(), r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
+  for (const Vec2 c :
+       {Vec2{r.xMin(), r.yMin()}, Vec2{r.xMax(), r.yMin()}, Vec2{r.xMin(), r.yMax()}, Vec2{r.xMax(), r.yMax()}}) {
     const Vec2 ndc = Transform(f.projection, c.x, c.y);
     const float px = (ndc.x + 1) * 0.5f * static_cast<float>(f.width);
     const float py = (ndc.y + 1) * 0.5f * static_cast<float>(f.height);
@@ -104,8 +105,12 @@ void ApplyBlend(BlendMode mode) {
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   switch (mode) {
-    case BlendMode::Alpha: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-    case BlendMode::Premultiplied: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case BlendMode::Alpha:
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Premultiplied:
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
     case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE); break;
     case BlendMode::Erase: glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
     case BlendMode::Mask: glBlendFuncSeparate(GL_ZERO, GL_SRC_ALPHA, GL_ZERO, GL_SRC_ALPHA); break;
@@ -194,7 +199,8 @@ void DrawOne(const TargetFrame& f, const Batch& b, AppliedState& applied, std::u
     }
   }
   const float alphaClip = st.clip.stencilOp == StencilOp::Keep ? -1.0f : 0.001f;
-  if (program->alphaClip >= 0 && (programChanged || alphaClip != applied.alphaClip)) glUniform1f(program->alphaClip, alphaClip);
+  if (program->alphaClip >= 0 && (programChanged || alphaClip != applied.alphaClip))
+    glUniform1f(program->alphaClip, alphaClip);
   applied.alphaClip = alphaClip;
   if (programChanged || material.data() != applied.material) {
     applied.material = material.data();
@@ -282,9 +288,10 @@ bool MaterialUsesTexture(const Material& m, const TextureData* t) {
 void PushFrame(RenderTarget target, int width, int height, std::optional<Mat4> projection, int x = 0, int y = 0) {
   auto& s = S();
   FlushPending();
-  s.stack.push_back({std::move(target), projection ? *projection : Renderer::PixelProjection(static_cast<float>(width),
-                                                                                             static_cast<float>(height)),
-                     width, height, x, y});
+  s.stack.push_back(
+      {std::move(target),
+       projection ? *projection : Renderer::PixelProjection(static_cast<float>(width), static_cast<float>(height)),
+       width, height, x, y});
   BindFrame(s.stack.back());
   ++s.current.targetChanges;
 }
@@ -338,7 +345,8 @@ PixelBuffer ReadFramebuffer(GLuint framebuffer, int width, int height) {
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  PixelBuffer out{width, height, std::vector<Color32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
+  PixelBuffer out{width, height,
+                  std::vector<Color32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -377,8 +385,7 @@ bool Renderer::Attach(const RendererSetup& setup) {
   ctx.thread = std::this_thread::get_id();
   ctx.desktopGl = setup.desktopGl;
   ++ctx.generation;
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
 
   glGenVertexArrays(1, &s.vao);
   glGenBuffers(1, &s.vbo);
@@ -391,7 +398,8 @@ bool Renderer::Attach(const RendererSetup& setup) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -482,8 +490,8 @@ void Renderer::SetBackdrop(const Sprite& sprite) {
   if (!s.backdropCopy) return;
   BeginTarget(s.backdropCopy);
   Clear(Color::Black());
-  DrawQuad(DrawState{.texture = sprite.texture(), .blend = BlendMode::Opaque}, {0, 0, static_cast<float>(w), static_cast<float>(h)},
-           sprite.outerUV(), {255, 255, 255, 255});
+  DrawQuad(DrawState{.texture = sprite.texture(), .blend = BlendMode::Opaque},
+           {0, 0, static_cast<float>(w), static_cast<float>(h)}, sprite.outerUV(), {255, 255, 255, 255});
   EndTarget();
 }
 
@@ -513,8 +521,8 @@ void Renderer::BeginFrame(Color clearColor) {
       const float ww = static_cast<float>(s.windowWidth), wh = static_cast<float>(s.windowHeight);
       const float k = std::max(ww / static_cast<float>(t.width()), wh / static_cast<float>(t.height()));
       const float w = static_cast<float>(t.width()) * k, h = static_cast<float>(t.height()) * k;
-      DrawQuad(DrawState{.texture = t, .blend = BlendMode::Opaque}, {(ww - w) * 0.5f, (wh - h) * 0.5f, w, h}, {0, 0, 1, 1},
-               {255, 255, 255, 255});
+      DrawQuad(DrawState{.texture = t, .blend = BlendMode::Opaque}, {(ww - w) * 0.5f, (wh - h) * 0.5f, w, h},
+               {0, 0, 1, 1}, {255, 255, 255, 255});
     }
     detail::FlushPending();
     s.stack.clear();
@@ -642,8 +650,10 @@ void Renderer::Submit(const DrawList& list) {
     if (c.state.texture && c.state.texture.released()) continue;
     // Copy the vertex range the command uses, rebased into the batch.
     std::uint32_t lo = UINT32_MAX, hi = 0;
-    const std::uint32_t end = std::min<std::uint32_t>(c.firstIndex + c.indexCount, static_cast<std::uint32_t>(list.indices.size()));
-    for (std::uint32_t i = c.firstIndex; i < end; ++i) lo = std::min(lo, list.indices[i]), hi = std::max(hi, list.indices[i]);
+    const std::uint32_t end =
+        std::min<std::uint32_t>(c.firstIndex + c.indexCount, static_cast<std::uint32_t>(list.indices.size()));
+    for (std::uint32_t i = c.firstIndex; i < end; ++i)
+      lo = std::min(lo, list.indices[i]), hi = std::max(hi, list.indices[i]);
     if (lo > hi || hi >= list.vertices.size()) continue;
     detail::BatchFor(c.state).indexCount += end - c.firstIndex;
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
@@ -665,8 +675,8 @@ void Renderer::DrawQuad(const DrawState& state, Rect p, Rect uv, Color32 color) 
 
 void Renderer::Flush() { detail::FlushPending(); }
 
-void Renderer::CopyTexture(const Texture& src, const RenderTarget& dst, Vec2 scale, Vec2 offset, const Material& material,
-                           int pass) {
+void Renderer::CopyTexture(const Texture& src, const RenderTarget& dst, Vec2 scale, Vec2 offset,
+                           const Material& material, int pass) {
   if (!dst || !Attached()) return;
   BeginTarget(dst, PixelProjection(1, 1));
   DrawState st{.texture = src, .material = material, .pass = pass, .blend = BlendMode::Opaque};

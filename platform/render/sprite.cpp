@@ -1,5 +1,6 @@
-#include "platform/core/log.h"
 #include "platform/render/sprite.h"
+
+#include "platform/core/log.h"
 
 namespace platform {
 namespace detail {

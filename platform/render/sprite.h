@@ -20,7 +20,7 @@ struct Edges {
 
 struct SpriteDef {
   Texture texture{};
-  Rect rect{};                    // pixels of the texture; an empty rect means the whole texture
+  Rect rect{};                   // pixels of the texture; an empty rect means the whole texture
   Vec2 pivot{0.5f, 0.5f};        // normalised within rect: (0, 0) bottom left, (1, 1) top right
   float pixelsPerUnit = 100.0f;  // texture pixels per world unit
   Edges border{};                // 9-slice borders in pixels, inside rect
@@ -44,9 +44,9 @@ class Sprite {
   [[nodiscard]] Sprite WithSettings(Edges border, float pixelsPerUnit, Vec2 pivot) const;
 
   [[nodiscard]] const Texture& texture() const;
-  [[nodiscard]] const Rect& rect() const;       // pixels
-  [[nodiscard]] Vec2 pivot() const;             // normalised
-  [[nodiscard]] Vec2 pivotPixels() const;       // from the rect's bottom-left corner
+  [[nodiscard]] const Rect& rect() const;  // pixels
+  [[nodiscard]] Vec2 pivot() const;        // normalised
+  [[nodiscard]] Vec2 pivotPixels() const;  // from the rect's bottom-left corner
   [[nodiscard]] float pixelsPerUnit() const;
   [[nodiscard]] const Edges& border() const;
   [[nodiscard]] bool hasBorder() const { return !border().IsZero(); }

@@ -47,7 +47,8 @@ std::unique_ptr<std::uint8_t[]> TextureData::DecodeSource() {
   // Uninitialised memory: libpng writes every byte, each row straight to its bottom-first place.
   std::unique_ptr<std::uint8_t[]> pixels;
   const PngBuffer buffer = [&pixels](int w, int h) {
-    pixels = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    pixels =
+        std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     return pixels.get();
   };
   const auto size = LoadPngInto(path, buffer, {.bottomRowFirst = true});
@@ -154,7 +155,8 @@ Texture Texture::Create(const PixelBuffer& image, const TextureOptions& options)
 }
 
 Texture Texture::Create(PixelBuffer&& image, const TextureOptions& options) {
-  const auto count = static_cast<std::size_t>(std::max(image.width, 0)) * static_cast<std::size_t>(std::max(image.height, 0));
+  const auto count =
+      static_cast<std::size_t>(std::max(image.width, 0)) * static_cast<std::size_t>(std::max(image.height, 0));
   if (image.empty() || image.pixels.size() != count) return Create(static_cast<const PixelBuffer&>(image), options);
   auto d = MakeTextureData(image.width, image.height, options);
   d->pending = std::move(image.pixels);
@@ -172,9 +174,9 @@ std::optional<Texture> Texture::OpenPng(const std::string& path, const TextureOp
     return std::nullopt;
   }
   if (size->width > MaxTextureSize || size->height > MaxTextureSize) {
-    LogError("[Render] Texture '" + (options.name.empty() ? path : options.name) + "' of " + std::to_string(size->width) +
-             " x " + std::to_string(size->height) + " is over the limit of " + std::to_string(MaxTextureSize) +
-             " pixels a side; not made");
+    LogError("[Render] Texture '" + (options.name.empty() ? path : options.name) + "' of " +
+             std::to_string(size->width) + " x " + std::to_string(size->height) + " is over the limit of " +
+             std::to_string(MaxTextureSize) + " pixels a side; not made");
     return std::nullopt;
   }
   TextureOptions o = options;
@@ -222,7 +224,8 @@ bool Texture::Upload(int x, int y, int width, int height, std::span<const Color3
   if (!d.Decode()) return false;
   if (d.id == 0 && d.hasPending) {
     for (int row = 0; row < height; ++row)
-      std::memcpy(&d.pending[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(d.width) + static_cast<std::size_t>(x)],
+      std::memcpy(&d.pending[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(d.width) +
+                             static_cast<std::size_t>(x)],
                   &pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)],
                   static_cast<std::size_t>(width) * sizeof(Color32));
     return true;

@@ -29,7 +29,7 @@ enum class WrapMode { Clamp, Repeat };
 // An RGBA8 image in memory, row 0 at the bottom.
 struct PixelBuffer {
   int width = 0, height = 0;
-  std::vector<Color32> pixels{};// width * height, bottom row first
+  std::vector<Color32> pixels{};  // width * height, bottom row first
 
   [[nodiscard]] bool empty() const { return width <= 0 || height <= 0; }
   // x from the left, y from the bottom. Asserts in range.

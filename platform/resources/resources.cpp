@@ -91,7 +91,8 @@ bool Resources::MountDefault() {
   candidates.emplace_back(FENLORA_SOURCE_PACK);  // the committed pack of the tree this was built from
   for (const fs::path& p : candidates)
     if (fs::exists(p / "index.json", ec)) return AssetPack::Mount(p.string());
-  LogWarning("[Recursos] No asset pack found (set FENLORA_ASSETS); art and sounds fall back to plain shapes and silence");
+  LogWarning(
+      "[Recursos] No asset pack found (set FENLORA_ASSETS); art and sounds fall back to plain shapes and silence");
   return false;
 }
 

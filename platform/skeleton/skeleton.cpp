@@ -120,9 +120,7 @@ void ApplyAnimation(const AnimationData& animation, float time, Skeleton& skelet
     BonePose& p = bones[static_cast<std::size_t>(tl.bone)];
     const BoneData& s = setup[static_cast<std::size_t>(tl.bone)];
     switch (tl.kind) {
-      case BoneTimeline::Kind::Rotate:
-        p.rotation = s.rotation + x;
-        break;
+      case BoneTimeline::Kind::Rotate: p.rotation = s.rotation + x; break;
       case BoneTimeline::Kind::Translate:
         p.x = s.x + x;
         p.y = s.y + y;

@@ -41,8 +41,8 @@ float Curve::Apply(float p) const {
   if (p >= 1) return 1;
   if (kind == Kind::Linear) return p;
   // x(t) rises from 0 to 1 (the control x values are kept in 0..1): find the sample interval,
-  // start in proportion inside it, then refine with a Newton step that stays inside it (within 2e-4 of the exact curve).
-  // A curve never prepared searches the whole span.
+  // start in proportion inside it, then refine with a Newton step that stays inside it (within 2e-4 of the exact
+  // curve). A curve never prepared searches the whole span.
   const bool prepared = xs[Samples] > 0;
   int i = 0;
   if (prepared) {
@@ -55,7 +55,8 @@ float Curve::Apply(float p) const {
         hiIndex = mid;
     }
   }
-  float lo = prepared ? static_cast<float>(i) / Samples : 0.f, hi = prepared ? static_cast<float>(i + 1) / Samples : 1.f;
+  float lo = prepared ? static_cast<float>(i) / Samples : 0.f,
+        hi = prepared ? static_cast<float>(i + 1) / Samples : 1.f;
   float span = prepared ? xs[i + 1] - xs[i] : 0.f;
   float t = span > 0 ? lo + (p - xs[i]) / span / Samples : p;
   for (int k = 0; k < (prepared ? 1 : 12); ++k) {
@@ -174,7 +175,8 @@ struct SkeletonParser {
       if (d.FindBone(bone.name) >= 0) return Fail("bone \"" + bone.name + "\" twice");
       if (b.Has("parent")) {
         bone.parent = d.FindBone(b.GetString("parent"));
-        if (bone.parent < 0) return Fail("bone \"" + bone.name + "\": unknown parent \"" + b.GetString("parent") + "\"");
+        if (bone.parent < 0)
+          return Fail("bone \"" + bone.name + "\": unknown parent \"" + b.GetString("parent") + "\"");
       } else if (i > 0) {
         return Fail("bone \"" + bone.name + "\" has no parent; only the first bone is the root");
       }

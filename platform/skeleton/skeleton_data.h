@@ -122,7 +122,8 @@ class SkeletonData {
   [[nodiscard]] static SkeletonDataRef Load(std::string_view path);
   // Reads a record's text. Images come from `atlas` when given, else from the atlas the record
   // names (loaded through the resource store). A bad record logs an error and gives null.
-  [[nodiscard]] static SkeletonDataRef Parse(std::string_view text, std::string_view name, const Atlas* atlas = nullptr);
+  [[nodiscard]] static SkeletonDataRef Parse(std::string_view text, std::string_view name,
+                                             const Atlas* atlas = nullptr);
   // Forgets every cached record (handles already given out stay valid).
   static void UnloadAll();
 

@@ -129,8 +129,8 @@ void SkeletonGraphic::OnPopulateMesh(VertexHelper& vh) {
       drawing = &tex;
     }
     const Color& sc = poses[s].color;
-    Color32 c32{Byte(tint.r * sc.r * att.color.r), Byte(tint.g * sc.g * att.color.g),
-                Byte(tint.b * sc.b * att.color.b), Byte(tint.a * sc.a * att.color.a)};
+    Color32 c32{Byte(tint.r * sc.r * att.color.r), Byte(tint.g * sc.g * att.color.g), Byte(tint.b * sc.b * att.color.b),
+                Byte(tint.a * sc.a * att.color.a)};
     const Rect& uv = att.uv;
     *v++ = {{corners[0].x, corners[0].y, 0}, {uv.xMin(), uv.yMin()}, c32};
     *v++ = {{corners[1].x, corners[1].y, 0}, {uv.xMin(), uv.yMax()}, c32};

@@ -36,7 +36,8 @@ struct ReleaseSharedBackendAtProgramEnd : ::testing::EmptyTestEventListener {
 
 inline Backend* SharedHeadlessBackend() {
   static const bool made = [] {
-    const int sink = AddLogSink([](LogLevel, std::string_view line) { HeadlessCreationLog() += std::string(line) + "\n"; });
+    const int sink =
+        AddLogSink([](LogLevel, std::string_view line) { HeadlessCreationLog() += std::string(line) + "\n"; });
     SharedHeadlessBackendSlot() = CreateBackend({.headless = true, .width = 64, .height = 64});
     RemoveLogSink(sink);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseSharedBackendAtProgramEnd);  // gtest owns it
@@ -59,7 +60,8 @@ class GlTest : public EngineTest {
  protected:
   void SetUp() override {
     backend = SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context (EGL surfaceless) on this machine:\n" << HeadlessCreationLog();
+    if (!backend)
+      GTEST_SKIP() << "No headless GL context (EGL surfaceless) on this machine:\n" << HeadlessCreationLog();
     backend->SetScreenSize(64, 64);
     RenderTarget::ClearPool();
   }
@@ -76,9 +78,9 @@ class GlTest : public EngineTest {
   // A fresh folder under the system temp folder, removed with the test.
   std::filesystem::path TempDir() {
     if (tempDir_.empty()) {
-      tempDir_ = std::filesystem::temp_directory_path() /
-                 ("fenlora_render_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      tempDir_ =
+          std::filesystem::temp_directory_path() / ("fenlora_render_" + std::to_string(::getpid()) + "_" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
       std::filesystem::create_directories(tempDir_);
     }
     return tempDir_;
@@ -112,8 +114,8 @@ inline ::testing::AssertionResult Near(Color32 a, Color32 b, int tol = 2) {
   if (d(a.r, b.r) <= tol && d(a.g, b.g) <= tol && d(a.b, b.b) <= tol && d(a.a, b.a) <= tol)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "," << int(a.a)
-                                       << ") vs (" << int(b.r) << "," << int(b.g) << "," << int(b.b) << ","
-                                       << int(b.a) << ")";
+                                       << ") vs (" << int(b.r) << "," << int(b.g) << "," << int(b.b) << "," << int(b.a)
+                                       << ")";
 }
 
 }  // namespace platform::testing

@@ -5,11 +5,11 @@
 #include <atomic>
 #include <filesystem>
 
+#include "platform/audio/audio.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
-#include "platform/audio/audio.h"
 #include "platform/io/data_folder.h"
 #include "platform/io/preferences.h"
 #include "platform/tween/tween.h"
@@ -25,8 +25,8 @@ Harness::Harness() {
   });
   static std::atomic<int> counter{0};
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() /
-                 ("fenlora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::path dir =
+      fs::temp_directory_path() / ("fenlora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   temp_ = dir.string();

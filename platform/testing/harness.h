@@ -1,11 +1,11 @@
 // The headless harness used by tests and the headless runner: a fixed frame clock, a captured
 // log, and the engine restarted (engine-start hooks run again) for every test.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 

@@ -98,7 +98,8 @@ struct FontAsset::Impl {
       FT_ULong length = 0;
       if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &length) == 0 && length > 0) {
         std::vector<std::uint8_t> table(length);
-        if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, table.data(), &length) == 0) f.gpos = detail::GposKerning(std::move(table));
+        if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, table.data(), &length) == 0)
+          f.gpos = detail::GposKerning(std::move(table));
       }
     }
     faces.push_back(std::move(f));
@@ -130,7 +131,8 @@ struct FontAsset::Impl {
       return m;
     }
     for (std::size_t i = 0; i < faces.size(); ++i)
-      if (FT_UInt g = FT_Get_Char_Index(faces[i].face, static_cast<FT_ULong>(c))) return Measure(static_cast<int>(i), g);
+      if (FT_UInt g = FT_Get_Char_Index(faces[i].face, static_cast<FT_ULong>(c)))
+        return Measure(static_cast<int>(i), g);
     if (c == 0xA0) {  // a no-break space looks like a space
       GlyphMetrics m = MetricsOf(U' ');
       return m;
@@ -193,7 +195,8 @@ struct FontAsset::Impl {
     FT_Error e = FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_NORMAL);
     if (!e) e = FT_Render_Glyph(f.face->glyph, FT_RENDER_MODE_SDF);
     if (e) {
-      LogWarning("[Text] Could not render glyph " + std::to_string(m.glyphIndex) + " of " + f.file + ": " + FtErrorText(e));
+      LogWarning("[Text] Could not render glyph " + std::to_string(m.glyphIndex) + " of " + f.file + ": " +
+                 FtErrorText(e));
       return g;
     }
     const FT_GlyphSlot slot = f.face->glyph;
@@ -202,15 +205,17 @@ struct FontAsset::Impl {
     if (w <= 0 || h <= 0 || bmp.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
     int p = 0, x = 0, y = 0;
     if (!Allocate(w, h, p, x, y)) {
-      if (!fullLogged) LogWarning("[Text] Glyph atlas of " + faces[0].file + " is full; further characters are not drawn");
+      if (!fullLogged)
+        LogWarning("[Text] Glyph atlas of " + faces[0].file + " is full; further characters are not drawn");
       fullLogged = true;
       return g;
     }
     AtlasPage& page = pages[static_cast<std::size_t>(p)].data;
     for (int row = 0; row < h; ++row) {
       const std::uint8_t* src = bmp.buffer + static_cast<std::ptrdiff_t>(row) * bmp.pitch;
-      std::memcpy(&page.pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(x)], src,
-                  static_cast<std::size_t>(w));
+      std::memcpy(&page.pixels[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(page.width) +
+                               static_cast<std::size_t>(x)],
+                  src, static_cast<std::size_t>(w));
     }
     AtlasRegion r{x, y, w, h};
     if (page.dirty.Empty()) {
@@ -270,7 +275,8 @@ std::optional<FontAsset> FontAsset::Load(const FontAssetOptions& options) {
 
 std::optional<FontAsset> FontAsset::LoadDefault(int samplingSize, int padding) {
   std::optional<std::string> main = FindFontFile("Andika", {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf"});
-  std::optional<std::string> fallback = FindFontFile("DejaVu Sans", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+  std::optional<std::string> fallback =
+      FindFontFile("DejaVu Sans", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
   FontAssetOptions options;
   options.samplingSize = samplingSize;
   options.padding = padding;
@@ -301,7 +307,8 @@ std::optional<FontAsset> FontAsset::LoadFromRecord(std::string_view json, std::s
   if (!file.empty()) paths.push_back(file);
   std::optional<std::string> face = FindFontFile(family, paths);
   if (!face) {
-    LogError("[Text] Font asset " + std::string(name) + " names no face installed here (family \"" + family + "\", file \"" + file + "\")");
+    LogError("[Text] Font asset " + std::string(name) + " names no face installed here (family \"" + family +
+             "\", file \"" + file + "\")");
     return std::nullopt;
   }
   options.faceFile = *face;
@@ -331,7 +338,8 @@ const GlyphMetrics& FontAsset::Metrics(char32_t c) { return impl_->MetricsOf(c);
 
 float FontAsset::Kerning(const GlyphMetrics& left, const GlyphMetrics& right) {
   if (left.face < 0 || left.face != right.face || left.glyphIndex == 0 || right.glyphIndex == 0) return 0;
-  const std::uint64_t key = (static_cast<std::uint64_t>(left.face) << 48) | (static_cast<std::uint64_t>(left.glyphIndex) << 24) |
+  const std::uint64_t key = (static_cast<std::uint64_t>(left.face) << 48) |
+                            (static_cast<std::uint64_t>(left.glyphIndex) << 24) |
                             static_cast<std::uint64_t>(right.glyphIndex);
   auto it = impl_->kerning.find(key);
   if (it != impl_->kerning.end()) return it->second;
@@ -367,7 +375,8 @@ const Texture& FontAsset::PageTexture(int index) {
   auto expand = [&](AtlasRegion r) {
     std::vector<Color32> px(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
     for (int y = 0; y < r.height; ++y) {
-      const std::uint8_t* src = &page.pixels[static_cast<std::size_t>(r.y + y) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(r.x)];
+      const std::uint8_t* src = &page.pixels[static_cast<std::size_t>(r.y + y) * static_cast<std::size_t>(page.width) +
+                                             static_cast<std::size_t>(r.x)];
       Color32* dst = &px[static_cast<std::size_t>(y) * static_cast<std::size_t>(r.width)];
       for (int x = 0; x < r.width; ++x) dst[x] = {255, 255, 255, src[x]};
     }
@@ -376,7 +385,9 @@ const Texture& FontAsset::PageTexture(int index) {
   if (!texture) {
     const AtlasRegion all{0, 0, page.width, page.height};
     texture = Texture::Create(page.width, page.height, expand(all),
-                              {.filter = FilterMode::Bilinear, .wrap = WrapMode::Clamp, .mipmaps = false,
+                              {.filter = FilterMode::Bilinear,
+                               .wrap = WrapMode::Clamp,
+                               .mipmaps = false,
                                .name = "font atlas " + std::to_string(impl_->id) + "/" + std::to_string(index)});
     page.dirty = {};
     ++impl_->uploads;

@@ -15,26 +15,26 @@ class Texture;
 
 // Creation options of a font asset.
 struct FontAssetOptions {
-  std::string faceFile{};                  // TTF or OTF file of the main face
+  std::string faceFile{};                    // TTF or OTF file of the main face
   std::vector<std::string> fallbackFiles{};  // faces tried in order for characters the main face lacks
-  int samplingSize = 64;                   // pixels per em of the distance fields
-  int padding = 8;                         // spread: distance-field pixels on each side of the outline (2..32)
-  int pageSize = 1024;                     // width and height of one atlas page, pixels
-  int maxPages = 8;                        // a full atlas stops taking glyphs (logged once)
+  int samplingSize = 64;                     // pixels per em of the distance fields
+  int padding = 8;                           // spread: distance-field pixels on each side of the outline (2..32)
+  int pageSize = 1024;                       // width and height of one atlas page, pixels
+  int maxPages = 8;                          // a full atlas stops taking glyphs (logged once)
 };
 
 // How one character sits on the pen, in ems (multiply by the point size).
 struct GlyphMetrics {
-  int face = -1;              // 0 the main face, 1.. the fallbacks; -1 missing everywhere (main face's box)
+  int face = -1;  // 0 the main face, 1.. the fallbacks; -1 missing everywhere (main face's box)
   std::uint32_t glyphIndex = 0;
-  float advance = 0;          // pen movement
+  float advance = 0;                                           // pen movement
   float inkLeft = 0, inkBottom = 0, inkRight = 0, inkTop = 0;  // outline box from the pen on the baseline
-  bool hasOutline = false;    // false for spaces and controls
+  bool hasOutline = false;                                     // false for spaces and controls
 };
 
 // A character's distance field in the atlas and its quad around the pen, in ems (padding included).
 struct AtlasGlyph {
-  int page = -1;  // -1: nothing to draw
+  int page = -1;                         // -1: nothing to draw
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 is the quad's top edge (page rows run top-down)
   float left = 0, bottom = 0, right = 0, top = 0;
 };
@@ -113,7 +113,8 @@ class FontAsset {
 
 // The file of a font family through fontconfig, else the first existing Debian path; null when none.
 // An empty family tries the paths only.
-[[nodiscard]] std::optional<std::string> FindFontFile(std::string_view family, const std::vector<std::string>& debianPaths);
+[[nodiscard]] std::optional<std::string> FindFontFile(std::string_view family,
+                                                      const std::vector<std::string>& debianPaths);
 
 // The app-wide default font (Andika, DejaVu fallback), loaded on first use and kept for the run.
 // Null when no face can be found (logged once); text then lays out nothing.

@@ -39,16 +39,22 @@ int CoverageIndex(const Reader& r, Offset at, std::uint32_t glyph) {
       std::uint32_t mid = (lo + hi) / 2;
       std::uint32_t g = r.U16(at + 4 + Offset{mid} * 2);
       if (g == glyph) return static_cast<int>(mid);
-      if (g < glyph) lo = mid + 1; else hi = mid;
+      if (g < glyph)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
   } else if (format == 2) {
     std::uint32_t lo = 0, hi = count;
     while (lo < hi) {
       std::uint32_t mid = (lo + hi) / 2;
       const Offset rec = at + 4 + Offset{mid} * 6;
-      if (glyph < r.U16(rec)) hi = mid;
-      else if (glyph > r.U16(rec + 2)) lo = mid + 1;
-      else return static_cast<int>(r.U16(rec + 4) + glyph - r.U16(rec));
+      if (glyph < r.U16(rec))
+        hi = mid;
+      else if (glyph > r.U16(rec + 2))
+        lo = mid + 1;
+      else
+        return static_cast<int>(r.U16(rec + 4) + glyph - r.U16(rec));
     }
   }
   return -1;
@@ -65,9 +71,12 @@ std::uint32_t GlyphClass(const Reader& r, Offset at, std::uint32_t glyph) {
     while (lo < hi) {
       std::uint32_t mid = (lo + hi) / 2;
       const Offset rec = at + 4 + Offset{mid} * 6;
-      if (glyph < r.U16(rec)) hi = mid;
-      else if (glyph > r.U16(rec + 2)) lo = mid + 1;
-      else return r.U16(rec + 4);
+      if (glyph < r.U16(rec))
+        hi = mid;
+      else if (glyph > r.U16(rec + 2))
+        lo = mid + 1;
+      else
+        return r.U16(rec + 4);
     }
   }
   return 0;
@@ -101,7 +110,10 @@ bool ApplyPair(const Reader& r, Offset at, std::uint32_t left, std::uint32_t rig
         out = XAdvance(r, rec + 2, vf1);
         return true;
       }
-      if (g < right) lo = mid + 1; else hi = mid;
+      if (g < right)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
     return false;
   }

@@ -17,8 +17,8 @@ class GposKerning {
 
  private:
   struct Subtable {
-    std::uint64_t offset;   // of the PairPos subtable in the table
-    int lookup;             // lookups add up; inside one lookup the first subtable that applies wins
+    std::uint64_t offset;  // of the PairPos subtable in the table
+    int lookup;            // lookups add up; inside one lookup the first subtable that applies wins
   };
   std::vector<std::uint8_t> data_;
   std::vector<Subtable> subtables_;

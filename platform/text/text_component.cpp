@@ -1,8 +1,7 @@
-#include "platform/text/text.h"
-
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/text/text.h"
 
 namespace platform {
 

@@ -156,16 +156,19 @@ float BlockHeight(const LineMetrics& lm, int lines) {
   return lm.ascender - lm.descender + static_cast<float>(std::max(lines, 1) - 1) * lm.advance;
 }
 
-bool Fits(const std::vector<Char>& cs, const LineMetrics& lm, bool wrap, float size, Vec2 rect, std::vector<Span>& spans) {
+bool Fits(const std::vector<Char>& cs, const LineMetrics& lm, bool wrap, float size, Vec2 rect,
+          std::vector<Span>& spans) {
   BreakLines(cs, wrap ? rect.x / size : NoLimit, spans);
   float widest = 0;
   for (const Span& s : spans) widest = std::max(widest, s.width);
   const float slack = 1 + FitSlack;
-  return widest * size <= rect.x * slack + 1e-4f && BlockHeight(lm, static_cast<int>(spans.size())) * size <= rect.y * slack + 1e-4f;
+  return widest * size <= rect.x * slack + 1e-4f &&
+         BlockHeight(lm, static_cast<int>(spans.size())) * size <= rect.y * slack + 1e-4f;
 }
 
 // Largest size in [min, max] that fits: a bisection on measured advances, no glyph is rendered.
-float AutoSize(const std::vector<Char>& cs, const LineMetrics& lm, const TextSettings& st, Vec2 rect, std::vector<Span>& spans) {
+float AutoSize(const std::vector<Char>& cs, const LineMetrics& lm, const TextSettings& st, Vec2 rect,
+               std::vector<Span>& spans) {
   float lo = std::max(st.minFontSize, 0.01f);
   float hi = std::max(st.maxFontSize, lo);
   if (Fits(cs, lm, st.wrap, hi, rect, spans)) return hi;
@@ -216,8 +219,10 @@ const TextLayoutResult& TextLayout::Layout(FontAsset& font, std::string_view tex
   const float ascender = lm.ascender * size, descender = lm.descender * size, advance = lm.advance * size;
   const float blockHeight = BlockHeight(lm, shown) * size;
   float top = rect.y;
-  if (st.alignment.vertical == VerticalAlignment::Middle) top = 0.5f * (rect.y + blockHeight);
-  else if (st.alignment.vertical == VerticalAlignment::Bottom) top = blockHeight;
+  if (st.alignment.vertical == VerticalAlignment::Middle)
+    top = 0.5f * (rect.y + blockHeight);
+  else if (st.alignment.vertical == VerticalAlignment::Bottom)
+    top = blockHeight;
   const float firstBaseline = top - ascender;
 
   const GlyphMetrics& ellipsis = font.Metrics(0x2026);
@@ -232,7 +237,8 @@ const TextLayoutResult& TextLayout::Layout(FontAsset& font, std::string_view tex
     // Ellipsis: drop characters from the end until the line and "…" fit the width.
     int keepEnd = s.end;
     bool addEllipsis = false;
-    if (lineShown && st.overflow == TextOverflow::Ellipsis && ((cutLines && li == shown - 1) || s.width * size > rect.x * (1 + FitSlack))) {
+    if (lineShown && st.overflow == TextOverflow::Ellipsis &&
+        ((cutLines && li == shown - 1) || s.width * size > rect.x * (1 + FitSlack))) {
       addEllipsis = true;
       const float limit = rect.x / std::max(size, 1e-6f);
       while (keepEnd > s.begin) {
@@ -298,7 +304,11 @@ const TextLayoutResult& TextLayout::Layout(FontAsset& font, std::string_view tex
       if (g.page < 0) continue;
       r.quads.push_back({{info.origin + g.left * size, baseline + g.bottom * size},
                          {info.origin + g.right * size, baseline + g.top * size},
-                         {g.u0, g.v1}, {g.u1, g.v0}, g.page, ch.alpha, j});
+                         {g.u0, g.v1},
+                         {g.u1, g.v0},
+                         g.page,
+                         ch.alpha,
+                         j});
     }
     if (addEllipsis) {
       const Char* last = keepEnd > s.begin ? &cs[static_cast<std::size_t>(keepEnd - 1)] : nullptr;
@@ -310,8 +320,13 @@ const TextLayoutResult& TextLayout::Layout(FontAsset& font, std::string_view tex
       const AtlasGlyph& g = font.Glyph(0x2026);
       if (g.page >= 0) {
         const int owner = std::max(keepEnd - 1, s.begin);
-        r.quads.push_back({{ex + g.left * size, baseline + g.bottom * size}, {ex + g.right * size, baseline + g.top * size},
-                           {g.u0, g.v1}, {g.u1, g.v0}, g.page, last ? last->alpha : 1.0f, owner});
+        r.quads.push_back({{ex + g.left * size, baseline + g.bottom * size},
+                           {ex + g.right * size, baseline + g.top * size},
+                           {g.u0, g.v1},
+                           {g.u1, g.v0},
+                           g.page,
+                           last ? last->alpha : 1.0f,
+                           owner});
         minX = std::min(minX, ex + ellipsis.inkLeft * size);
         maxX = std::max(maxX, ex + ellipsis.inkRight * size);
         minY = std::min(minY, baseline + ellipsis.inkBottom * size);
@@ -335,7 +350,9 @@ Vec2 TextLayout::PreferredSize(FontAsset& font, std::string_view text, const Tex
   Parse(font, text, st.richText, cs);
   const LineMetrics lm = LineMetricsOf(font, st);
   float size = std::max(st.fontSize, 0.0f);
-  if (st.autoSize) size = within.x > 0 && within.y > 0 ? AutoSize(cs, lm, st, within, spans) : std::max(st.maxFontSize, st.minFontSize);
+  if (st.autoSize)
+    size =
+        within.x > 0 && within.y > 0 ? AutoSize(cs, lm, st, within, spans) : std::max(st.maxFontSize, st.minFontSize);
   BreakLines(cs, st.wrap && within.x > 0 && size > 0 ? within.x / size : NoLimit, spans);
   float widest = 0;
   for (const Span& s : spans) widest = std::max(widest, s.width);

@@ -39,7 +39,7 @@ enum class TextOverflow {
 };
 
 struct TextSettings {
-  float fontSize = 36;  // points
+  float fontSize = 36;    // points
   bool autoSize = false;  // largest size in [minFontSize, maxFontSize] that fits the rect
   float minFontSize = 18;
   float maxFontSize = 72;
@@ -53,34 +53,34 @@ struct TextSettings {
 
 // One glyph to draw: a quad in the rect's space with its atlas coordinates.
 struct GlyphQuad {
-  Vec2 min{}, max{};   // bottom-left and top-right corners
+  Vec2 min{}, max{};      // bottom-left and top-right corners
   Vec2 uvMin{}, uvMax{};  // uvMin at the bottom-left corner (uvMin.y > uvMax.y: atlas rows run top-down)
-  int page = 0;        // atlas page
-  float alpha = 1;     // from `<alpha=#xx>`, multiplies the text's colour
-  int character = 0;   // index into TextLayoutResult::characters
+  int page = 0;           // atlas page
+  float alpha = 1;        // from `<alpha=#xx>`, multiplies the text's colour
+  int character = 0;      // index into TextLayoutResult::characters
 };
 
 // Where one character of the text (tags removed) was placed.
 struct CharacterInfo {
   char32_t codepoint = 0;
-  int index = 0;          // byte offset of the character in the source text
+  int index = 0;  // byte offset of the character in the source text
   int line = 0;
-  float origin = 0;       // x of the pen where the character starts
-  float xAdvance = 0;     // x of the pen after it (a position, not a width)
-  float baseline = 0;     // y of its line's baseline
-  float ascender = 0;     // y of its line's ascender (baseline + font ascender at the point size)
-  float descender = 0;    // y of its line's descender
+  float origin = 0;     // x of the pen where the character starts
+  float xAdvance = 0;   // x of the pen after it (a position, not a width)
+  float baseline = 0;   // y of its line's baseline
+  float ascender = 0;   // y of its line's ascender (baseline + font ascender at the point size)
+  float descender = 0;  // y of its line's descender
   float pointSize = 0;
   float alpha = 1;
-  bool visible = false;   // has a glyph to draw and was not cut by overflow (spaces are not visible)
-  bool missing = false;   // no face has it; drawn as the main face's box
+  bool visible = false;  // has a glyph to draw and was not cut by overflow (spaces are not visible)
+  bool missing = false;  // no face has it; drawn as the main face's box
 };
 
 struct LineInfo {
   int firstCharacter = 0;
   int characterCount = 0;
-  float x = 0;           // left edge of the line's first character
-  float width = 0;       // pen advance without trailing spaces
+  float x = 0;      // left edge of the line's first character
+  float width = 0;  // pen advance without trailing spaces
   float baseline = 0;
 };
 
@@ -108,7 +108,8 @@ class TextLayout {
 
   // Size the text wants: widest line and block height. With wrapping on and within.x > 0 lines wrap at
   // within.x; auto-size text measures at the size that fits `within` when both sides are > 0, else at its maximum.
-  [[nodiscard]] static Vec2 PreferredSize(FontAsset& font, std::string_view text, const TextSettings& settings, Vec2 within = {});
+  [[nodiscard]] static Vec2 PreferredSize(FontAsset& font, std::string_view text, const TextSettings& settings,
+                                          Vec2 within = {});
 
  private:
   std::string text_;

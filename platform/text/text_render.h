@@ -24,8 +24,8 @@ struct TextDrawStyle {
   Color color = Color::White();  // multiplied by each glyph's tag alpha
   float outlineWidth = 0;        // fraction of the padding, 0..1
   Color outlineColor = Color::Black();
-  Vec2 offset{};                 // added to every quad (the rect's bottom-left corner in the list's units)
-  float scale = 1;               // layout units to list units, applied before the offset
+  Vec2 offset{};    // added to every quad (the rect's bottom-left corner in the list's units)
+  float scale = 1;  // layout units to list units, applied before the offset
   ClipState clip{};
 };
 

@@ -29,7 +29,9 @@ int EventTrigger::AddListener(EventTriggerType type, std::function<void(PointerE
   return id;
 }
 
-void EventTrigger::RemoveListener(int id) { std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }); }
+void EventTrigger::RemoveListener(int id) {
+  std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+}
 void EventTrigger::RemoveAllListeners() { entries_.clear(); }
 
 void EventTrigger::Raise(EventTriggerType type, PointerEventData& e) {

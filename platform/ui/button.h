@@ -18,7 +18,9 @@ class ListenerList {
     entries_.push_back({id, std::move(fn)});
     return id;
   }
-  void RemoveListener(int id) { std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }); }
+  void RemoveListener(int id) {
+    std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+  }
   void RemoveAllListeners() { entries_.clear(); }
   [[nodiscard]] std::size_t listenerCount() const { return entries_.size(); }
   // Calls a copy of the list, so listeners may add or remove listeners.

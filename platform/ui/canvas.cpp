@@ -165,8 +165,8 @@ void Canvas::OnDisable() {
 
 namespace {
 // The enabled root canvases by sort order into out (its capacity reused: warm frames allocate nothing).
-void FillRootCanvases(std::vector<Canvas*>& out, const std::vector<Canvas*>& enabled,
-                      bool (*isRoot)(const Canvas*), bool (*before)(const Canvas*, const Canvas*)) {
+void FillRootCanvases(std::vector<Canvas*>& out, const std::vector<Canvas*>& enabled, bool (*isRoot)(const Canvas*),
+                      bool (*before)(const Canvas*, const Canvas*)) {
   out.clear();
   for (Canvas* c : enabled)
     if (isRoot(c)) out.push_back(c);
@@ -313,8 +313,8 @@ void EmitGraphic(DrawList& list, Graphic& g, const Mat4& world, const WalkContex
     if (!list.commands.empty()) {
       DrawCommand& last = list.commands.back();
       const DrawState& st = last.state;
-      if (st.texture == tex && st.material == g.material() && st.pass == g.materialPass() && st.blend == g.blendMode() &&
-          st.clip == clip && last.firstIndex + last.indexCount == first) {
+      if (st.texture == tex && st.material == g.material() && st.pass == g.materialPass() &&
+          st.blend == g.blendMode() && st.clip == clip && last.firstIndex + last.indexCount == first) {
         last.indexCount += count;
         return;
       }
@@ -323,7 +323,8 @@ void EmitGraphic(DrawList& list, Graphic& g, const Mat4& world, const WalkContex
   };
   Texture mainTex = g.mainTexture();
   if (mesh.hasSections()) {
-    for (const VertexHelper::Section& s : mesh.Sections()) add(s.ownTexture ? s.texture : mainTex, s.firstIndex, s.indexCount);
+    for (const VertexHelper::Section& s : mesh.Sections())
+      add(s.ownTexture ? s.texture : mainTex, s.firstIndex, s.indexCount);
   } else {
     add(mainTex, 0, static_cast<std::uint32_t>(mesh.indexCount()));
   }
@@ -382,7 +383,8 @@ void Canvas::Rebatch() {
   childCtx.assign(count, WalkContext{});
   openMasks.clear();
   auto closeMasks = [&](std::size_t upTo) {
-    while (!openMasks.empty() && static_cast<std::size_t>(nodes_[static_cast<std::size_t>(openMasks.back())].end) <= upTo) {
+    while (!openMasks.empty() &&
+           static_cast<std::size_t>(nodes_[static_cast<std::size_t>(openMasks.back())].end) <= upTo) {
       auto m = static_cast<std::size_t>(openMasks.back());
       openMasks.pop_back();
       const WalkContext& c = childCtx[m];

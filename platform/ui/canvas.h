@@ -54,11 +54,11 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 class CanvasScaler : public Component {
  public:
   ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
-  float scaleFactor = 1;                 // ConstantPixelSize
-  Vec2 referenceResolution{800, 600};    // ScaleWithScreenSize, canvas units
+  float scaleFactor = 1;               // ConstantPixelSize
+  Vec2 referenceResolution{800, 600};  // ScaleWithScreenSize, canvas units
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;
-  float referencePixelsPerUnit = 100;    // sprite pixels per canvas unit at ppu 100
+  float referencePixelsPerUnit = 100;  // sprite pixels per canvas unit at ppu 100
 
   // The scale factor for a screen of this many pixels (positive sizes).
   [[nodiscard]] float ComputeScale(Vec2 screenPixels) const;
@@ -79,8 +79,8 @@ struct CanvasOptions {
   std::optional<Vec2> landscapeReferenceResolution = std::nullopt;
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;
-  float scaleFactor = 1;   // ConstantPixelSize
-  bool raycaster = true;   // adds a GraphicRaycaster so the canvas receives pointer input
+  float scaleFactor = 1;  // ConstantPixelSize
+  bool raycaster = true;  // adds a GraphicRaycaster so the canvas receives pointer input
   // When set, the canvas draws into this target (see above) and the reference resolution is
   // matched against the target's size.
   RenderTarget target{};

@@ -78,7 +78,9 @@ Object* CommonRoot(Object* a, Object* b) {
 }  // namespace
 
 namespace PointerEvents {
-bool SendDown(Object* t, PointerEventData& e) { return Execute<PointerDownHandler>(t, e, &PointerDownHandler::OnPointerDown); }
+bool SendDown(Object* t, PointerEventData& e) {
+  return Execute<PointerDownHandler>(t, e, &PointerDownHandler::OnPointerDown);
+}
 bool SendUp(Object* t, PointerEventData& e) { return Execute<PointerUpHandler>(t, e, &PointerUpHandler::OnPointerUp); }
 bool SendClick(Object* t, PointerEventData& e) {
   return Execute<PointerClickHandler>(t, e, &PointerClickHandler::OnPointerClick);

@@ -37,7 +37,7 @@ struct PointerEventData {
   int pointerId = 0;
   PointerButton button = PointerButton::Left;  // every touch is the primary button
   Vec2 position;
-  Vec2 delta;          // since the last frame
+  Vec2 delta;  // since the last frame
   Vec2 pressPosition;
   Vec2 scrollDelta;
   bool pressed = false;  // the finger is down / the mouse button held
@@ -47,8 +47,8 @@ struct PointerEventData {
   int clickCount = 0;
   double clickTime = 0;
 
-  Ref<Object> pointerEnter;     // hovered object (the hit object)
-  Ref<Object> pointerPress;     // object that took the press (down or click handler)
+  Ref<Object> pointerEnter;  // hovered object (the hit object)
+  Ref<Object> pointerPress;  // object that took the press (down or click handler)
   Ref<Object> lastPress;
   Ref<Object> rawPointerPress;  // hit object at the press
   Ref<Object> pointerDrag;      // nearest drag handler from the pressed hit

@@ -29,7 +29,7 @@ class VertexHelper {
     Texture texture;               // empty: the graphic's mainTexture()
     std::uint32_t firstIndex = 0;  // into indices()
     std::uint32_t indexCount = 0;
-    bool ownTexture = false;       // true when set by BeginSection
+    bool ownTexture = false;  // true when set by BeginSection
   };
 
   void Clear();

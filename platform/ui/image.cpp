@@ -102,30 +102,55 @@ void Image::SetSprite(Sprite s) {
   SetAllDirty();
 }
 void Image::SetType(Type t) {
-  if (t != type_) { type_ = t; SetAllDirty(); }
+  if (t != type_) {
+    type_ = t;
+    SetAllDirty();
+  }
 }
 void Image::SetPreserveAspect(bool on) {
-  if (on != preserveAspect_) { preserveAspect_ = on; SetVerticesDirty(); }
+  if (on != preserveAspect_) {
+    preserveAspect_ = on;
+    SetVerticesDirty();
+  }
 }
 void Image::SetFillCenter(bool on) {
-  if (on != fillCenter_) { fillCenter_ = on; SetVerticesDirty(); }
+  if (on != fillCenter_) {
+    fillCenter_ = on;
+    SetVerticesDirty();
+  }
 }
 void Image::SetFillMethod(FillMethod m) {
-  if (m != fillMethod_) { fillMethod_ = m; fillOrigin_ = 0; SetVerticesDirty(); }
+  if (m != fillMethod_) {
+    fillMethod_ = m;
+    fillOrigin_ = 0;
+    SetVerticesDirty();
+  }
 }
 void Image::SetFillOrigin(int o) {
-  if (o != fillOrigin_) { fillOrigin_ = o; SetVerticesDirty(); }
+  if (o != fillOrigin_) {
+    fillOrigin_ = o;
+    SetVerticesDirty();
+  }
 }
 void Image::SetFillClockwise(bool on) {
-  if (on != fillClockwise_) { fillClockwise_ = on; SetVerticesDirty(); }
+  if (on != fillClockwise_) {
+    fillClockwise_ = on;
+    SetVerticesDirty();
+  }
 }
 void Image::SetFillAmount(float a) {
   a = Clamp01(a);
-  if (a != fillAmount_) { fillAmount_ = a; SetVerticesDirty(); }
+  if (a != fillAmount_) {
+    fillAmount_ = a;
+    SetVerticesDirty();
+  }
 }
 void Image::SetPixelsPerUnitMultiplier(float m) {
   m = std::max(0.01f, m);
-  if (m != ppuMultiplier_) { ppuMultiplier_ = m; SetAllDirty(); }
+  if (m != ppuMultiplier_) {
+    ppuMultiplier_ = m;
+    SetAllDirty();
+  }
 }
 
 float Image::pixelsPerUnit() const {
@@ -236,7 +261,9 @@ void Image::Sliced(VertexHelper& vh) const {
                   {rect.width - border.z, rect.height - border.w},
                   {rect.width - padding.z, rect.height - padding.w}};
   for (Vec2& p : vert) p += rect.min();
-  Vec2 uv[4] = {{outer.xMin(), outer.yMin()}, {inner.xMin(), inner.yMin()}, {inner.xMax(), inner.yMax()},
+  Vec2 uv[4] = {{outer.xMin(), outer.yMin()},
+                {inner.xMin(), inner.yMin()},
+                {inner.xMax(), inner.yMax()},
                 {outer.xMax(), outer.yMax()}};
   Color32 c = VertexColor();
   for (int x = 0; x < 3; ++x)
@@ -320,7 +347,8 @@ void Image::Tiled(VertexHelper& vh) const {
           y2 = yMax;
         }
         AddQuad(vh, Vec2{0, y1} + origin, Vec2{xMin, y2} + origin, c, {outer.x, uvMin.y}, {uvMin.x, clipped.y});
-        AddQuad(vh, Vec2{xMax, y1} + origin, Vec2{rect.width, y2} + origin, c, {uvMax.x, uvMin.y}, {outer.z, clipped.y});
+        AddQuad(vh, Vec2{xMax, y1} + origin, Vec2{rect.width, y2} + origin, c, {uvMax.x, uvMin.y},
+                {outer.z, clipped.y});
       }
       clipped = uvMax;
       for (long i = 0; i < nW; ++i) {
@@ -330,7 +358,8 @@ void Image::Tiled(VertexHelper& vh) const {
           x2 = xMax;
         }
         AddQuad(vh, Vec2{x1, 0} + origin, Vec2{x2, yMin} + origin, c, {uvMin.x, outer.y}, {clipped.x, uvMin.y});
-        AddQuad(vh, Vec2{x1, yMax} + origin, Vec2{x2, rect.height} + origin, c, {uvMin.x, uvMax.y}, {clipped.x, outer.w});
+        AddQuad(vh, Vec2{x1, yMax} + origin, Vec2{x2, rect.height} + origin, c, {uvMin.x, uvMax.y},
+                {clipped.x, outer.w});
       }
       AddQuad(vh, Vec2{0, 0} + origin, Vec2{xMin, yMin} + origin, c, {outer.x, outer.y}, {uvMin.x, uvMin.y});
       AddQuad(vh, Vec2{xMax, 0} + origin, Vec2{rect.width, yMin} + origin, c, {uvMax.x, outer.y}, {outer.z, uvMin.y});
@@ -425,7 +454,8 @@ void Image::Filled(VertexHelper& vh) const {
         }
       }
       setPart(fx0, fx1, fy0, fy1);
-      float val = fillClockwise_ ? fillAmount_ * 2 - static_cast<float>(side) : fillAmount_ * 2 - static_cast<float>(1 - side);
+      float val =
+          fillClockwise_ ? fillAmount_ * 2 - static_cast<float>(side) : fillAmount_ * 2 - static_cast<float>(1 - side);
       if (RadialCut(xy, uv, Clamp01(val), fillClockwise_, (side + fillOrigin_ + 3) % 4)) AddQuad(vh, xy, c, uv);
     }
   } else {
@@ -434,7 +464,8 @@ void Image::Filled(VertexHelper& vh) const {
       float fy0 = (corner == 0 || corner == 3) ? 0.f : 0.5f, fy1 = (corner == 0 || corner == 3) ? 0.5f : 1.f;
       setPart(fx0, fx1, fy0, fy1);
       int k = (corner + fillOrigin_) % 4;
-      float val = fillClockwise_ ? fillAmount_ * 4 - static_cast<float>(k) : fillAmount_ * 4 - static_cast<float>(3 - k);
+      float val =
+          fillClockwise_ ? fillAmount_ * 4 - static_cast<float>(k) : fillAmount_ * 4 - static_cast<float>(3 - k);
       if (RadialCut(xy, uv, Clamp01(val), fillClockwise_, (corner + 2) % 4)) AddQuad(vh, xy, c, uv);
     }
   }

@@ -147,15 +147,53 @@ void ForceLayoutNow(RectTransform& rect) {
 
 void LayoutElement::Changed() { MarkLayout(*this); }
 void LayoutElement::SetIgnoreLayout(bool on) {
-  if (on != ignoreLayout_) { ignoreLayout_ = on; Changed(); }
+  if (on != ignoreLayout_) {
+    ignoreLayout_ = on;
+    Changed();
+  }
 }
-void LayoutElement::SetMinWidth(float v) { if (v != minWidth_) { minWidth_ = v; Changed(); } }
-void LayoutElement::SetMinHeight(float v) { if (v != minHeight_) { minHeight_ = v; Changed(); } }
-void LayoutElement::SetPreferredWidth(float v) { if (v != preferredWidth_) { preferredWidth_ = v; Changed(); } }
-void LayoutElement::SetPreferredHeight(float v) { if (v != preferredHeight_) { preferredHeight_ = v; Changed(); } }
-void LayoutElement::SetFlexibleWidth(float v) { if (v != flexibleWidth_) { flexibleWidth_ = v; Changed(); } }
-void LayoutElement::SetFlexibleHeight(float v) { if (v != flexibleHeight_) { flexibleHeight_ = v; Changed(); } }
-void LayoutElement::SetLayoutPriority(int p) { if (p != priority_) { priority_ = p; Changed(); } }
+void LayoutElement::SetMinWidth(float v) {
+  if (v != minWidth_) {
+    minWidth_ = v;
+    Changed();
+  }
+}
+void LayoutElement::SetMinHeight(float v) {
+  if (v != minHeight_) {
+    minHeight_ = v;
+    Changed();
+  }
+}
+void LayoutElement::SetPreferredWidth(float v) {
+  if (v != preferredWidth_) {
+    preferredWidth_ = v;
+    Changed();
+  }
+}
+void LayoutElement::SetPreferredHeight(float v) {
+  if (v != preferredHeight_) {
+    preferredHeight_ = v;
+    Changed();
+  }
+}
+void LayoutElement::SetFlexibleWidth(float v) {
+  if (v != flexibleWidth_) {
+    flexibleWidth_ = v;
+    Changed();
+  }
+}
+void LayoutElement::SetFlexibleHeight(float v) {
+  if (v != flexibleHeight_) {
+    flexibleHeight_ = v;
+    Changed();
+  }
+}
+void LayoutElement::SetLayoutPriority(int p) {
+  if (p != priority_) {
+    priority_ = p;
+    Changed();
+  }
+}
 void LayoutElement::OnEnable() { Changed(); }
 void LayoutElement::OnDisable() { Changed(); }
 
@@ -261,19 +299,37 @@ void LayoutGroup::OnAfterUpdate() {
 // ---- HorizontalOrVerticalLayoutGroup ----
 
 void HorizontalOrVerticalLayoutGroup::SetSpacing(float s) {
-  if (s != spacing_) { spacing_ = s; SetDirty(); }
+  if (s != spacing_) {
+    spacing_ = s;
+    SetDirty();
+  }
 }
 void HorizontalOrVerticalLayoutGroup::SetChildForceExpand(bool w, bool h) {
-  if (w != forceExpand_[0] || h != forceExpand_[1]) { forceExpand_[0] = w; forceExpand_[1] = h; SetDirty(); }
+  if (w != forceExpand_[0] || h != forceExpand_[1]) {
+    forceExpand_[0] = w;
+    forceExpand_[1] = h;
+    SetDirty();
+  }
 }
 void HorizontalOrVerticalLayoutGroup::SetChildControlSize(bool w, bool h) {
-  if (w != control_[0] || h != control_[1]) { control_[0] = w; control_[1] = h; SetDirty(); }
+  if (w != control_[0] || h != control_[1]) {
+    control_[0] = w;
+    control_[1] = h;
+    SetDirty();
+  }
 }
 void HorizontalOrVerticalLayoutGroup::SetChildScale(bool w, bool h) {
-  if (w != scale_[0] || h != scale_[1]) { scale_[0] = w; scale_[1] = h; SetDirty(); }
+  if (w != scale_[0] || h != scale_[1]) {
+    scale_[0] = w;
+    scale_[1] = h;
+    SetDirty();
+  }
 }
 void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool on) {
-  if (on != reverse_) { reverse_ = on; SetDirty(); }
+  if (on != reverse_) {
+    reverse_ = on;
+    SetDirty();
+  }
 }
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, bool controlSize,
@@ -335,7 +391,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float alignment = GetAlignmentOnAxis(axis);
   bool alongOtherAxis = isVertical ^ (axis == 1);
   int count = static_cast<int>(rectChildren_.size());
-  auto childAt = [&](int i) -> RectTransform& { return *rectChildren_[static_cast<std::size_t>(reverse_ ? count - 1 - i : i)]; };
+  auto childAt = [&](int i) -> RectTransform& {
+    return *rectChildren_[static_cast<std::size_t>(reverse_ ? count - 1 - i : i)];
+  };
   auto scaleOf = [&](const RectTransform& c) {
     return useScale ? (axis == 0 ? c.localScale().x : c.localScale().y) : 1.0f;
   };
@@ -389,14 +447,42 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 
 // ---- GridLayoutGroup ----
 
-void GridLayoutGroup::SetCellSize(Vec2 s) { if (!(s == cellSize_)) { cellSize_ = s; SetDirty(); } }
-void GridLayoutGroup::SetSpacing(Vec2 s) { if (!(s == spacing_)) { spacing_ = s; SetDirty(); } }
-void GridLayoutGroup::SetStartCorner(Corner c) { if (c != startCorner_) { startCorner_ = c; SetDirty(); } }
-void GridLayoutGroup::SetStartAxis(StartAxis a) { if (a != startAxis_) { startAxis_ = a; SetDirty(); } }
-void GridLayoutGroup::SetConstraint(Constraint c) { if (c != constraint_) { constraint_ = c; SetDirty(); } }
+void GridLayoutGroup::SetCellSize(Vec2 s) {
+  if (!(s == cellSize_)) {
+    cellSize_ = s;
+    SetDirty();
+  }
+}
+void GridLayoutGroup::SetSpacing(Vec2 s) {
+  if (!(s == spacing_)) {
+    spacing_ = s;
+    SetDirty();
+  }
+}
+void GridLayoutGroup::SetStartCorner(Corner c) {
+  if (c != startCorner_) {
+    startCorner_ = c;
+    SetDirty();
+  }
+}
+void GridLayoutGroup::SetStartAxis(StartAxis a) {
+  if (a != startAxis_) {
+    startAxis_ = a;
+    SetDirty();
+  }
+}
+void GridLayoutGroup::SetConstraint(Constraint c) {
+  if (c != constraint_) {
+    constraint_ = c;
+    SetDirty();
+  }
+}
 void GridLayoutGroup::SetConstraintCount(int n) {
   n = std::max(1, n);
-  if (n != constraintCount_) { constraintCount_ = n; SetDirty(); }
+  if (n != constraintCount_) {
+    constraintCount_ = n;
+    SetDirty();
+  }
 }
 
 void GridLayoutGroup::CalcInput(int axis) {
@@ -406,7 +492,8 @@ void GridLayoutGroup::CalcInput(int axis) {
     if (constraint_ == Constraint::FixedColumnCount) {
       minColumns = preferredColumns = constraintCount_;
     } else if (constraint_ == Constraint::FixedRowCount) {
-      minColumns = preferredColumns = static_cast<int>(std::ceil(count / static_cast<float>(constraintCount_) - 0.001f));
+      minColumns = preferredColumns =
+          static_cast<int>(std::ceil(count / static_cast<float>(constraintCount_) - 0.001f));
     } else {
       minColumns = 1;
       preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
@@ -468,11 +555,13 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
   if (startAxis_ == StartAxis::Horizontal) {
     cellsPerMainAxis = cellCountX;
     actualX = std::clamp(cellCountX, 1, safeCount);
-    actualY = std::clamp(cellCountY, 1, std::max(1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis)))));
+    actualY = std::clamp(cellCountY, 1,
+                         std::max(1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis)))));
   } else {
     cellsPerMainAxis = cellCountY;
     actualY = std::clamp(cellCountY, 1, safeCount);
-    actualX = std::clamp(cellCountX, 1, std::max(1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis)))));
+    actualX = std::clamp(cellCountX, 1,
+                         std::max(1, static_cast<int>(std::ceil(count / static_cast<float>(cellsPerMainAxis)))));
   }
   Vec2 required{actualX * cellSize_.x + (actualX - 1) * spacing_.x, actualY * cellSize_.y + (actualY - 1) * spacing_.y};
   Vec2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
@@ -496,17 +585,24 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 // ---- ContentSizeFitter ----
 
 void ContentSizeFitter::SetHorizontalFit(FitMode m) {
-  if (m != fit_[0]) { fit_[0] = m; MarkLayout(*this); }
+  if (m != fit_[0]) {
+    fit_[0] = m;
+    MarkLayout(*this);
+  }
 }
 void ContentSizeFitter::SetVerticalFit(FitMode m) {
-  if (m != fit_[1]) { fit_[1] = m; MarkLayout(*this); }
+  if (m != fit_[1]) {
+    fit_[1] = m;
+    MarkLayout(*this);
+  }
 }
 
 void ContentSizeFitter::Fit(int axis) {
   if (fit_[axis] == FitMode::Unconstrained) return;
   RectTransform& rt = EnsureRectTransform(object());
   Axis ax = axis == 0 ? Axis::Horizontal : Axis::Vertical;
-  float target = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, ax) : LayoutUtility::GetPreferredSize(rt, ax);
+  float target =
+      fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, ax) : LayoutUtility::GetPreferredSize(rt, ax);
   float current = Get(rt.rect().size(), axis);
   if (Approximately(current, target)) return;
   rt.SetSizeWithCurrentAnchors(ax, target);
@@ -529,10 +625,16 @@ void ContentSizeFitter::OnAfterUpdate() {
 // ---- AspectRatioFitter ----
 
 void AspectRatioFitter::SetAspectMode(AspectMode m) {
-  if (m != mode_) { mode_ = m; dirty_ = true; }
+  if (m != mode_) {
+    mode_ = m;
+    dirty_ = true;
+  }
 }
 void AspectRatioFitter::SetAspectRatio(float r) {
-  if (!Approximately(r, ratio_)) { ratio_ = r; dirty_ = true; }
+  if (!Approximately(r, ratio_)) {
+    ratio_ = r;
+    dirty_ = true;
+  }
 }
 
 void AspectRatioFitter::UpdateRect() {
@@ -546,9 +648,7 @@ void AspectRatioFitter::UpdateRect() {
     case AspectMode::HeightControlsWidth:
       rt.SetSizeWithCurrentAnchors(Axis::Horizontal, rt.rect().height * ratio_);
       break;
-    case AspectMode::WidthControlsHeight:
-      rt.SetSizeWithCurrentAnchors(Axis::Vertical, rt.rect().width / ratio_);
-      break;
+    case AspectMode::WidthControlsHeight: rt.SetSizeWithCurrentAnchors(Axis::Vertical, rt.rect().width / ratio_); break;
     case AspectMode::FitInParent:
     case AspectMode::EnvelopeParent: {
       if (!parent) break;

@@ -21,7 +21,17 @@ struct RectOffset {
   constexpr bool operator==(const RectOffset&) const = default;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // Overrides the sizes an object reports to its layout group (priority 1 beats images and texts).
 class LayoutElement : public Component, public LayoutInput {

@@ -12,7 +12,9 @@ void Mask::SetShowMaskGraphic(bool on) {
   detail::MarkCanvas(transform(), detail::ChangeGeometry);
 }
 
-bool Mask::IsRaycastLocationValid(Vec2 sp) const { return RectUtility::ContainsScreenPoint(EnsureRectTransform(object()), sp); }
+bool Mask::IsRaycastLocationValid(Vec2 sp) const {
+  return RectUtility::ContainsScreenPoint(EnsureRectTransform(object()), sp);
+}
 
 void Mask::OnEnable() {
   ++detail::HierarchyStamp();

@@ -34,7 +34,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
-  return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * (overStretching < 0 ? -1.f : 1.f);
+  return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize *
+         (overStretching < 0 ? -1.f : 1.f);
 }
 
 RectTransform& ScrollRect::viewRect() const {
@@ -207,8 +208,8 @@ void ScrollRect::OnAfterUpdate() {
         float speed = Ax(velocity_, axis);
         float smoothTime = scrolling_ ? elasticity * 3.0f : elasticity;
         float cur = Ax(c->anchoredPosition(), axis);
-        Ax(position, axis) = SmoothDamp(cur, cur + Ax(offset, axis), speed, smoothTime,
-                                        std::numeric_limits<float>::infinity(), dt);
+        Ax(position, axis) =
+            SmoothDamp(cur, cur + Ax(offset, axis), speed, smoothTime, std::numeric_limits<float>::infinity(), dt);
         if (std::fabs(speed) < 1) speed = 0;
         Ax(velocity_, axis) = speed;
       } else if (inertia) {
@@ -232,7 +233,8 @@ void ScrollRect::OnAfterUpdate() {
   UpdateBounds();
   idle_ = CalculateOffset({}) == Vec2{} && velocity_ == Vec2{} && !dragging_;
   seenChanges_ = detail::UiAccess::ChangeCount(transform());
-  if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) || !(c->anchoredPosition() == prevPosition_)) {
+  if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) ||
+      !(c->anchoredPosition() == prevPosition_)) {
     onValueChanged_.Raise(normalizedPosition());
     UpdatePrevData();
   }
@@ -249,7 +251,8 @@ void ScrollRect::UpdatePrevData() {
 float ScrollRect::NormalizedAxis(int axis) const {
   UpdateBounds();
   float cs = Ax(contentBounds_.size, axis), vs = Ax(viewBounds_.size, axis);
-  if (cs <= vs || Approximately(cs, vs)) return Ax(viewBounds_.min(), axis) > Ax(contentBounds_.min(), axis) ? 1.f : 0.f;
+  if (cs <= vs || Approximately(cs, vs))
+    return Ax(viewBounds_.min(), axis) > Ax(contentBounds_.min(), axis) ? 1.f : 0.f;
   return (Ax(viewBounds_.min(), axis) - Ax(contentBounds_.min(), axis)) / (cs - vs);
 }
 

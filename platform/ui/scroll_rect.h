@@ -24,7 +24,7 @@ class ScrollRect : public Component,
   bool horizontal = true;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;         // seconds
+  float elasticity = 0.1f;  // seconds
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept per second
   float scrollSensitivity = 1;      // units per wheel step
@@ -88,7 +88,7 @@ class ScrollRect : public Component,
   bool dragging_ = false;
   bool scrolling_ = false;
   bool held_ = false;
-  bool idle_ = false;  // at rest inside its bounds at the end of the last step
+  bool idle_ = false;              // at rest inside its bounds at the end of the last step
   std::uint64_t seenChanges_ = 0;  // the canvas's change count then
   Vec2 pointerStartLocal_, contentStartPosition_;
   mutable Bounds viewBounds_, contentBounds_;
@@ -98,6 +98,7 @@ class ScrollRect : public Component,
 };
 
 // Unity-style critically damped smoothing step; velocity is updated in place.
-[[nodiscard]] float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
+[[nodiscard]] float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                               float deltaTime);
 
 }  // namespace platform

@@ -11,14 +11,20 @@ Tween MoveAnchored(RectTransform& rt, Vec2 to, float duration) {
 Tween MoveAnchoredX(RectTransform& rt, float to, float duration) {
   RectTransform* r = &rt;
   return Tweens::To([r] { return r->anchoredPosition().x; },
-                    [r](float x) { r->SetAnchoredPosition({x, r->anchoredPosition().y}); }, to, duration)
+                    [r](float x) {
+                      r->SetAnchoredPosition({x, r->anchoredPosition().y});
+                    },
+                    to, duration)
       .SetTarget(static_cast<const Transform*>(r));
 }
 
 Tween MoveAnchoredY(RectTransform& rt, float to, float duration) {
   RectTransform* r = &rt;
   return Tweens::To([r] { return r->anchoredPosition().y; },
-                    [r](float y) { r->SetAnchoredPosition({r->anchoredPosition().x, y}); }, to, duration)
+                    [r](float y) {
+                      r->SetAnchoredPosition({r->anchoredPosition().x, y});
+                    },
+                    to, duration)
       .SetTarget(static_cast<const Transform*>(r));
 }
 
@@ -61,8 +67,8 @@ Tween FillAmount(Image& image, float to, float duration) {
 
 Tween ScrollVertical(ScrollRect& scroll, float to, float duration) {
   ScrollRect* p = &scroll;
-  return Tweens::To([p] { return p->verticalNormalizedPosition(); }, [p](float v) { p->SetVerticalNormalizedPosition(v); },
-                    to, duration)
+  return Tweens::To([p] { return p->verticalNormalizedPosition(); },
+                    [p](float v) { p->SetVerticalNormalizedPosition(v); }, to, duration)
       .SetTarget(static_cast<const HandleOwner*>(p));
 }
 

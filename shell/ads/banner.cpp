@@ -15,7 +15,8 @@ void Banner::LoadAd() {
   // These run on the SDK's thread: they only log. A failed banner is not asked for again this run.
   bannerView_->SetListener({
       .onLoaded = [] { platform::LogInfo("[Ads] Banner loaded."); },
-      .onLoadFailed = [](const platform::AdError& e) { platform::LogWarning("[Ads] Banner failed to load: " + e.message); },
+      .onLoadFailed =
+          [](const platform::AdError& e) { platform::LogWarning("[Ads] Banner failed to load: " + e.message); },
   });
   bannerView_->LoadAd({});
   if (!visible_) bannerView_->Hide();

@@ -25,13 +25,14 @@ void Interstitial::LoadAd() {
   DestroyAd();
   const std::string id = AdmobManager::AdUnitId(Android, IOS, AndroidTestAdUnit);
   platform::Ref<Interstitial> self = this;
-  platform::InterstitialAd::Load(id, {}, [self](platform::InterstitialAd ad, const std::optional<platform::AdError>& e) {
-    auto answer = std::make_shared<Answer>(Answer{std::move(ad), e});
-    // An ad whose component is gone by then is released with the answer.
-    platform::MobileAds::RunOnMainThread([self, answer] {
-      if (Interstitial* i = self.Get()) i->Loaded(std::move(answer->ad), answer->error);
-    });
-  });
+  platform::InterstitialAd::Load(id, {},
+                                 [self](platform::InterstitialAd ad, const std::optional<platform::AdError>& e) {
+                                   auto answer = std::make_shared<Answer>(Answer{std::move(ad), e});
+                                   // An ad whose component is gone by then is released with the answer.
+                                   platform::MobileAds::RunOnMainThread([self, answer] {
+                                     if (Interstitial* i = self.Get()) i->Loaded(std::move(answer->ad), answer->error);
+                                   });
+                                 });
 }
 
 void Interstitial::Loaded(platform::InterstitialAd ad, const std::optional<platform::AdError>& error) {

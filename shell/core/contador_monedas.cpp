@@ -25,7 +25,8 @@ void ContadorMonedas::Mostrar(int saldo) {
   platform::Object* m = moneda.Get();
   if (mostrado_ >= 0 && mostrado_ < saldo && m) {
     platform::Tweens::Complete(&m->transform());
-    platform::Tweens::PunchScale(m->transform(), {0.25f, 0.25f, 0.25f}, 0.3f, {.vibrato = 6, .elasticity = 0.5f}).SetRealTime();
+    platform::Tweens::PunchScale(m->transform(), {0.25f, 0.25f, 0.25f}, 0.3f, {.vibrato = 6, .elasticity = 0.5f})
+        .SetRealTime();
   }
   mostrado_ = saldo;
 }

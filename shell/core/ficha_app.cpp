@@ -39,8 +39,10 @@ std::size_t BlancoAntes(std::string_view s, std::size_t end) {
 void LeerTexto(const platform::Json& j, std::string_view clave, std::string& campo) {
   if (!j.Has(clave)) return;
   platform::Json v = j.Get(clave);
-  if (v.IsNull()) campo.clear();
-  else if (v.type() == platform::Json::Type::String) campo = v.AsString();
+  if (v.IsNull())
+    campo.clear();
+  else if (v.type() == platform::Json::Type::String)
+    campo = v.AsString();
 }
 
 void LeerBool(const platform::Json& j, std::string_view clave, bool& campo) {
@@ -85,8 +87,10 @@ bool FichaApp::Leer(std::string_view json, FichaApp& ficha, std::string* error) 
     platform::Json o = j->Get("orientacion");
     std::string nombre = o.AsString();
     int valor = o.AsInt(-1);
-    if (valor == 0 || nombre == "Vertical") ficha.orientacion = Fenlora::Orientacion::Vertical;
-    else if (valor == 1 || nombre == "Horizontal") ficha.orientacion = Fenlora::Orientacion::Horizontal;
+    if (valor == 0 || nombre == "Vertical")
+      ficha.orientacion = Fenlora::Orientacion::Vertical;
+    else if (valor == 1 || nombre == "Horizontal")
+      ficha.orientacion = Fenlora::Orientacion::Horizontal;
   }
   LeerTexto(*j, "llave", ficha.llave);
   LeerTexto(*j, "alias", ficha.alias);

@@ -60,8 +60,8 @@ bool PantallaCarga::Cubriendo() {
 
 void PantallaCarga::Cambiar(std::string_view escena, platform::Sprite dibujo, const platform::RectTransform* desde) {
   if (Pasando()) return;
-  platform::Object* obj = platform::Templates::Find(Plantilla) ? platform::Templates::Instantiate(Plantilla, nullptr)
-                                                                : nullptr;
+  platform::Object* obj =
+      platform::Templates::Find(Plantilla) ? platform::Templates::Instantiate(Plantilla, nullptr) : nullptr;
   if (!obj) {
     platform::LogWarning("[Carga] Falta " + std::string(Plantilla) +
                          " (Fenlora \xE2\x80\xBA Armar ventanas): cambio sin transici\xC3\xB3n.");
@@ -89,7 +89,7 @@ const platform::Sprite& PantallaCarga::Circulo() {
       const float dx = static_cast<float>(x) - 255.5f, dy = static_cast<float>(y) - 255.5f;
       const float alfa = std::clamp(254.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
       pixeles[static_cast<std::size_t>(y * LadoCirculo + x)] = {255, 255, 255,
-                                                                  static_cast<unsigned char>(alfa * 255.f)};
+                                                                static_cast<unsigned char>(alfa * 255.f)};
     }
   }
   platform::TextureOptions opciones;

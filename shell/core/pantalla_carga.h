@@ -67,13 +67,13 @@ class PantallaCarga : public platform::Component {
   // ---- settings set by the template ----
   platform::Sprite estrellita;           // the small star around the drawing; none: no stars
   platform::FontAsset* letra = nullptr;  // the caption's font; null: the text renderer's default
-  platform::Color tinta = Ciruela;                                       // caption and points
+  platform::Color tinta = Ciruela;       // caption and points
   platform::Color colorEstrellas{255 / 255.f, 200 / 255.f, 69 / 255.f, 1};  // tint of the stars
-  float crecer = 0.45f;   // seconds of the disc's growth
-  float encoger = 0.4f;   // seconds of the disc's shrinking
-  float minimo = 0.9f;    // least seconds the cover stays after the load started
-  platform::Sprite munecoCuerpo;  // when set, the waving doll replaces the drawing
-  platform::Sprite munecoBrazo;   // the doll's arm (optional)
+  float crecer = 0.45f;                                                     // seconds of the disc's growth
+  float encoger = 0.4f;                                                     // seconds of the disc's shrinking
+  float minimo = 0.9f;               // least seconds the cover stays after the load started
+  platform::Sprite munecoCuerpo;     // when set, the waving doll replaces the drawing
+  platform::Sprite munecoBrazo;      // the doll's arm (optional)
   platform::SharedClip sonidoCarga;  // played once when the cover is complete
 
  protected:

@@ -25,12 +25,12 @@ class AcomodarMain : public platform::Component {
   static constexpr float AireDock = 40;          // between the grid and the dock
   static constexpr float DockAncho = 966;
   static constexpr float DockAlto = 355;
-  static constexpr float DockAbajo = 94;         // dock's distance from the bottom at scale 1
+  static constexpr float DockAbajo = 94;  // dock's distance from the bottom at scale 1
   static constexpr float IconoDock = 250;
   static constexpr float PasoDock = 320;
-  static constexpr float AltoDiseno = 2340;      // the height used when none is given
-  static constexpr float EscarchaX = 158.5f;     // frost's x from the bottom-left corner
-  static constexpr float EscarchaSube = 520;     // frost's rise per unit of dock scale
+  static constexpr float AltoDiseno = 2340;   // the height used when none is given
+  static constexpr float EscarchaX = 158.5f;  // frost's x from the bottom-left corner
+  static constexpr float EscarchaSube = 520;  // frost's rise per unit of dock scale
   static constexpr float EscarchaAjuste = 55.5f;
   static constexpr float IconoTablet = 0.69f;
   static constexpr float DockTablet = 0.82f;
@@ -53,7 +53,8 @@ class AcomodarMain : public platform::Component {
   void Acomodar(float s, float d, float alto);
   // Wiring for the scene builder.
   void Conectar(const std::array<platform::Ref<platform::Object>, 9>& iconos, platform::Ref<platform::Image> fondoDock,
-                const std::array<platform::Ref<platform::Object>, 3>& iconosDock, platform::Ref<platform::Object> escarcha);
+                const std::array<platform::Ref<platform::Object>, 3>& iconosDock,
+                platform::Ref<platform::Object> escarcha);
 
   [[nodiscard]] float EscalaIconos() const { return escalaIconos; }
   [[nodiscard]] float EscalaDock() const { return escalaDock; }

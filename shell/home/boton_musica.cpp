@@ -50,9 +50,7 @@ void BotonMusica::OnPointerDown(platform::PointerEventData& e) {
   dedo = e.pointerId;
   Pintar();
   platform::Tweens::Kill(&transform());
-  platform::Tweens::Scale(transform(), EscalaApretado, SegundosApretar)
-      .SetEase(platform::Ease::OutQuad)
-      .SetRealTime();
+  platform::Tweens::Scale(transform(), EscalaApretado, SegundosApretar).SetEase(platform::Ease::OutQuad).SetRealTime();
   alTocar.Raise();
 }
 

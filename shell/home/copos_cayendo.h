@@ -24,12 +24,12 @@ class CoposCayendo : public platform::Component {
   void MarcarSucio() { sucio = true; }
 
   // Set with the scene.
-  platform::Sprite copo;                               // none: no snow
-  platform::Color color{1, 1, 1, 0.59f};               // the flakes' tint
-  platform::Vec2 tamano{44, 72};                       // smallest and largest flake side, canvas units
-  platform::Vec2 separacion{230, 230};                 // between flakes of a row (x) and between rows (y)
-  float desorden = 20;                                 // how far each flake strays from its place
-  float velocidad = 30;                                // canvas units per second
+  platform::Sprite copo;                  // none: no snow
+  platform::Color color{1, 1, 1, 0.59f};  // the flakes' tint
+  platform::Vec2 tamano{44, 72};          // smallest and largest flake side, canvas units
+  platform::Vec2 separacion{230, 230};    // between flakes of a row (x) and between rows (y)
+  float desorden = 20;                    // how far each flake strays from its place
+  float velocidad = 30;                   // canvas units per second
 
   // State, read-only from outside.
   platform::Ref<platform::Object> capa;  // the layer, or none

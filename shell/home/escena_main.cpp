@@ -62,8 +62,8 @@ void ConstruirMain() {
   // Portrait: 1242 units wide whatever the phone. A window wider than tall (a desktop) gets the
   // loading screen's landscape reference, so the phone-shaped column below fits its height.
   platform::Canvas* lienzo = platform::Canvas::Create({.name = "Lienzo",
-                                                        .referenceResolution = UI::ReferenciaVertical,
-                                                        .landscapeReferenceResolution = UI::ReferenciaHorizontal});
+                                                       .referenceResolution = UI::ReferenciaVertical,
+                                                       .landscapeReferenceResolution = UI::ReferenciaHorizontal});
   Object* raiz = &lienzo->object();
   // Held inactive while it is put together, so that every component wakes with its fields set
   // (a scene builder holds wakes anyway; this also serves tools that build outside one).
@@ -140,8 +140,8 @@ void ConstruirMain() {
   iconos->sonidoIcono = platform::Resources::LoadClip(ClipNota);
   iconos->sonidoFinal = platform::Resources::LoadClip(ClipFinal);
   auto* menu = main->AddComponent<MenuMain>();
-  menu->Conectar(iconosDock[1], iconosDock[2], reproductor ? reproductor->GetComponent<platform::AudioSource>() : nullptr,
-                 reproductor);
+  menu->Conectar(iconosDock[1], iconosDock[2],
+                 reproductor ? reproductor->GetComponent<platform::AudioSource>() : nullptr, reproductor);
 
   raiz->SetActive(true);
   main->SetActive(true);

@@ -10,10 +10,10 @@ namespace Fenlora::Main {
 // Needs a rect transform (installed when it wakes).
 class EspacioBanner : public platform::Component {
  public:
-  static constexpr float ArribaDiseno = 200;   // the least top inset, canvas units
-  static constexpr float Aire = 10;            // air below the banner
-  static constexpr float AltoBannerDp = 50;    // banner height, device-independent pixels
-  static constexpr float AnchoEditorDp = 360;  // screen width in dp assumed when nothing better is known
+  static constexpr float ArribaDiseno = 200;                // the least top inset, canvas units
+  static constexpr float Aire = 10;                         // air below the banner
+  static constexpr float AltoBannerDp = 50;                 // banner height, device-independent pixels
+  static constexpr float AnchoEditorDp = 360;               // screen width in dp assumed when nothing better is known
   static constexpr float AnchoSinLienzo = UI::AnchoDiseno;  // canvas width when no canvas is above
 
   // Recomputes and applies the top inset now.

@@ -17,7 +17,8 @@ namespace Fenlora::Main {
 namespace {
 
 std::string Ruta(int numero) {
-  return std::string(FondoPantalla::Carpeta) + std::string(FondoPantalla::Archivos[static_cast<std::size_t>(numero - 1)]);
+  return std::string(FondoPantalla::Carpeta) +
+         std::string(FondoPantalla::Archivos[static_cast<std::size_t>(numero - 1)]);
 }
 
 bool MismaTextura(const platform::Sprite& a, const platform::Sprite& b) {

@@ -32,8 +32,8 @@ class FondoPantalla : public platform::Component {
   static constexpr int PorDefecto = 6;
   // Resource names under Carpeta; wallpaper number = position + 1.
   static constexpr std::array<std::string_view, 6> Archivos = {
-      "MAINSCENE-fondo-1-rosa",         "MAINSCENE-fondo-2-colinas", "MAINSCENE-fondo-3-copos-morados",
-      "MAINSCENE-fondo-4-copos-lila",   "MAINSCENE-fondo-5-aurora",  "MAINSCENE-fondo-6-castillo"};
+      "MAINSCENE-fondo-1-rosa",       "MAINSCENE-fondo-2-colinas", "MAINSCENE-fondo-3-copos-morados",
+      "MAINSCENE-fondo-4-copos-lila", "MAINSCENE-fondo-5-aurora",  "MAINSCENE-fondo-6-castillo"};
 
   // The settings window's view of the wallpaper service.
   class FondosParaConfiguracion : public Config::IFondosPantalla {
@@ -83,8 +83,8 @@ class FondoPantalla : public platform::Component {
   platform::Sprite puesto;               // the sprite shown
   platform::Sprite entrando;             // the sprite fading in, or none
 
-  // Ends a running cross-fade at once (also when the component is disabled): the background takes the incoming sprite, "FondoNuevo" goes
-  // and the replaced sprite is released. Nothing without a cross-fade.
+  // Ends a running cross-fade at once (also when the component is disabled): the background takes the incoming sprite,
+  // "FondoNuevo" goes and the replaced sprite is released. Nothing without a cross-fade.
   void Terminar();
 
  protected:

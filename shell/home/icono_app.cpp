@@ -89,7 +89,8 @@ void IconoApp::Tocado() {
     return;
   }
   abriendo = this;
-  espera_ = platform::Timers::After(esperaAntesDeAbrir, [this] { Abrir(); }, platform::TimeKind::Real, &object());
+  espera_ = platform::Timers::After(
+      esperaAntesDeAbrir, [this] { Abrir(); }, platform::TimeKind::Real, &object());
 }
 
 void IconoApp::Abrir() { UI::PantallaCarga::Cambiar(escena, {}, &platform::EnsureRectTransform(object())); }

@@ -28,8 +28,8 @@ class IconoApp : public platform::Component, public platform::PointerDownHandler
   struct Copito {
     float dx, dy, tamano;
   };
-  static constexpr std::array<Copito, 5> Copitos = {
-      Copito{-150, 140, 34}, Copito{140, 120, 26}, Copito{160, -110, 30}, Copito{-130, -140, 22}, Copito{0, 175, 20}};
+  static constexpr std::array<Copito, 5> Copitos = {Copito{-150, 140, 34}, Copito{140, 120, 26}, Copito{160, -110, 30},
+                                                    Copito{-130, -140, 22}, Copito{0, 175, 20}};
 
   // The scene it opens; empty: a tap only raises alTocar.
   [[nodiscard]] const std::string& Escena() const { return escena; }
@@ -54,11 +54,11 @@ class IconoApp : public platform::Component, public platform::PointerDownHandler
 
   // Set with the scene.
   std::string escena;
-  platform::Ref<platform::Object> dibujo;      // the picture that sinks and bounces (default: first child)
-  platform::Sprite copo;                       // flake of the burst; none: no burst
+  platform::Ref<platform::Object> dibujo;       // the picture that sinks and bounces (default: first child)
+  platform::Sprite copo;                        // flake of the burst; none: no burst
   platform::Ref<platform::Object> capaEfectos;  // where flakes appear (default: the icon's parent)
-  float apretado = 0.9f;                       // picture scale while pressed
-  float esperaAntesDeAbrir = 0.18f;            // seconds of real time from the tap to the change
+  float apretado = 0.9f;                        // picture scale while pressed
+  float esperaAntesDeAbrir = 0.18f;             // seconds of real time from the tap to the change
 
   // Raised on a tap when escena is empty.
   platform::Event<> alTocar;

@@ -67,7 +67,8 @@ bool IconosMain::Arranco() {
 
 void IconosMain::OnUpdate() {
   if (iconos.empty()) return;
-  if (estados.size() < iconos.size()) estados.resize(iconos.size(), Estado{.sono = true});  // added later: grown, silent
+  if (estados.size() < iconos.size())
+    estados.resize(iconos.size(), Estado{.sono = true});  // added later: grown, silent
   const int n = static_cast<int>(iconos.size());
 
   if (esperandoArranque) {

@@ -40,30 +40,30 @@ class IconosMain : public platform::Component {
   void Sonar(const platform::SharedClip& clip, float tono, float volumen);
 
   // Set with the scene.
-  std::vector<platform::Ref<platform::Object>> iconos;  // grid icons, then the dock's
-  float esperaArranque = 0;                // seconds from a smooth start to the first icon
-  float pausaEntreIconos = 0.084f;         // seconds between one icon and the next
-  float duracionCrecer = 0.35f;            // seconds each icon takes to grow
-  float rebote = 2.2f;                     // overshoot of the growth curve
-  float giroEntrada = 14;                  // largest arrival tilt, degrees
-  float respirar = 0.015f;                 // breathing amplitude, fraction of the size
-  Rango cadaSaltito{2.5f, 5};              // seconds between hops
-  float duracionSaltito = 0.6f;            // seconds of a hop
-  platform::Ref<platform::AudioSource> fuente;  // the first voice; none: silent
-  platform::SharedClip sonidoIcono;        // each icon's note
-  platform::SharedClip sonidoFinal;        // when all have appeared
-  float tonoBase = 0.6f;                   // the first icon's pitch
+  std::vector<platform::Ref<platform::Object>> iconos;              // grid icons, then the dock's
+  float esperaArranque = 0;                                         // seconds from a smooth start to the first icon
+  float pausaEntreIconos = 0.084f;                                  // seconds between one icon and the next
+  float duracionCrecer = 0.35f;                                     // seconds each icon takes to grow
+  float rebote = 2.2f;                                              // overshoot of the growth curve
+  float giroEntrada = 14;                                           // largest arrival tilt, degrees
+  float respirar = 0.015f;                                          // breathing amplitude, fraction of the size
+  Rango cadaSaltito{2.5f, 5};                                       // seconds between hops
+  float duracionSaltito = 0.6f;                                     // seconds of a hop
+  platform::Ref<platform::AudioSource> fuente;                      // the first voice; none: silent
+  platform::SharedClip sonidoIcono;                                 // each icon's note
+  platform::SharedClip sonidoFinal;                                 // when all have appeared
+  float tonoBase = 0.6f;                                            // the first icon's pitch
   std::vector<float> notas{0, 2, 4, 7, 9, 12, 14, 16, 19, 21, 24};  // semitones above tonoBase
   float volumenFinal = 0.6f;
 
   // Run-time state, read-only from outside.
   struct Estado {
-    float inicio = -10;      // clock time its growth starts
-    float giroInicial = 0;   // degrees
-    float fase = 0;          // radians
+    float inicio = -10;     // clock time its growth starts
+    float giroInicial = 0;  // degrees
+    float fase = 0;         // radians
     float ritmo = 1;
-    float saltito = -10;     // clock time of its last hop
-    bool sono = false;       // its note has sounded
+    float saltito = -10;  // clock time of its last hop
+    bool sono = false;    // its note has sounded
   };
   float reloj = 0;
   bool esperandoArranque = false;

@@ -28,8 +28,8 @@ class MenuMain : public platform::Component {
   platform::Ref<IconoApp> configuracion;
   platform::Ref<ReproductorMusica> reproductor;
   platform::Ref<platform::AudioSource> fuenteMusica;  // the home screen's music source (none: no music)
-  platform::SharedClip musicaMenu;  // the home screen's own song; none: no song of its own
-  float volumenMusica = 0.5f;       // 0..1
+  platform::SharedClip musicaMenu;                    // the home screen's own song; none: no song of its own
+  float volumenMusica = 0.5f;                         // 0..1
 
  protected:
   void OnWake() override;

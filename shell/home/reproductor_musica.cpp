@@ -14,11 +14,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_tweens.h"
+#include "shell/ads/anuncios.h"
 #include "shell/core/idioma.h"
 #include "shell/core/musica_del_menu.h"
 #include "shell/core/musica_global.h"
 #include "shell/core/pantalla_carga.h"
-#include "shell/ads/anuncios.h"
 #include "shell/home/espacio_banner.h"
 
 namespace Fenlora::Main {
@@ -103,7 +103,8 @@ void ReproductorMusica::OnWake() {
   aleatorio = platform::Preferences::GetInt(ClaveAleatorio, 0) == 1;
 
   auto oir = [this](const platform::Ref<BotonMusica>& b, void (ReproductorMusica::*accion)()) {
-    if (BotonMusica* boton = b.Get()) botones_.push_back(boton->alTocar.Subscribe([this, accion] { (this->*accion)(); }));
+    if (BotonMusica* boton = b.Get())
+      botones_.push_back(boton->alTocar.Subscribe([this, accion] { (this->*accion)(); }));
   };
   oir(botonCerrar, &ReproductorMusica::Cerrar);
   oir(botonPlay, &ReproductorMusica::PrenderOApagar);
@@ -226,9 +227,9 @@ void ReproductorMusica::CambiarA(int cual) {
   Tocar(cual, 0);
   (void)platform::Preferences::Save();
   if (!abierta) return;
-  for (platform::Graphic* g : {static_cast<platform::Graphic*>(portada.Get()), static_cast<platform::Graphic*>(nombre.Get()),
-                               static_cast<platform::Graphic*>(tiempoActual.Get()),
-                               static_cast<platform::Graphic*>(tiempoTotal.Get())}) {
+  for (platform::Graphic* g :
+       {static_cast<platform::Graphic*>(portada.Get()), static_cast<platform::Graphic*>(nombre.Get()),
+        static_cast<platform::Graphic*>(tiempoActual.Get()), static_cast<platform::Graphic*>(tiempoTotal.Get())}) {
     if (!g) continue;
     platform::Tweens::Kill(g);
     platform::UiTweens::Fade(*g, 1, SegundosCambio).From(0.f).SetRealTime();
@@ -394,9 +395,9 @@ void ReproductorMusica::Cerrada() {
 void ReproductorMusica::DetenerTweens() {
   if (platform::RectTransform* rt = Rt(panel)) platform::Tweens::Kill(static_cast<platform::Transform*>(rt));
   if (platform::Image* f = fondo.Get()) platform::Tweens::Kill(f);
-  for (platform::Graphic* g : {static_cast<platform::Graphic*>(portada.Get()), static_cast<platform::Graphic*>(nombre.Get()),
-                               static_cast<platform::Graphic*>(tiempoActual.Get()),
-                               static_cast<platform::Graphic*>(tiempoTotal.Get())}) {
+  for (platform::Graphic* g :
+       {static_cast<platform::Graphic*>(portada.Get()), static_cast<platform::Graphic*>(nombre.Get()),
+        static_cast<platform::Graphic*>(tiempoActual.Get()), static_cast<platform::Graphic*>(tiempoTotal.Get())}) {
     if (!g) continue;
     platform::Tweens::Kill(g);
     g->SetAlpha(1);

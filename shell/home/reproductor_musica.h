@@ -98,14 +98,14 @@ class ReproductorMusica : public platform::Component {
   // The progress rail; relleno and perilla are its children and move along it.
   platform::Ref<platform::Object> riel, relleno, perilla;
   platform::Ref<BotonMusica> botonPlay, botonAnterior, botonSiguiente, botonAleatorio, botonCerrar;
-  platform::Sprite play, pausa;                             // the play button while music is off / on
-  platform::Sprite aleatorioPrendido, aleatorioApagado;     // the shuffle button on / off
-  platform::Ref<platform::AudioSource> efectos;             // plays the interface sounds
+  platform::Sprite play, pausa;                          // the play button while music is off / on
+  platform::Sprite aleatorioPrendido, aleatorioApagado;  // the shuffle button on / off
+  platform::Ref<platform::AudioSource> efectos;          // plays the interface sounds
   platform::SharedClip sonidoAbrir, sonidoCerrar, sonidoPlay, sonidoCambiar, sonidoAleatorio;
 
   // ---- read-only state ----
-  int actual = 0;       // index of the current song
-  int vuelta = 0;       // completed passes of it
+  int actual = 0;  // index of the current song
+  int vuelta = 0;  // completed passes of it
   bool aleatorio = false;
   bool abierta = false;
   bool cerrando = false;

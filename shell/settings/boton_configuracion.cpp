@@ -5,7 +5,8 @@
 namespace Fenlora::Config {
 
 void BotonConfiguracion::OnWake() {
-  if (auto* boton = GetComponent<platform::Button>()) boton->onClick().AddListener([] { VentanaConfiguracion::Abrir(); });
+  if (auto* boton = GetComponent<platform::Button>())
+    boton->onClick().AddListener([] { VentanaConfiguracion::Abrir(); });
 }
 
 }  // namespace Fenlora::Config

@@ -35,7 +35,6 @@ constexpr float SegundosAbrir = 0.28f, SegundosAparecer = 0.2f, SegundosCerrar =
 constexpr float EscalaCerrada = 0.85f;
 constexpr float PerillaX = 65;
 
-
 RectTransform& Rect(Object* obj) { return platform::EnsureRectTransform(*obj); }
 
 // Anchored at a point of the parent, pivot at the centre, placed from the anchor.
@@ -238,10 +237,10 @@ void VentanaConfiguracion::Armar() {
     const float i = static_cast<float>(k);
     const Lengua lengua = lenguas[k];
     const Vec2 medida = vertical ? Vec2{820, 170} : Vec2{410, 170};
-    platform::Image* boton = Boton(p, "Idioma" + std::string(Idioma::CarpetaDe(lengua)), botonBlanco, medida,
-                                   [yo, lengua] {
-                                     if (auto* v = yo.Get()) v->Elegir(lengua);
-                                   });
+    platform::Image* boton =
+        Boton(p, "Idioma" + std::string(Idioma::CarpetaDe(lengua)), botonBlanco, medida, [yo, lengua] {
+          if (auto* v = yo.Get()) v->Elegir(lengua);
+        });
     const Vec2 donde = vertical ? Vec2{0, -460 - 200 * i} : Vec2{(i - (L - 1) / 2) * 450, -400};
     Arriba(Rect(&boton->object()), {0.5f, 1}, std::nullopt, donde);
     Object* b = &boton->object();
@@ -353,7 +352,8 @@ void VentanaConfiguracion::PintarMusica(bool animado) {
       Margenes(rt, 120, 18, 0, 0);
   }
   if (animado) {
-    if (knob) platform::UiTweens::MoveAnchoredX(*knob, x, SegundosInterruptor).SetEase(platform::Ease::OutBack).SetRealTime();
+    if (knob)
+      platform::UiTweens::MoveAnchoredX(*knob, x, SegundosInterruptor).SetEase(platform::Ease::OutBack).SetRealTime();
     platform::UiTweens::Colour(*track, color, SegundosInterruptor).SetRealTime();
   } else {
     if (knob) knob->SetAnchoredPosition({x, knob->anchoredPosition().y});
@@ -399,7 +399,8 @@ void VentanaConfiguracion::Cerrar() {
 
 void VentanaConfiguracion::DetenerTweens() {
   if (platform::CanvasGroup* g = grupo.Get()) platform::Tweens::Kill(static_cast<const platform::HandleOwner*>(g));
-  if (RectTransform* rt = platform::RectOf(panel.Get())) platform::Tweens::Kill(static_cast<const platform::Transform*>(rt));
+  if (RectTransform* rt = platform::RectOf(panel.Get()))
+    platform::Tweens::Kill(static_cast<const platform::Transform*>(rt));
 }
 
 void VentanaConfiguracion::OnDestroy() {

@@ -87,10 +87,10 @@ class VentanaConfiguracion : public platform::Component {
   inline static std::shared_ptr<IFondosPantalla> Fondos;
 
   // Template settings.
-  platform::Sprite redondo;        // panel, switch, knob and thumbnail frames (sliced)
-  platform::Sprite cerrarCirculo;  // the round close button
-  platform::Sprite palomita;       // the tick
-  platform::Sprite botonBlanco;    // the white language button (sliced)
+  platform::Sprite redondo;              // panel, switch, knob and thumbnail frames (sliced)
+  platform::Sprite cerrarCirculo;        // the round close button
+  platform::Sprite palomita;             // the tick
+  platform::Sprite botonBlanco;          // the white language button (sliced)
   platform::FontAsset* letra = nullptr;  // null keeps the default font
 
   // Read-only state of an open window (tests and the home screen look, never write).

@@ -9,8 +9,8 @@ namespace Fenlora::Unas {
 
 class FormasUna {
  public:
-  static constexpr int Lado = 128;         // texture side, pixels
-  static constexpr float Borde = 62;       // 9-slice border on every side, pixels
+  static constexpr int Lado = 128;    // texture side, pixels
+  static constexpr float Borde = 62;  // 9-slice border on every side, pixels
   static constexpr std::string_view Nombre = "redondo-unas";
 
   // The rounded sprite, made on first use and kept for the run.

@@ -9,8 +9,8 @@
 namespace Fenlora::UI {
 
 struct OpcionesImagen {
-  bool toques = false;   // the picture catches touches (its raycast target)
-  bool rebanar = true;   // a sprite with a border draws sliced (9-slice)
+  bool toques = false;  // the picture catches touches (its raycast target)
+  bool rebanar = true;  // a sprite with a border draws sliced (9-slice)
 };
 
 // The object nombre under padre (null: a root) with an Image of sprite (empty: none, a plain

@@ -20,8 +20,8 @@ platform::Sprite Cargar(std::string_view nombre) {
 }
 
 // An image centred on its parent's centre (or the given anchor), aspect kept.
-platform::Image* Pieza(platform::Object* padre, const char* nombre, const platform::Sprite& sprite, platform::Vec2 ancla,
-                       platform::Vec2 pos, platform::Vec2 tam, bool toques) {
+platform::Image* Pieza(platform::Object* padre, const char* nombre, const platform::Sprite& sprite,
+                       platform::Vec2 ancla, platform::Vec2 pos, platform::Vec2 tam, bool toques) {
   platform::Object* o = platform::CreateUiObject(nombre, padre);
   platform::RectTransform& rt = platform::EnsureRectTransform(*o);
   rt.SetAnchors(ancla, ancla);

@@ -1,5 +1,7 @@
 // The scene table against the home screen's icons: every scene the boot registers has an icon,
 // and the README's "Not done yet" line names exactly the icons whose game is not built.
+#include "shell/core/escenas.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "app/boot.h"
 #include "platform/core/scene.h"
 #include "platform/testing/harness.h"
-#include "shell/core/escenas.h"
 #include "shell/home/escena_main.h"
 
 namespace fenlora_app {
@@ -49,8 +50,9 @@ std::string LineaNoHecho() {
   for (std::string_view e : EscenasDeIconos())
     if (!platform::Scenes::IsRegistered(e)) faltan.push_back(Nombres.at(e));
   if (faltan.empty()) return "Every home screen icon opens its game.";
-  std::string linea = "The home screen icons whose game is not built yet show the loading screen, log the failed "
-                      "change and uncover the home screen again: ";
+  std::string linea =
+      "The home screen icons whose game is not built yet show the loading screen, log the failed "
+      "change and uncover the home screen again: ";
   for (std::size_t i = 0; i < faltan.size(); ++i) linea += (i ? ", " : "") + std::string(faltan[i]);
   return linea + ".";
 }
@@ -86,7 +88,7 @@ TEST_F(EscenasTest, ReadmeNamesTheIconsWhoseGameIsNotBuilt) {
     }
   }
   EXPECT_EQ(encontrada, LineaNoHecho()) << "the first line under \"## Not done yet\" in README.md should read:\n"
-                                       << LineaNoHecho();
+                                        << LineaNoHecho();
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(HeadlessApp, DataLineAtTheTopKeepsTheUsersPreferencesUntouched) {
   std::ofstream(user) << "{\"monedas\": 5,,";
   const std::string data = h.TempFolder() + "/dispositivo";
   const std::string shot = h.TempFolder() + "/inicio.png";
-  const Result r = Run("--headless --script '" + Script("data " + data + "\nscreen 540 1170\nframes 3\nshot " + shot + "\n") + "'");
+  const Result r =
+      Run("--headless --script '" + Script("data " + data + "\nscreen 540 1170\nframes 3\nshot " + shot + "\n") + "'");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err.find(user.string()), std::string::npos) << r.err;
   EXPECT_TRUE(fs::exists(shot));

@@ -45,7 +45,8 @@ bool IsControl(const Object& o) {
 Rect ScreenRect(const Object& o) {
   const auto r = platform::UiTesting::RectInCanvas(o);
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (const auto& c : r.worldCorners) x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+  for (const auto& c : r.worldCorners)
+    x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -59,7 +60,8 @@ void Collect(Object& o, const Rect* viewport, std::vector<Control>& out) {
   if (!o.activeInHierarchy()) return;
   // A canvas drawing into a texture (the salon's photo camera), or switched off, is not on the screen
   // and takes no touches.
-  if (const auto* canvas = o.GetComponent<platform::Canvas>(); canvas && (!canvas->enabled() || canvas->drawsToTarget()))
+  if (const auto* canvas = o.GetComponent<platform::Canvas>();
+      canvas && (!canvas->enabled() || canvas->drawsToTarget()))
     return;
   if (IsControl(o) && dynamic_cast<platform::RectTransform*>(&o.transform())) {
     const Rect r = ScreenRect(o);
@@ -113,8 +115,9 @@ TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
       if (banner.width > 0) {
         const bool overlaps = c.rect.x < banner.xMax() && c.rect.xMax() > banner.x && c.rect.y < banner.yMax() &&
                               c.rect.yMax() > banner.y;
-        EXPECT_FALSE(overlaps) << "banner " << banner.x << "," << banner.y << " " << banner.width << "x" << banner.height
-                               << " control " << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+        EXPECT_FALSE(overlaps) << "banner " << banner.x << "," << banner.y << " " << banner.width << "x"
+                               << banner.height << " control " << c.rect.x << "," << c.rect.y << " " << c.rect.width
+                               << "x" << c.rect.height;
       }
     }
   };

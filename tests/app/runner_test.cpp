@@ -1,4 +1,6 @@
 // The headless runner's script language.
+#include "app/runner.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -6,19 +8,13 @@
 #include <iterator>
 
 #include "app/boot.h"
-#include "app/runner.h"
-#include <sys/stat.h>
-
-#include <fstream>
-
 #include "platform/core/device.h"
-#include "platform/core/log.h"
-#include "platform/io/data_folder.h"
-#include "platform/io/preferences.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/io/data_folder.h"
+#include "platform/io/preferences.h"
 #include "platform/testing/harness.h"
 
 namespace fenlora_app {
@@ -28,7 +24,9 @@ using RunnerTest = platform::testing::EngineTest;
 
 TEST_F(RunnerTest, BadLinesFailWithTheirLineNumber) {
   platform::Device::SetScreenSize(540, 1170);
-  struct Case { std::string script, error; };
+  struct Case {
+    std::string script, error;
+  };
   const Case cases[] = {
       {"frames 2\nbogus 1\n", "s:2: unknown command \"bogus\""},
       {"# comment\n\nscreen 100\n", "s:3: wrong number of arguments"},
@@ -59,7 +57,8 @@ TEST_F(RunnerTest, BadLinesFailWithTheirLineNumber) {
       {"seed -1\n", "s:1: not a seed (0 to 18446744073709551615): -1"},
       {"lang x\n", "s:1: not a language code: x"},
       {"lang es/../x\n", "s:1: not a language code: es/../x"},
-      {"clock 2026-13-45 25:61:61.000\n", "s:1: expected a date and time YYYY-MM-DD HH:MM:SS.mmm: 2026-13-45 25:61:61.000"},
+      {"clock 2026-13-45 25:61:61.000\n",
+       "s:1: expected a date and time YYYY-MM-DD HH:MM:SS.mmm: 2026-13-45 25:61:61.000"},
       {"clock 2026-02-29 10:00:00\n", "s:1: expected a date and time YYYY-MM-DD HH:MM:SS.mmm: 2026-02-29 10:00:00"},
       {"clock 2026-01-01 10:00:00.5\n", "s:1: expected a date and time YYYY-MM-DD HH:MM:SS.mmm: 2026-01-01 10:00:00.5"},
       {"log " + h.TempFolder() + "/missing/x.txt\n", "s:1: no folder for " + h.TempFolder() + "/missing/x.txt"},
@@ -75,9 +74,10 @@ TEST_F(RunnerTest, BadLinesFailWithTheirLineNumber) {
   // Edge values inside the ranges pass.
   Runner r;
   std::string error;
-  EXPECT_TRUE(r.RunText("screen 64 256\nscreen 8192 8192\nclock 2028-02-29 23:00:00\nseed 18446744073709551615\n"
-                        "lang pt-BR\nstep 1\nwait 0\nframes 0\npress 5 5 15\nrelease 15\n",
-                        "s", error))
+  EXPECT_TRUE(
+      r.RunText("screen 64 256\nscreen 8192 8192\nclock 2028-02-29 23:00:00\nseed 18446744073709551615\n"
+                "lang pt-BR\nstep 1\nwait 0\nframes 0\npress 5 5 15\nrelease 15\n",
+                "s", error))
       << error;
   EXPECT_EQ(platform::Device::Now().day, 29);
 }
@@ -98,7 +98,8 @@ TEST_F(RunnerTest, SetupLinesApplyBeforeBootAndTheRestAfter) {
     seen.frames = platform::Time::FrameCount();
   });
   std::string error;
-  ASSERT_TRUE(r.RunText("# setup\ndata " + data + "\nscreen 300 600\nlang en\nframes 2\nlang pt\nframes 1\n", "s", error))
+  ASSERT_TRUE(
+      r.RunText("# setup\ndata " + data + "\nscreen 300 600\nlang en\nframes 2\nlang pt\nframes 1\n", "s", error))
       << error;
   EXPECT_EQ(seen.calls, 1);
   EXPECT_EQ(seen.width, 300);
@@ -153,9 +154,10 @@ TEST_F(RunnerTest, ScriptsAndOutputsAreRegularFilesOnly) {
 TEST_F(RunnerTest, SetsDeviceFactsAndAdvancesTheFixedClock) {
   Runner r;
   std::string error;
-  ASSERT_TRUE(r.RunText("screen 1080 1920\ndpi 440\nsafe-area 0 10 0 20\nlang pt\nstep 0.02\nwait 0.1\n"
-                        "clock 2026-12-27 10:11:12.345\nquit\nframes 100\n",
-                        "s", error))
+  ASSERT_TRUE(
+      r.RunText("screen 1080 1920\ndpi 440\nsafe-area 0 10 0 20\nlang pt\nstep 0.02\nwait 0.1\n"
+                "clock 2026-12-27 10:11:12.345\nquit\nframes 100\n",
+                "s", error))
       << error;
   EXPECT_EQ(platform::Device::ScreenWidth(), 1080);
   EXPECT_EQ(platform::Device::Dpi(), 440);

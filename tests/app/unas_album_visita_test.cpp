@@ -22,9 +22,9 @@
 namespace fenlora_app {
 namespace {
 
-using platform::Object;
 using Fenlora::Unas::AlbumFotos;
 using Fenlora::Unas::ManoUnas;
+using platform::Object;
 using Pantalla = Fenlora::Unas::UnasJuego::Pantalla;
 
 constexpr const char* Icono = "Lienzo/Telefono/ZonaSegura/Inicio/IconoUnas";

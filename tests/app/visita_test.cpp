@@ -62,8 +62,8 @@ TEST_F(VisitaTest, IconOpensColouringBackKeyComesHomeAndAMissingGameKeepsTheIcon
   if (!falta.empty()) {
     play("wait 1\ntap-object " + std::string(Iconos) + "Icono" + std::string(icono) + "\nwait 3\n");
     EXPECT_EQ(platform::Scenes::Current(), "Main");
-    EXPECT_TRUE(h.Logged(platform::LogLevel::Error, "[Carga] No empezó la carga de la escena \"" +
-                                                        std::string(falta) + "\": la escena no cambia."));
+    EXPECT_TRUE(h.Logged(platform::LogLevel::Error, "[Carga] No empezó la carga de la escena \"" + std::string(falta) +
+                                                        "\": la escena no cambia."));
   }
 
   play("tap-object " + std::string(Iconos) + "IconoColorear\nwait 3\n");
@@ -235,9 +235,7 @@ class VisitaUnicornio : public VisitaTest {
     return *g;
   }
   void Segundos(double s) { h.Frames(static_cast<int>(std::lround(s * 60))); }
-  void Tocar(std::string_view ruta) {
-    play("tap-object " + std::string(Vista) + std::string(ruta) + "\nwait 0.3\n");
-  }
+  void Tocar(std::string_view ruta) { play("tap-object " + std::string(Vista) + std::string(ruta) + "\nwait 0.3\n"); }
   void Ir(std::string_view tarjeta) {
     Tocar("Area/Juego/Tarjeta-" + std::string(tarjeta));
     Segundos(0.5);
@@ -291,7 +289,9 @@ class VisitaUnicornio : public VisitaTest {
     for (int i = 0; i < veces; ++i) v.push_back(i % 2 == 0 ? b : a);
     return v;
   }
-  Vec2 Centro(const platform::Ref<platform::Image>& r) { return JuegoUnicornio::CentroEnJ(*G().J(), r->rectTransform()); }
+  Vec2 Centro(const platform::Ref<platform::Image>& r) {
+    return JuegoUnicornio::CentroEnJ(*G().J(), r->rectTransform());
+  }
 };
 
 TEST_F(VisitaUnicornio, FromTheIconThroughEveryActivityToItsDoneViewOneLeftHalfwayAndHome) {

@@ -51,7 +51,8 @@ TEST_F(PixelesChatTest, TheListsFirstBadgeAndAReceivedBubbleWithItsIcon) {
   ASSERT_NE(texto, nullptr);
   if (texto->conIcono) {
     const platform::Vec2 i = ui::ScreenCenter(texto->icono->object());
-    EXPECT_FALSE(platform::testing::Near(px.At(static_cast<int>(i.x), static_cast<int>(i.y)), platform::testing::White, 30));
+    EXPECT_FALSE(
+        platform::testing::Near(px.At(static_cast<int>(i.x), static_cast<int>(i.y)), platform::testing::White, 30));
   }
 }
 

@@ -100,7 +100,9 @@ TEST_F(Archivos, PaintingOfAnotherSizeIsScaledToTheCanvas) {
   Pintura q;
   Abrir(q, "nieve", 80, 100);
   for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 80; ++x) ASSERT_EQ(q.pixeles[static_cast<std::size_t>(y * 80 + x)], pintado[static_cast<std::size_t>((y / 2) * 40 + x / 2)]);
+    for (int x = 0; x < 80; ++x)
+      ASSERT_EQ(q.pixeles[static_cast<std::size_t>(y * 80 + x)],
+                pintado[static_cast<std::size_t>((y / 2) * 40 + x / 2)]);
   EXPECT_FALSE(q.HuboCambios());
   bool dicho = false;
   for (const auto& l : h.Log()) dicho |= l.text.find("mide 40x50; se escaló al lienzo de 80x100") != std::string::npos;
@@ -120,8 +122,8 @@ TEST_F(Archivos, FileThatIsNoPictureIsKeptAsideNeverOverwritten) {
   ASSERT_TRUE(cortado);
   cortado->resize(cortado->size() / 2);
   const std::vector<std::uint8_t> texto{'h', 'o', 'l', 'a'};
-  const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> casos{{texto, "colorear/roto.png.apartado"},
-                                                                             {*cortado, "colorear/roto.png.apartado-2"}};
+  const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> casos{
+      {texto, "colorear/roto.png.apartado"}, {*cortado, "colorear/roto.png.apartado-2"}};
   for (const auto& [contenido, aparte] : casos) {
     ASSERT_TRUE(platform::DataFolder::WriteFile("colorear/roto.png", contenido));
     h.ClearLog();

@@ -136,8 +136,9 @@ TEST_F(JuegoTest, ClosingAChangedPictureSavesItAndTheCardShowsTheThumbnailWithSp
   // Reopening shows the saved painting.
   Abrir(0);
   const Vec2 p = ZonaIzquierda() + Vec2{0, 30};
-  EXPECT_EQ(juego->lienzo->pixeles[static_cast<std::size_t>(p.y) * juego->lienzo->Ancho() + static_cast<std::size_t>(p.x)],
-            (platform::Color32{0xED, 0x1C, 0x24, 255}));
+  EXPECT_EQ(
+      juego->lienzo->pixeles[static_cast<std::size_t>(p.y) * juego->lienzo->Ancho() + static_cast<std::size_t>(p.x)],
+      (platform::Color32{0xED, 0x1C, 0x24, 255}));
 }
 
 TEST_F(JuegoTest, AnUnchangedPictureClosesWithoutWritingSparklesOrAdChance) {
@@ -194,7 +195,8 @@ TEST_F(JuegoTest, FailedSaveIsNoSuccessAndKeepsThePaintingForTheVisit) {
   h.PressBack();
   EXPECT_FALSE(Sonando(juego->sonidos.magia));
   for (Object* c : juego->tarjetas[0].rect->children()) EXPECT_NE(c->name(), "Estrellita");
-  EXPECT_TRUE(platform::testing::LoggedPrefix(h, platform::LogLevel::Warning, "[Pintar] No se pudo guardar dibujo-1: "));
+  EXPECT_TRUE(
+      platform::testing::LoggedPrefix(h, platform::LogLevel::Warning, "[Pintar] No se pudo guardar dibujo-1: "));
   h.Advance(3);
   EXPECT_EQ(Oportunidades(), 0);
   EXPECT_FALSE(juego->tarjetas[0].mini.has_value());
@@ -228,8 +230,9 @@ TEST_F(JuegoTest, StrokeEndsOnCancelFocusLossAndPause) {
     std::function<void()> cortar;
   };
   const Vec2 a = PantallaDePixel(ZonaIzquierda());
-  for (const Caso& c : {Caso{"cancel", [&] { ui::Cancel(a); }}, Caso{"focus", [] { platform::Device::RaiseFocus(false); }},
-                        Caso{"pause", [] { platform::Device::RaisePause(true); }}}) {
+  for (const Caso& c :
+       {Caso{"cancel", [&] { ui::Cancel(a); }}, Caso{"focus", [] { platform::Device::RaiseFocus(false); }},
+        Caso{"pause", [] { platform::Device::RaisePause(true); }}}) {
     SCOPED_TRACE(c.nombre);
     ui::Press(a);
     h.Frames(1);
@@ -404,14 +407,14 @@ TEST_F(JuegoTest, SceneBuiltFromAnEmptyPackRunsWithPlainShapes) {
 
 TEST_F(JuegoTest, LineArtCoveringTheWholeDrawingStillPaintsTheMarginZone) {
   Empezar();
-  juego->dibujos[0] = platform::Texture::Create(8, 8, std::vector<platform::Color32>(64, {0, 0, 0, 255}), {.name = "lleno"});
+  juego->dibujos[0] =
+      platform::Texture::Create(8, 8, std::vector<platform::Color32>(64, {0, 0, 0, 255}), {.name = "lleno"});
   Abrir(0);
   Trazo(ZonaIzquierda());
   EXPECT_TRUE(juego->lienzo->HuboCambios());
   h.PressBack();
   EXPECT_TRUE(platform::DataFolder::Exists("colorear/lleno.png"));
 }
-
 
 }  // namespace
 }  // namespace Fenlora::Colorear

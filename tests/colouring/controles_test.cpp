@@ -35,12 +35,11 @@ TEST(DisenoColores, CellsAndPatternsForTheWholeWidth) {
 TEST(Controles, ToolNamesColourTableAndAverage) {
   EXPECT_EQ(Nombre(Herramienta::Cubeta), "cubeta");
   EXPECT_EQ(Nombre(static_cast<Herramienta>(42)), "borrador");
-  for (std::size_t k = 0; k < OrdenHerramientas.size(); ++k) EXPECT_EQ(static_cast<std::size_t>(OrdenHerramientas[k]), k);
+  for (std::size_t k = 0; k < OrdenHerramientas.size(); ++k)
+    EXPECT_EQ(static_cast<std::size_t>(OrdenHerramientas[k]), k);
   EXPECT_EQ(Colores[IndiceArcoiris], (Color32{0, 0, 0, 0}));
   for (std::size_t i = 0; i < Colores.size(); ++i)
-    if (static_cast<int>(i) != IndiceArcoiris) {
-      EXPECT_EQ(Colores[i].a, 255) << i;
-    }
+    if (static_cast<int>(i) != IndiceArcoiris) { EXPECT_EQ(Colores[i].a, 255) << i; }
   // 8192 pixels: every second one is read, so only the even ones count.
   platform::PixelBuffer px{8192, 1, {}};
   for (int i = 0; i < 8192; ++i) px.pixels.push_back(i % 2 ? Color32{255, 255, 255, 0} : Color32{51, 102, 0, 9});
@@ -230,8 +229,9 @@ TEST_F(JuegoTest, StrokeWithAPanelOpenClosesItAndPaintsWithItsLoop) {
   EXPECT_EQ(juego->trazo->clip(), juego->sonidos.plumon);
   EXPECT_TRUE(juego->trazo->isPlaying());
   EXPECT_TRUE(juego->trazo->loop());
-  EXPECT_EQ(juego->lienzo->pixeles[static_cast<std::size_t>(p.y) * juego->lienzo->Ancho() + static_cast<std::size_t>(p.x)],
-            Rojo);
+  EXPECT_EQ(
+      juego->lienzo->pixeles[static_cast<std::size_t>(p.y) * juego->lienzo->Ancho() + static_cast<std::size_t>(p.x)],
+      Rojo);
   ui::Release(a);
   h.Frames(1);
   EXPECT_FALSE(juego->trazo->isPlaying());

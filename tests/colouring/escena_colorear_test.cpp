@@ -27,14 +27,26 @@ class EscenaColorear : public prueba::JuegoTest {
     fs::create_directories(pack / "data");
     platform::PixelBuffer img{8, 8, std::vector<Color32>(64, {0, 0, 0, 255})};
     ASSERT_TRUE(img.SavePng((pack / "textures" / "gris.png").string()));
-    ASSERT_TRUE(prueba::Cuadros({1, 2, 3, 255}, {4, 5, 6, 255}, "x").ReadPixels().SavePng((pack / "textures" / "patron.png").string()));
+    ASSERT_TRUE(prueba::Cuadros({1, 2, 3, 255}, {4, 5, 6, 255}, "x")
+                    .ReadPixels()
+                    .SavePng((pack / "textures" / "patron.png").string()));
     {
       std::ofstream(pack / "data" / "dibujos.json") << R"({"dibujos": ["castillo", "pez"]})";
       std::ofstream wav(pack / "audio" / "magia.wav", std::ios::binary);
       auto u32 = [&](std::uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
       auto u16 = [&](std::uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
-      wav.write("RIFF", 4); u32(36 + 200); wav.write("WAVEfmt ", 8); u32(16); u16(1); u16(1); u32(48000); u32(96000);
-      u16(2); u16(16); wav.write("data", 4); u32(200);
+      wav.write("RIFF", 4);
+      u32(36 + 200);
+      wav.write("WAVEfmt ", 8);
+      u32(16);
+      u16(1);
+      u16(1);
+      u32(48000);
+      u32(96000);
+      u16(2);
+      u16(16);
+      wav.write("data", 4);
+      u32(200);
       for (int i = 0; i < 100; ++i) u16(static_cast<std::uint16_t>(i % 2 ? 4000 : -4000));
     }
     std::ofstream(pack / "index.json") << R"({"version": 1,

@@ -1,8 +1,7 @@
 // Background, card grid and star sprite.
-#include "colouring/colorear.h"
-
 #include <gtest/gtest.h>
 
+#include "colouring/colorear.h"
 #include "platform/core/device.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/ui.h"

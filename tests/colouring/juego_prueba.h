@@ -52,8 +52,8 @@ inline platform::Texture Cuadros(Color32 a, Color32 b, std::string nombre, int l
   std::vector<Color32> px(static_cast<std::size_t>(n) * n);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) px[static_cast<std::size_t>(y) * n + x] = (x / lado + y / lado) % 2 ? b : a;
-  return platform::Texture::Create(n, n, px, {.filter = platform::FilterMode::Point, .wrap = platform::WrapMode::Repeat,
-                                              .name = std::move(nombre)});
+  return platform::Texture::Create(
+      n, n, px, {.filter = platform::FilterMode::Point, .wrap = platform::WrapMode::Repeat, .name = std::move(nombre)});
 }
 
 inline platform::SharedClip ClipCorto(std::string nombre, float segundos = 0.3f) {
@@ -64,8 +64,7 @@ inline platform::SharedClip ClipCorto(std::string nombre, float segundos = 0.3f)
 // A piece of w x h in one colour, named as the atlas names it.
 inline platform::Sprite Pieza(std::string nombre, int w, int h, Color32 c) {
   std::vector<Color32> px(static_cast<std::size_t>(w) * h, c);
-  return platform::Sprite::Create(
-      {.texture = platform::Texture::Create(w, h, px), .name = std::move(nombre)});
+  return platform::Sprite::Create({.texture = platform::Texture::Create(w, h, px), .name = std::move(nombre)});
 }
 
 class JuegoTest : public platform::testing::GlTest {
@@ -122,9 +121,10 @@ class JuegoTest : public platform::testing::GlTest {
     j.botonRegresar = Pieza("regresar", 10, 10, {40, 40, 200, 255});
     Sonidos& s = j.sonidos;
     for (platform::SharedClip* c :
-         {&s.vozElegirEs, &s.vozElegirEn, &s.vozPintarEs, &s.vozPintarEn, &s.vozPintarPt, &s.magia, &s.panelAbrir,
-          &s.panelCerrar, &s.elegirHerramienta, &s.elegirColor, &s.destellos, &s.plumon, &s.rodillo, &s.arcoiris,
-          &s.borrador, &s.cubeta, &s.deshacer, &s.basuraAbrir, &s.basuraTapa, &s.papel, &s.barrido, &s.cancelar})
+         {&s.vozElegirEs, &s.vozElegirEn, &s.vozPintarEs,       &s.vozPintarEn, &s.vozPintarPt, &s.magia,
+          &s.panelAbrir,  &s.panelCerrar, &s.elegirHerramienta, &s.elegirColor, &s.destellos,   &s.plumon,
+          &s.rodillo,     &s.arcoiris,    &s.borrador,          &s.cubeta,      &s.deshacer,    &s.basuraAbrir,
+          &s.basuraTapa,  &s.papel,       &s.barrido,           &s.cancelar})
       *c = ClipCorto("clip");
     for (platform::SharedClip* c : {&s.vozElegirEs, &s.vozElegirEn, &s.vozPintarEs, &s.vozPintarEn, &s.vozPintarPt})
       *c = ClipCorto("voz", 1);

@@ -3,10 +3,10 @@
 #include "colouring/lienzo_pintura.h"
 
 #include "platform/core/device.h"
+#include "platform/testing/gl_fixture.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_testing.h"
 #include "tests/colouring/fixtures.h"
-#include "platform/testing/gl_fixture.h"
 
 namespace Fenlora::Colorear {
 namespace {
@@ -123,10 +123,9 @@ TEST_F(Lienzo, CancelPauseFocusLossAndDisablingEndTheStroke) {
   h.Frames(1);
   EXPECT_FALSE(lienzo->Trazando());
   int n = 0;
-  for (auto fin : std::vector<std::function<void()>>{
-           [] { platform::Device::RaisePause(true); },
-           [] { platform::Device::RaiseFocus(false); },
-           [this] { lienzo->SetEnabled(false); }}) {
+  for (auto fin : std::vector<std::function<void()>>{[] { platform::Device::RaisePause(true); },
+                                                     [] { platform::Device::RaiseFocus(false); },
+                                                     [this] { lienzo->SetEnabled(false); }}) {
     ui::Press({130 + 10.0f * n, 150}, 2 + n);
     h.Frames(1);
     ASSERT_TRUE(lienzo->Trazando()) << n;

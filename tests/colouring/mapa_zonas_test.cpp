@@ -1,14 +1,13 @@
 #include "colouring/mapa_zonas.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <queue>
 
 #include "tests/colouring/fixtures.h"
-
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 namespace Fenlora::Colorear {
 namespace {
@@ -64,15 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
         // (1, 1) borders (1, 0) below and (0, 1) on its left, and the pixel below comes first.
         CasoMapa{"DiagonalSeparada", {"#.", ".#"}, 2, {"00", "10"}},
         // A three-wide line: each side takes its half, the middle column goes to the left zone.
-        CasoMapa{"LineaAnchaPartidaEnMedio", {"..###..", "..###..", "..###.."}, 2,
-                 {"0000111", "0000111", "0000111"}},
+        CasoMapa{"LineaAnchaPartidaEnMedio", {"..###..", "..###..", "..###.."}, 2, {"0000111", "0000111", "0000111"}},
         // A closed frame: outside and inside are separate zones; the frame splits between them,
         // each frame pixel going to the earliest seed beside it ((4, 2) to the inside pixel (3, 2)
         // before the outside pixel (5, 2); (4, 4) to (5, 4) of the first wave).
-        CasoMapa{"MarcoCerrado", {"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"}, 2,
+        CasoMapa{"MarcoCerrado",
+                 {"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"},
+                 2,
                  {"000000", "000000", "001110", "001110", "001100", "000000"}},
         // A gap in the frame joins inside and outside.
-        CasoMapa{"MarcoAbierto", {"......", ".####.", ".#..#.", ".#....", ".####.", "......"}, 1,
+        CasoMapa{"MarcoAbierto",
+                 {"......", ".####.", ".#..#.", ".#....", ".####.", "......"},
+                 1,
                  {"000000", "000000", "000000", "000000", "000000", "000000"}},
         // Nothing but lines: no zone starts, all is zone 0.
         CasoMapa{"TodoLinea", {"###", "###"}, 1, {"000", "000"}}),
@@ -108,7 +110,9 @@ std::vector<std::uint8_t> LineaDeReferencia(const platform::PixelBuffer& arte, i
       int c0 = std::clamp(static_cast<int>(std::floor(u)), 0, arte.width - 1);
       int c1 = std::min(c0 + 1, arte.width - 1);
       float fx = std::clamp(u - c0, 0.0f, 1.0f);
-      auto a = [&](int r, int c) { return static_cast<int>(arte.pixels[static_cast<std::size_t>(r) * arte.width + c].a); };
+      auto a = [&](int r, int c) {
+        return static_cast<int>(arte.pixels[static_cast<std::size_t>(r) * arte.width + c].a);
+      };
       float lower = a(r0, c0) + fx * (a(r0, c1) - a(r0, c0));
       float upper = a(r1, c0) + fx * (a(r1, c1) - a(r1, c0));
       float value = lower + fy * (upper - lower);
@@ -125,7 +129,8 @@ TEST(MapaZonas, LineMarkingEqualsTheRuleExactly) {
   platform::PixelBuffer denso{64, 80, {}};
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 64; ++x)
-      denso.pixels.push_back({0, 0, 0, static_cast<unsigned char>((x % 5 < 2 || y % 7 == 0) ? 255 : 100 + (x * 7 + y * 3) % 21)});
+      denso.pixels.push_back(
+          {0, 0, 0, static_cast<unsigned char>((x % 5 < 2 || y % 7 == 0) ? 255 : 100 + (x * 7 + y * 3) % 21)});
   struct Caso {
     const platform::PixelBuffer* arte;
     int W, H;
@@ -228,7 +233,10 @@ std::vector<int> EtiquetasPorInundacion(const MapaZonas& m, int* zonas) {
       q.pop();
       int x = p % m.ancho, y = p / m.ancho;
       auto visitar = [&](int v) {
-        if (!m.linea[v] && z[v] < 0) { z[v] = n; q.push(v); }
+        if (!m.linea[v] && z[v] < 0) {
+          z[v] = n;
+          q.push(v);
+        }
       };
       if (x > 0) visitar(p - 1);
       if (x < m.ancho - 1) visitar(p + 1);

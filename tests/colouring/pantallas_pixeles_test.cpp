@@ -69,13 +69,13 @@ TEST_F(PantallasPixeles, PaintedPictureAndThePickerWithItsThumbnail) {
   juego->patrones[0] = prueba::Cuadros({0, 0, 255, 255}, {255, 255, 0, 255}, "patron-1", 12);
   juego->RefrescarTarjeta(0);
   Abrir(0);
-  Cubeta(13, 160, 140);                // bottom ball light blue
-  Cubeta(IndiceArcoiris, 160, 410);    // head in rainbow bands
-  Cubeta(11, 20, 20);                  // the sky around the snowman pale yellow
-  juego->ElegirPatron(0, false);       // the middle ball with the blue and yellow checks
+  Cubeta(13, 160, 140);              // bottom ball light blue
+  Cubeta(IndiceArcoiris, 160, 410);  // head in rainbow bands
+  Cubeta(11, 20, 20);                // the sky around the snowman pale yellow
+  juego->ElegirPatron(0, false);     // the middle ball with the blue and yellow checks
   ui::Tap(DelArte(160, 300));
   juego->ElegirHerramienta(Herramienta::Plumon, false);
-  juego->ElegirColor(1, false);        // a red scarf stroke across the bottom ball
+  juego->ElegirColor(1, false);  // a red scarf stroke across the bottom ball
   ui::DragAlong({DelArte(90, 200), DelArte(130, 210), DelArte(190, 210), DelArte(230, 200)});
   h.Advance(1);  // the bursts are gone
 

@@ -114,12 +114,15 @@ TEST_P(Herramientas, PressStampsInsideItsZoneOnly) {
   const int zona = p.mapa->ZonaEn(195, 30);
   const auto antes = p.pixeles;
   ASSERT_TRUE(p.Presionar({195.3f, 30.7f}, 0));
-  const auto& punta = c.h == Herramienta::Pincel ? p.puntaSuave : c.h == Herramienta::Crayon ? p.puntaCrayon : p.puntaDura;
+  const auto& punta = c.h == Herramienta::Pincel   ? p.puntaSuave
+                      : c.h == Herramienta::Crayon ? p.puntaCrayon
+                                                   : p.puntaDura;
   const Color32 color = c.h == Herramienta::Borrador ? Blanco : Rojo;
   auto esperado = Sello(p, antes, 195.3f, 30.7f, zona, punta, c.factor, [&](int x, int y) {
     if (c.h != Herramienta::Brillantina) return color;
     std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
-    return Pintura::Ruido(h) > 0.93f ? Blanco : Pintura::Oscurecer(color, 0.78f + 0.22f * Pintura::Ruido(h + 1061223594u));
+    return Pintura::Ruido(h) > 0.93f ? Blanco
+                                     : Pintura::Oscurecer(color, 0.78f + 0.22f * Pintura::Ruido(h + 1061223594u));
   });
   EXPECT_EQ(p.pixeles, esperado);
   // The far side of the line (column 201 on) is untouched; the line's own pixel is this zone's.
@@ -130,14 +133,12 @@ TEST_P(Herramientas, PressStampsInsideItsZoneOnly) {
   EXPECT_TRUE(p.sucio);
 }
 
-INSTANTIATE_TEST_SUITE_P(Todas, Herramientas,
-                         ::testing::Values(CasoHerramienta{Herramienta::Plumon, 15, 1},
-                                           CasoHerramienta{Herramienta::Brillantina, 18, 1},
-                                           CasoHerramienta{Herramienta::Rodillo, 34, 1},
-                                           CasoHerramienta{Herramienta::Pincel, 30, 0.16f},
-                                           CasoHerramienta{Herramienta::Crayon, 16, 1},
-                                           CasoHerramienta{Herramienta::Borrador, 26, 1},
-                                           CasoHerramienta{static_cast<Herramienta>(42), 15, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Todas, Herramientas,
+    ::testing::Values(CasoHerramienta{Herramienta::Plumon, 15, 1}, CasoHerramienta{Herramienta::Brillantina, 18, 1},
+                      CasoHerramienta{Herramienta::Rodillo, 34, 1}, CasoHerramienta{Herramienta::Pincel, 30, 0.16f},
+                      CasoHerramienta{Herramienta::Crayon, 16, 1}, CasoHerramienta{Herramienta::Borrador, 26, 1},
+                      CasoHerramienta{static_cast<Herramienta>(42), 15, 1}));
 
 // A press on a line pixel paints the zone that pixel was given, reaching under the line only up
 // to its middle: a three-wide line at columns 100-102 gives 100 and 101 to the left zone.
@@ -184,7 +185,8 @@ TEST(Pintura, GlitterSparklesStayPut) {
   for (int y = 25; y < 55; ++y)
     for (int x = 25; x < 55; ++x) {
       const Color32 c = p.pixeles[y * 768 + x];
-      if (c == Blanco) ++destellos;
+      if (c == Blanco)
+        ++destellos;
       else {
         ++sombreados;
         EXPECT_GE(c.r, static_cast<int>(200 * 0.78f));
@@ -197,9 +199,7 @@ TEST(Pintura, GlitterSparklesStayPut) {
   p.Presionar({40, 40}, 0);  // inside the rim the hard tip paints fully: the same pixels sparkle
   for (int y = 27; y < 53; ++y)
     for (int x = 27; x < 53; ++x)
-      if (std::hypot(x + 0.5f - 40, y + 0.5f - 40) < 16) {
-        ASSERT_EQ(p.pixeles[y * 768 + x], primera[y * 768 + x]);
-      }
+      if (std::hypot(x + 0.5f - 40, y + 0.5f - 40) < 16) { ASSERT_EQ(p.pixeles[y * 768 + x], primera[y * 768 + x]); }
 }
 
 TEST(Pintura, SecondFingerNeitherPaintsNorEnds) {
@@ -392,7 +392,7 @@ TEST(Pintura, UndoStepsGiveBackWholePages) {
   p.Deshacer();
   EXPECT_EQ(p.pixeles, lleno);
   p.zonaTrazo = p.mapa->ZonaEn(50, 250);
-  p.Estampar(50, 250);   // after an undo, the older step takes it
+  p.Estampar(50, 250);  // after an undo, the older step takes it
   EXPECT_NE(p.pixeles, lleno);
   p.Deshacer();
   EXPECT_EQ(p.pixeles, blanco);

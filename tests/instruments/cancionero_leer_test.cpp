@@ -29,22 +29,20 @@ TEST_P(LeerTest, GivesTheNotesOfTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Textos, LeerTest,
-    ::testing::Values(
-        Caso{"Vacio", "", {}},
-        Caso{"SoloBlancos", " \t\r\n\v\f ", {}},
-        Caso{"Ejemplo", "1 1 5 5 6 6 5- 0 4/ 4/",
-             {{0, 1}, {0, 1}, {4, 1}, {4, 1}, {5, 1}, {5, 1}, {4, 2}, {-1, 1}, {3, 0.5f}, {3, 0.5f}}},
-        Caso{"BlancosVarios", "  3-\t\t0 \n\r\n 3/  ", {{2, 2}, {-1, 1}, {2, 0.5f}}},
-        Caso{"CuatroMarcas", "2 2* 2- 2/", {{1, 1}, {1, 1.5f}, {1, 2}, {1, 0.5f}}},
-        Caso{"SilenciosBajoUno", "0* -3- -1/", {{-1, 1.5f}, {-4, 2}, {-2, 0.5f}}},
-        Caso{"DosMarcas", "5*- 5-* 6", {{5, 1}}},
-        Caso{"Letras", "do re 3 3a a3 3.0 1e2", {{2, 1}}},
-        Caso{"SoloMarca", "- * / 4", {{3, 1}}},
-        Caso{"Signos", "+4 ++4 +-4 -+4 +", {{3, 1}}},
-        Caso{"MasDe32Bits", "2147483647 2147483648 99999999999999999999 -2147483648 -2147483649 7",
-             {{2147483646, 1}, {-2147483647 - 1, 1}, {6, 1}}},
-        Caso{"MasAllaDeLasTeclas", "40-", {{39, 2}}},
-        Caso{"NoAscii", "\xC3\xA9 5 \xE2\x99\xAA", {{4, 1}}}),
+    ::testing::Values(Caso{"Vacio", "", {}}, Caso{"SoloBlancos", " \t\r\n\v\f ", {}},
+                      Caso{"Ejemplo",
+                           "1 1 5 5 6 6 5- 0 4/ 4/",
+                           {{0, 1}, {0, 1}, {4, 1}, {4, 1}, {5, 1}, {5, 1}, {4, 2}, {-1, 1}, {3, 0.5f}, {3, 0.5f}}},
+                      Caso{"BlancosVarios", "  3-\t\t0 \n\r\n 3/  ", {{2, 2}, {-1, 1}, {2, 0.5f}}},
+                      Caso{"CuatroMarcas", "2 2* 2- 2/", {{1, 1}, {1, 1.5f}, {1, 2}, {1, 0.5f}}},
+                      Caso{"SilenciosBajoUno", "0* -3- -1/", {{-1, 1.5f}, {-4, 2}, {-2, 0.5f}}},
+                      Caso{"DosMarcas", "5*- 5-* 6", {{5, 1}}}, Caso{"Letras", "do re 3 3a a3 3.0 1e2", {{2, 1}}},
+                      Caso{"SoloMarca", "- * / 4", {{3, 1}}}, Caso{"Signos", "+4 ++4 +-4 -+4 +", {{3, 1}}},
+                      Caso{"MasDe32Bits",
+                           "2147483647 2147483648 99999999999999999999 -2147483648 -2147483649 7",
+                           {{2147483646, 1}, {-2147483647 - 1, 1}, {6, 1}}},
+                      Caso{"MasAllaDeLasTeclas", "40-", {{39, 2}}},
+                      Caso{"NoAscii", "\xC3\xA9 5 \xE2\x99\xAA", {{4, 1}}}),
     [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
 TEST(LeerTest, AHugeTextNeverThrows) {

@@ -1,9 +1,10 @@
 // The staggered entrance: pops every separacionSonido, pitches from notes or steps by the button's
 // index, four pop voices in rotation, squash back after each pop, and once per run per screen.
+#include "instruments/entrada_de_botones.h"
+
 #include <cmath>
 
 #include "instruments/boton_squish.h"
-#include "instruments/entrada_de_botones.h"
 #include "instruments/registrar.h"
 #include "platform/core/scene.h"
 #include "tests/instruments/instrumentos_test_support.h"

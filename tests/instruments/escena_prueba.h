@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/boot.h"
 #include "instruments/escena_instrumentos.h"
 #include "instruments/guitarra_juguete.h"
 #include "instruments/menu_instrumentos.h"
 #include "instruments/registrar.h"
-#include "app/boot.h"
 #include "platform/ads/simulated_ads.h"
 #include "platform/audio/audio.h"
 #include "platform/core/device.h"

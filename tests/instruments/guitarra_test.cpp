@@ -181,8 +181,8 @@ TEST_F(GuitarraTest, TheMouseStrumsOnlyWithoutTouchesAndForgetsWhenReleased) {
 TEST_F(GuitarraTest, AChordButtonShowsItsPressedPictureUntilTheFingerLiftsOrLeaves) {
   arte.piezas.clear();
   GuitarraJuguete::Nota& n = g->notas[1];
-  n.normal = platform::Sprite::Create({.texture = platform::Texture::Create(4, 4, std::vector<platform::Color32>(16)),
-                                       .name = "normal"});
+  n.normal = platform::Sprite::Create(
+      {.texture = platform::Texture::Create(4, 4, std::vector<platform::Color32>(16)), .name = "normal"});
   n.presionado = platform::Sprite::Create(
       {.texture = platform::Texture::Create(4, 4, std::vector<platform::Color32>(16)), .name = "presionado"});
   const Vec2 c = ui::ScreenCenter(n.boton->object());
@@ -326,9 +326,7 @@ TEST_F(PistasTest, MinutesOfTheCapturedMixStayOnTheBeatWithoutDriftAndThePulsesW
     if (std::fabs(mix[i]) > 0.01f && std::fabs(mix[i - 2]) < 0.005f) {
       const std::int64_t s = desde + static_cast<std::int64_t>(i / 2);
       ASSERT_EQ((s - inicio) % prueba::Beat, 0) << "click " << clics << " at " << s;
-      if (ultimo >= 0) {
-        ASSERT_EQ(s - ultimo, prueba::Beat) << "click " << clics;
-      }
+      if (ultimo >= 0) { ASSERT_EQ(s - ultimo, prueba::Beat) << "click " << clics; }
       ultimo = s;
       ++clics;
     }
@@ -364,7 +362,7 @@ TEST_F(PistasTest, RepeatedSwitchingNeverStacksTheHalosTurnOrPulse) {
   h.Advance(1.5);
   EXPECT_NEAR(Halo(0)->transform().localEulerAngles().z - a0, -90, 2);  // one turn per 6 s, no faster
   EXPECT_LE(Halo(0)->transform().localScale().x, 1.12f + 1e-4f);
-  EXPECT_EQ(platform::Tweens::Kill(&Halo(0)->transform()), 2);  // the beat pulse and the turn
+  EXPECT_EQ(platform::Tweens::Kill(&Halo(0)->transform()), 2);   // the beat pulse and the turn
   EXPECT_EQ(platform::Tweens::Kill(&Boton(0)->transform()), 1);  // the beat pulse
 
   g->Percutir(1);

@@ -8,8 +8,8 @@
 namespace Fenlora::Instrumentos {
 namespace {
 
-using prueba::EscenaTest;
 using platform::Object;
+using prueba::EscenaTest;
 
 class MenuTest : public EscenaTest {
  protected:

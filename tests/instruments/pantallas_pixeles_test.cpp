@@ -7,8 +7,8 @@
 #include "instruments/guitarra_juguete.h"
 #include "instruments/piano_juguete.h"
 #include "platform/render/render.h"
-#include "tests/instruments/escena_prueba.h"
 #include "platform/testing/gl_fixture.h"
+#include "tests/instruments/escena_prueba.h"
 
 namespace Fenlora::Instrumentos {
 namespace {
@@ -47,8 +47,11 @@ TEST_F(PantallasPixeles, PickerPianoXylophoneAndGuitarShowTheirArtAndLooks) {
   Empezar();
   const platform::PixelBuffer picker = Dibujar("picker.png");
   // The cards' gradients: pink piano, orange xylophone, blue recorder, green guitar (at their tops).
-  auto tarjeta = [&](const char* n) { return En(picker, *Buscar(std::string("Canvas/ZonaSegura/Menu/Boton-") + n), {0, 60}); };
-  const Color32 piano = tarjeta("piano"), xilo = tarjeta("xilofono"), soplo = tarjeta("soplo"), guitarra = tarjeta("guitarra");
+  auto tarjeta = [&](const char* n) {
+    return En(picker, *Buscar(std::string("Canvas/ZonaSegura/Menu/Boton-") + n), {0, 60});
+  };
+  const Color32 piano = tarjeta("piano"), xilo = tarjeta("xilofono"), soplo = tarjeta("soplo"),
+                guitarra = tarjeta("guitarra");
   EXPECT_GT(piano.r, piano.g + 40);
   EXPECT_GT(xilo.r, xilo.b + 80);
   EXPECT_GT(soplo.b, soplo.r + 40);

@@ -35,10 +35,31 @@ TEST_F(PaqueteTest, EveryLoopIsAWholeNumberOfBeatsAfterLoading) {
 TEST_F(PaqueteTest, TheSceneFindsEveryPieceNoteAndSongBook) {
   ASSERT_TRUE(montado);
   const ArteInstrumentos arte = CargarArte();
-  for (const char* p : {"fondo", "boton-casa", "boton-regresar", "boton-piano", "boton-xilofono", "boton-soplo",
-                        "boton-guitarra", "estela", "piano", "tecla", "boton-grave", "xilofono", "soplo", "llave",
-                        "guitarra", "cuerda", "acorde", "acorde-presionado", "percusion-tambor", "percusion-maracas",
-                        "percusion-pandero", "cancion-1", "cancion-4", "barra-1", "barra-8"})
+  for (const char* p : {"fondo",
+                        "boton-casa",
+                        "boton-regresar",
+                        "boton-piano",
+                        "boton-xilofono",
+                        "boton-soplo",
+                        "boton-guitarra",
+                        "estela",
+                        "piano",
+                        "tecla",
+                        "boton-grave",
+                        "xilofono",
+                        "soplo",
+                        "llave",
+                        "guitarra",
+                        "cuerda",
+                        "acorde",
+                        "acorde-presionado",
+                        "percusion-tambor",
+                        "percusion-maracas",
+                        "percusion-pandero",
+                        "cancion-1",
+                        "cancion-4",
+                        "barra-1",
+                        "barra-8"})
     EXPECT_TRUE(arte.Pieza(p)) << p;
   EXPECT_EQ(arte.sonidos.size(), 3u * Teclas + Cuerdas + Acordes + 2u * Percusiones + 1u);
   for (const char* libro : {"piano", "xilofono", "soplo"}) {

@@ -99,7 +99,7 @@ TEST_F(TecladosTest, SlidingAlongThePianoPlaysEveryKeyOnceOnItsOwnVoices) {
   for (float x = 2; x < 412; x += 12) camino.push_back({x, a.y - 20});
   ui::DragAlong(camino);
   for (std::size_t k = 0; k < piano->voces.size(); ++k) {
-    EXPECT_EQ(piano->voces[k].turno, 1) << k;  // one note each
+    EXPECT_EQ(piano->voces[k].turno, 1) << k;                   // one note each
     EXPECT_TRUE(piano->voces[k].fuentes[0]->isPlaying()) << k;  // neighbours ring together
   }
 }

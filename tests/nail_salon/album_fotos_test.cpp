@@ -70,7 +70,8 @@ TEST(AlbumFotosNombres, NameAndThumbnailFollowTheClock) {
   };
   for (const Caso& c : casos) EXPECT_EQ(AlbumFotos::NombreDe(c.hora), c.nombre);
   EXPECT_EQ(AlbumFotos::Carpeta(), "album-unas");
-  EXPECT_EQ(AlbumFotos::MiniDe("album-unas/foto-20261227-231507042.png"), "album-unas/foto-20261227-231507042-mini.png");
+  EXPECT_EQ(AlbumFotos::MiniDe("album-unas/foto-20261227-231507042.png"),
+            "album-unas/foto-20261227-231507042-mini.png");
 }
 
 TEST_F(AlbumFotosTest, AMissingFolderListsEmptyWithoutAWarning) {

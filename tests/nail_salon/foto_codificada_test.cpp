@@ -52,7 +52,7 @@ TEST_F(FotoCodificadaTest, PhotoAndThumbnailAreUpright) {
   const platform::PngImage grande = Decodificar(foto->grande);
   ASSERT_EQ(grande.width, 1080);
   ASSERT_EQ(grande.height, 1540);
-  EXPECT_TRUE(platform::testing::Near(En(grande, 800, 10), Rojo));     // the top on top
+  EXPECT_TRUE(platform::testing::Near(En(grande, 800, 10), Rojo));  // the top on top
   EXPECT_TRUE(platform::testing::Near(En(grande, 800, 1530), Azul));
   EXPECT_TRUE(platform::testing::Near(En(grande, 20, 700), Verde));
 

@@ -31,7 +31,8 @@ class FotoUnasTest : public platform::testing::GlTest {
     // The app's boot opens and closes the screen's frame around the render step; so do we.
     hooks[0] = platform::Engine::AddPhaseHook(
         platform::FramePhase::Render, [] { platform::Renderer::BeginFrame(platform::Color::Black()); }, -1000);
-    hooks[1] = platform::Engine::AddPhaseHook(platform::FramePhase::Render, [] { platform::Renderer::EndFrame(); }, 900);
+    hooks[1] = platform::Engine::AddPhaseHook(
+        platform::FramePhase::Render, [] { platform::Renderer::EndFrame(); }, 900);
     platform::Device::SetClock({2026, 12, 27, 23, 40, 5, 100});
     pantalla = platform::Canvas::Create({.name = "UI", .referenceResolution = {1242, 2688}});
     ArteFoto arte;
@@ -93,7 +94,8 @@ TEST_F(FotoUnasTest, TheCaptureSavesUprightFilesNamedByTheClockWithoutSparkles) 
   h.Advance(0.3);
   // Twinkling: the camera shows the sparkles before the capture hides them.
   const platform::Vec2 b = PixelDeBrillito(0);
-  EXPECT_TRUE(platform::testing::Near(foto->textura.ReadPixels().At(static_cast<int>(b.x), static_cast<int>(b.y)), Blanco, 8));
+  EXPECT_TRUE(
+      platform::testing::Near(foto->textura.ReadPixels().At(static_cast<int>(b.x), static_cast<int>(b.y)), Blanco, 8));
   EXPECT_TRUE(AlbumFotos::Lista().empty());
   EXPECT_EQ(guardadas, 0);  // Next stays hidden until the photo is saved
   HastaTomada();
@@ -114,7 +116,7 @@ TEST_F(FotoUnasTest, TheCaptureSavesUprightFilesNamedByTheClockWithoutSparkles) 
     const std::uint8_t* p = img.rgba.data() + (static_cast<std::size_t>(fila) * img.width + x) * 4;
     return Color32{p[0], p[1], p[2], p[3]};
   };
-  EXPECT_TRUE(platform::testing::Near(en(*grande, 540, 20), Rojo));   // top row on top
+  EXPECT_TRUE(platform::testing::Near(en(*grande, 540, 20), Rojo));  // top row on top
   EXPECT_TRUE(platform::testing::Near(en(*grande, 540, 1520), Azul));
   EXPECT_TRUE(platform::testing::Near(en(*mini, 120, 10), Rojo));
   EXPECT_TRUE(platform::testing::Near(en(*mini, 120, 210), Azul));

@@ -38,7 +38,8 @@ class CuidadoTest : public prueba::EscenaTest {
   void Frotar(int k, Vec2 p, float distancia, float paso = 10) {
     std::vector<Vec2> puntos{p};
     float hecho = 0;
-    for (int i = 0; hecho < distancia; ++i, hecho += paso) puntos.push_back(p + Vec2{i % 2 ? paso * 0.5f : -paso * 0.5f, 0});
+    for (int i = 0; hecho < distancia; ++i, hecho += paso)
+      puntos.push_back(p + Vec2{i % 2 ? paso * 0.5f : -paso * 0.5f, 0});
     Arrastrar(k, puntos);
   }
   static int Activas(const std::vector<ManoUnas::Sucio>& pool) {
@@ -210,7 +211,6 @@ TEST_F(CuidadoTest, ASecondFingerOnTheToolsIsIgnoredUntilTheFirstLifts) {
   h.Frames(1);
   EXPECT_FALSE(m->arrastrando);
 }
-
 
 TEST_F(CuidadoTest, NextFinishesAStepAdvancesLaterAndIgnoresASecondPress) {
   IrA(1);

@@ -74,7 +74,7 @@ class ShellTest : public platform::testing::EngineTest {
       "textures": {"banderas": {"file": "textures/banderas.png"}},
       "sprites": {"banderas/es": {"texture": "banderas", "rect": [0, 0, 4, 4]}},
       "data": {"ficha-de-la-app": {"file": "data/ficha.json"}})" +
-                                               (extra.empty() ? std::string() : ", " + extra) + "}");
+                                           (extra.empty() ? std::string() : ", " + extra) + "}");
     EXPECT_TRUE(platform::Resources::Mount(pack.string()));
   }
 

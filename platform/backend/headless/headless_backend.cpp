@@ -65,12 +65,15 @@ class HeadlessBackend final : public Backend {
     }
     const bool desktop = config.desktopGl;
     if (!eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API)) {
-      LogError(std::string("[Backend] EGL has no ") + (desktop ? "desktop OpenGL" : "OpenGL ES") + " API: " + EglErrorText());
+      LogError(std::string("[Backend] EGL has no ") + (desktop ? "desktop OpenGL" : "OpenGL ES") +
+               " API: " + EglErrorText());
       return false;
     }
     // No window surface: any surface type will do (the default asks for windows).
     const EGLint attribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, desktop ? EGL_OPENGL_BIT : EGL_OPENGL_ES3_BIT,
-                              EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+                              EGL_RED_SIZE,     8, EGL_GREEN_SIZE,      8,
+                              EGL_BLUE_SIZE,    8, EGL_ALPHA_SIZE,      8,
+                              EGL_NONE};
     EGLConfig cfg = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display_, attribs, &cfg, 1, &count) || count == 0) {
@@ -78,8 +81,9 @@ class HeadlessBackend final : public Backend {
       return false;
     }
     const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    const EGLint glAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint glAttribs[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     const EGLint* ctxAttribs = desktop ? glAttribs : esAttribs;
     context_ = eglCreateContext(display_, cfg, EGL_NO_CONTEXT, ctxAttribs);
     if (context_ == EGL_NO_CONTEXT) {
@@ -94,7 +98,8 @@ class HeadlessBackend final : public Backend {
     width_ = std::max(1, config.width);
     height_ = std::max(1, config.height);
     Device::SetDpi(config.dpi);
-    if (!Renderer::Attach({.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true, .desktopGl = desktop}))
+    if (!Renderer::Attach(
+            {.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true, .desktopGl = desktop}))
       return false;
     portraitScreen_ = config.portraitScreen;
     Renderer::ResizeWindow(width_, height_, portraitScreen_);

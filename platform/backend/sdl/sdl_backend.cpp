@@ -62,8 +62,11 @@ class SdlBackend final : public Backend {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Device::SetDpi(ddpi);
-    if (!Renderer::Attach({.screenWidth = width_, .screenHeight = height_, .offscreenScreen = false,
-                           .screenFramebuffer = 0, .desktopGl = desktop}))
+    if (!Renderer::Attach({.screenWidth = width_,
+                           .screenHeight = height_,
+                           .offscreenScreen = false,
+                           .screenFramebuffer = 0,
+                           .desktopGl = desktop}))
       return false;
     portraitScreen_ = config.portraitScreen;
     Renderer::ResizeWindow(width_, height_, portraitScreen_);
@@ -123,7 +126,8 @@ class SdlBackend final : public Backend {
  private:
   bool CreateWindowAndContext(const std::string& title, int w, int h, Uint32 flags, bool desktopGl) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, desktopGl ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        desktopGl ? SDL_GL_CONTEXT_PROFILE_CORE : SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desktopGl ? 3 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -197,7 +201,7 @@ class SdlBackend final : public Backend {
     if (it != fingers_.end()) return it->second;
     if (!create) return -2;
     int small = 0;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
       taken = false;
       for (const auto& [k, v] : fingers_)
         if (v == small) taken = true;
@@ -249,15 +253,16 @@ class SdlBackend final : public Backend {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? RawInputKind::PointerDown : RawInputKind::PointerUp, MousePointerId,
-                     FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+        Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? RawInputKind::PointerDown : RawInputKind::PointerUp,
+                     MousePointerId, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         break;
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        RawInput wheel{RawInputKind::Scroll, MousePointerId, FromWindow(static_cast<float>(mx), static_cast<float>(my))};
+        RawInput wheel{RawInputKind::Scroll, MousePointerId,
+                       FromWindow(static_cast<float>(mx), static_cast<float>(my))};
         wheel.scroll = {e.wheel.preciseX * dir, e.wheel.preciseY * dir};
         Input::Push(wheel);
         break;
@@ -268,7 +273,8 @@ class SdlBackend final : public Backend {
                      FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
         break;
       case SDL_FINGERDOWN:
-        Input::Push({RawInputKind::PointerDown, FingerId(e.tfinger.fingerId, true), FromTouch(e.tfinger.x, e.tfinger.y)});
+        Input::Push(
+            {RawInputKind::PointerDown, FingerId(e.tfinger.fingerId, true), FromTouch(e.tfinger.x, e.tfinger.y)});
         break;
       case SDL_FINGERMOTION: {
         const int id = FingerId(e.tfinger.fingerId, false);

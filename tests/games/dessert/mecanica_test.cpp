@@ -14,14 +14,14 @@ TEST(HeladoTablas, StepsFlavoursColoursAndToppingsInTheirOrder) {
   EXPECT_EQ(pasos, (std::vector<std::string_view>{"base", "fruta", "maquina", "molde", "congelador", "servir", "cono",
                                                   "toppings"}));
   const std::vector<std::string_view> sabores(JuegoHelado::Sabores.begin(), JuegoHelado::Sabores.end());
-  EXPECT_EQ(sabores, (std::vector<std::string_view>{"vainilla", "fresa", "chocolate", "platano", "menta", "chicle",
-                                                    "uva"}));
+  EXPECT_EQ(sabores,
+            (std::vector<std::string_view>{"vainilla", "fresa", "chocolate", "platano", "menta", "chicle", "uva"}));
   struct Caso {
     std::string_view sabor, hex;
   };
-  for (const Caso& c : {Caso{"vainilla", "#F6E7B8"}, Caso{"fresa", "#F25C78"}, Caso{"chocolate", "#6B3F26"},
-                        Caso{"platano", "#F6DD7A"}, Caso{"menta", "#B9EBC4"}, Caso{"chicle", "#9FD8F5"},
-                        Caso{"uva", "#A65BD6"}}) {
+  for (const Caso& c :
+       {Caso{"vainilla", "#F6E7B8"}, Caso{"fresa", "#F25C78"}, Caso{"chocolate", "#6B3F26"}, Caso{"platano", "#F6DD7A"},
+        Caso{"menta", "#B9EBC4"}, Caso{"chicle", "#9FD8F5"}, Caso{"uva", "#A65BD6"}}) {
     const platform::Color a = JuegoHelado::ColorDe(c.sabor);
     const platform::Color b = *platform::ParseHtmlColor(c.hex);
     EXPECT_NEAR(a.r, b.r, 1e-4) << c.sabor;
@@ -40,12 +40,10 @@ TEST(HeladoTablas, ColumnCountsCoverTheirHeightAndTwoMore) {
     float separa;
     int cuenta;
   };
-  for (const Caso& c : {Caso{7, 300, 14}, Caso{7, 230, 14}, Caso{7, 600, 7}, Caso{3, 300, 9}, Caso{1, 2000, 3},
-                        Caso{0, 300, 0}}) {
+  for (const Caso& c :
+       {Caso{7, 300, 14}, Caso{7, 230, 14}, Caso{7, 600, 7}, Caso{3, 300, 9}, Caso{1, 2000, 3}, Caso{0, 300, 0}}) {
     EXPECT_EQ(JuegoHelado::CuentaColumna(c.n, c.separa), c.cuenta) << c.n << " x " << c.separa;
-    if (c.n > 0) {
-      EXPECT_GE(static_cast<float>(c.cuenta) * c.separa, 1998 + 2 * c.separa);
-    }
+    if (c.n > 0) { EXPECT_GE(static_cast<float>(c.cuenta) * c.separa, 1998 + 2 * c.separa); }
   }
 }
 

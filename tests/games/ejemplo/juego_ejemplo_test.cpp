@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/button.h"
-
 #include "platform/core/scene.h"
 #include "platform/resources/resources.h"
 #include "platform/testing/gl_fixture.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_testing.h"
 #include "shell/core/escenas.h"
 #include "shell/core/pantalla_carga.h"

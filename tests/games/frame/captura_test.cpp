@@ -17,9 +17,7 @@ class CapturaTest : public MaquetaPixelesTest {
   CapturaTest() {
     definir = [this](JuegoDePrueba& g) { g.Vistas["inicio"] = [this, &g](const Datos&) { Muestra(g); }; };
   }
-  static platform::PixelBuffer Dibujar() {
-    return platform::testing::DrawCanvases();
-  }
+  static platform::PixelBuffer Dibujar() { return platform::testing::DrawCanvases(); }
 
   // Every builder of the frame on one view.
   void Muestra(JuegoDePrueba& g) {
@@ -42,7 +40,9 @@ class CapturaTest : public MaquetaPixelesTest {
     g.Palomita(j, 900, 870, 200, [] {});
     g.Progreso(j, 591, 1080, 1000)(0.6f);
     g.Bandeja(j,
-              {{"Sol", 300, 150, nullptr}, {"Estrella", 300, 300, nullptr}, {"", 300, 300, nullptr},
+              {{"Sol", 300, 150, nullptr},
+               {"Estrella", 300, 300, nullptr},
+               {"", 300, 300, nullptr},
                {"Tarjeta", 300, 300, nullptr}},
               {.tarjetas = true, .marcado = [](int i) { return i == 1; }});
     g.Toast(g.T("¡Muy bien!", "Well done!", "Muito bem!"), 5);

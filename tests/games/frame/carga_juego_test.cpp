@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "shell/minijuego/escena_minijuego.h"
 #include "shell/core/musica_del_menu.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "tests/games/frame/maqueta_test_support.h"
 #include "tests/games/frame/paquete_test_support.h"
 
@@ -150,11 +150,10 @@ TEST_F(CargaJuegoTest, WithoutTheSharedSetEachMissingPieceIsNamedOnceAndTheButto
   ArteDelJuego();
   paquete.Montar();
   JuegoDePrueba& j = Empezar();
-  EXPECT_EQ(DelJuego(h), (std::vector<std::string>{"[JuegoDePrueba] Falta el atlas juegos/comun.",
-                                                    "[JuegoDePrueba] Falta el arte casita.",
-                                                    "[JuegoDePrueba] Falta el arte regresar.",
-                                                    "[JuegoDePrueba] Falta el arte siguiente.",
-                                                    "[JuegoDePrueba] Falta el arte palomita."}));
+  EXPECT_EQ(DelJuego(h), (std::vector<std::string>{
+                             "[JuegoDePrueba] Falta el atlas juegos/comun.", "[JuegoDePrueba] Falta el arte casita.",
+                             "[JuegoDePrueba] Falta el arte regresar.", "[JuegoDePrueba] Falta el arte siguiente.",
+                             "[JuegoDePrueba] Falta el arte palomita."}));
   EXPECT_EQ(j.sonidoPaso, nullptr);
   h.ClearLog();
   // Plain square navigation buttons that still click; silent steps and celebrations.
@@ -178,8 +177,10 @@ TEST_F(CargaJuegoTest, WithoutTheSharedSetEachMissingPieceIsNamedOnceAndTheButto
 
 TEST_F(CargaJuegoTest, AnAtlasWhoseTextureIsMissingLeavesItsSpritesOutAndTheRestLoads) {
   paquete.Comun();
-  paquete.AtlasSinArchivo("juegos/prueba/perdido", "textures/perdido.png", {{"juegos/prueba/perdido/Luna", 0, 0, 4, 4}});
-  paquete.Atlas("juegos/prueba/piezas", Pixeles(20, 10, {255, 200, 0, 255}), {{"juegos/prueba/piezas/Sol", 0, 0, 20, 10}});
+  paquete.AtlasSinArchivo("juegos/prueba/perdido", "textures/perdido.png",
+                          {{"juegos/prueba/perdido/Luna", 0, 0, 4, 4}});
+  paquete.Atlas("juegos/prueba/piezas", Pixeles(20, 10, {255, 200, 0, 255}),
+                {{"juegos/prueba/piezas/Sol", 0, 0, 20, 10}});
   paquete.Montar();
   JuegoDePrueba& j = Empezar();
   // The texture loader names the file; the frame names the art when a view asks for it.

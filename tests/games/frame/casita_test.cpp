@@ -1,7 +1,7 @@
 // The home button leaves the game through the mini-game scene controller and the covered change.
 #include "platform/core/scene.h"
-#include "shell/minijuego/escena_minijuego.h"
 #include "shell/core/pantalla_carga.h"
+#include "shell/minijuego/escena_minijuego.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
 namespace Fenlora::Juegos::testing {

@@ -63,11 +63,12 @@ TEST_F(ComunTest, TheShippedSharedSetDrawsEveryFramePiece) {
       .Montar();
   JuegoDePrueba& g = Empezar();
   h.Advance(0.5);
-  for (const auto& l : h.Log()) EXPECT_FALSE(l.text.starts_with("[JuegoDePrueba]") || l.text.starts_with("[Recursos]")) << l.text;
+  for (const auto& l : h.Log())
+    EXPECT_FALSE(l.text.starts_with("[JuegoDePrueba]") || l.text.starts_with("[Recursos]")) << l.text;
   EXPECT_TRUE(g.Arte("JUEGOS-bandeja"));
   EXPECT_TRUE(g.Arte("MAINSCENE-copo"));
-  for (const platform::SharedClip& c : {g.sonidoCasita, g.sonidoRegresar, g.sonidoSiguiente, g.sonidoPaso,
-                                        g.sonidoFestejo, g.sonidoAparece})
+  for (const platform::SharedClip& c :
+       {g.sonidoCasita, g.sonidoRegresar, g.sonidoSiguiente, g.sonidoPaso, g.sonidoFestejo, g.sonidoAparece})
     EXPECT_NE(c, nullptr);
 
   PixelBuffer inicio = platform::testing::DrawCanvases();

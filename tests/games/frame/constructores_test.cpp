@@ -111,14 +111,15 @@ TEST_F(ConstructoresTest, ButtonsSoundTheTapTheirOwnSoundOrNothing) {
     std::optional<std::string> sonido;
     bool toque, propio;
   };
-  for (const Caso& c : {Caso{"none", std::nullopt, true, false}, Caso{"empty", std::string(), false, false},
-                        Caso{"named", std::string("POP"), false, true},
-                        Caso{"no clip", std::string("sin-clip"), false, false}}) {
+  for (const Caso& c :
+       {Caso{"none", std::nullopt, true, false}, Caso{"empty", std::string(), false, false},
+        Caso{"named", std::string("POP"), false, true}, Caso{"no clip", std::string("sin-clip"), false, false}}) {
     SCOPED_TRACE(c.nombre);
     UI::SonidoBoton::Bocina().Stop();
     propia->Stop();
     int clics = 0;
-    platform::Button* b = g.Boton(j, "Sol", 591, 1000, 400, 400, [&] { ++clics; }, c.sonido);
+    platform::Button* b = g.Boton(
+        j, "Sol", 591, 1000, 400, 400, [&] { ++clics; }, c.sonido);
     h.Frames(1);
     ASSERT_TRUE(platform::UiTesting::TapObject(b->object()));
     EXPECT_EQ(clics, 1);
@@ -132,7 +133,8 @@ TEST_F(ConstructoresTest, ButtonsSoundTheTapTheirOwnSoundOrNothing) {
 TEST_F(ConstructoresTest, ButtonWithoutArtIsAWhiteRoundedRectangleThatStillClicks) {
   JuegoDePrueba& g = Juego();
   int clics = 0;
-  platform::Button* b = g.Boton(j, "Luna", 591, 1000, 500, 200, [&] { ++clics; }, std::string());
+  platform::Button* b = g.Boton(
+      j, "Luna", 591, 1000, 500, 200, [&] { ++clics; }, std::string());
   auto* img = b->GetComponent<Image>();
   EXPECT_EQ(img->sprite(), Unas::FormasUna::Redondo());
   EXPECT_EQ(img->type(), Image::Type::Sliced);
@@ -245,9 +247,9 @@ TEST_F(ConstructoresTest, TrayPositionsAndSizesWithAndWithoutCards) {
   {
     SCOPED_TRACE("cards with the second one marked, on a background of art");
     int antes = j->object().childCount();
-    auto botones = g.Bandeja(j, {{"Sol", 300, 300, nullptr}, {"Sol", 300, 300, nullptr}},
-                             {.fondoArte = "Tarjeta", .tarjetas = true, .marcado = [](int i) { return i == 1; },
-                              .y = 1000, .hueco = 100});
+    auto botones = g.Bandeja(
+        j, {{"Sol", 300, 300, nullptr}, {"Sol", 300, 300, nullptr}},
+        {.fondoArte = "Tarjeta", .tarjetas = true, .marcado = [](int i) { return i == 1; }, .y = 1000, .hueco = 100});
     // Background, then card and button for each entry.
     ASSERT_EQ(j->object().childCount(), antes + 5);
     Object* fondo = j->object().child(antes);
@@ -283,8 +285,8 @@ TEST_F(ConstructoresTest, ProgressBarWidthsAreClamped) {
   struct Caso {
     float v, ancho;
   };
-  for (const Caso& c : {Caso{-0.2f, 0}, Caso{0, 0}, Caso{0.01f, 55.5f}, Caso{0.5f, 325}, Caso{1, 600},
-                        Caso{1.5f, 600}}) {
+  for (const Caso& c :
+       {Caso{-0.2f, 0}, Caso{0, 0}, Caso{0.01f, 55.5f}, Caso{0.5f, 325}, Caso{1, 600}, Caso{1.5f, 600}}) {
     poner(c.v);
     EXPECT_NEAR(relleno->sizeDelta().x, c.ancho, 1e-3) << c.v;
     EXPECT_FLOAT_EQ(relleno->sizeDelta().y, 50);
@@ -341,7 +343,7 @@ TEST_F(ConstructoresTest, BackgroundsReplaceEachOtherAndTheGradientHasItsRows) {
 
   g.FondoDegradado({});  // the plain background, not a crash
   EXPECT_EQ(capa->childCount() - static_cast<int>(std::count_if(capa->children().begin(), capa->children().end(),
-                                                                 [](Object* o) { return !o->isAlive(); })),
+                                                                [](Object* o) { return !o->isAlive(); })),
             0);
   EXPECT_EQ(base->color(), JuegoMaqueta::ColorFondo);
 
@@ -404,8 +406,7 @@ TEST_F(ConstructoresTest, SnowflakesBurstFromThePieceAndRemoveThemselves) {
   h.Advance(0.55);
   ASSERT_EQ(efectos->childCount(), 6);
   // A 100-wide piece reaches the minimum of 160 units.
-  for (Object* f : efectos->children())
-    EXPECT_NEAR((platform::RectOf(f)->anchoredPosition() - c).Length(), 160, 4);
+  for (Object* f : efectos->children()) EXPECT_NEAR((platform::RectOf(f)->anchoredPosition() - c).Length(), 160, 4);
   h.Advance(0.2);
   EXPECT_EQ(efectos->childCount(), 0);
 }

@@ -117,10 +117,11 @@ class MaquetaTest : public Fenlora::testing::ShellTest {
   virtual void ArmarEscena() {
     platform::Object* o = platform::Object::Create("Juego");
     auto* j = o->AddComponent<JuegoDePrueba>();
-    j->arte = {SpriteDe("Sol", 200, 100, {255, 200, 0, 255}), SpriteDe("MAINSCENE-copo", 40, 44, {255, 255, 255, 255}),
-               SpriteDe("Tarjeta", 100, 100, {80, 160, 255, 255}), SpriteDe("Ladrillo", 20, 20, {200, 90, 60, 255}),
-               SpriteDe("Estrella", 60, 60, {255, 120, 200, 255}), platform::Sprite{},
-               SpriteDe("Doble", 10, 10, {0, 0, 0, 255}), SpriteDe("DOBLE", 20, 30, {0, 0, 0, 255})};
+    j->arte = {
+        SpriteDe("Sol", 200, 100, {255, 200, 0, 255}),      SpriteDe("MAINSCENE-copo", 40, 44, {255, 255, 255, 255}),
+        SpriteDe("Tarjeta", 100, 100, {80, 160, 255, 255}), SpriteDe("Ladrillo", 20, 20, {200, 90, 60, 255}),
+        SpriteDe("Estrella", 60, 60, {255, 120, 200, 255}), platform::Sprite{},
+        SpriteDe("Doble", 10, 10, {0, 0, 0, 255}),          SpriteDe("DOBLE", 20, 30, {0, 0, 0, 255})};
     j->nombresSonidos = {"Pop", "Agua", "sin-clip", "Eco", "ECO", "Sobra"};
     j->sonidos = {ClipDe("pop"), ClipDe("agua"), nullptr, ClipDe("eco-1"), ClipDe("eco-2")};
     j->casita = SpriteDe("casita", 100, 100, {255, 255, 255, 255});

@@ -18,8 +18,8 @@ class Paquete {
  public:
   struct Sprite {
     std::string ruta;
-    int x, y, w, h;           // rect, y from the top of the texture
-    std::string extra = {};   // more members, e.g. R"("trim": [1, 2, 3, 4])"
+    int x, y, w, h;          // rect, y from the top of the texture
+    std::string extra = {};  // more members, e.g. R"("trim": [1, 2, 3, 4])"
   };
 
   explicit Paquete(fs::path carpeta) : dir(std::move(carpeta)) {}

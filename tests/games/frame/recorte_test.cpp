@@ -28,8 +28,9 @@ PixelBuffer Dibujo() {
   for (int y = B; y < H - T; ++y)
     for (int x = L; x < W - R; ++x) {
       const bool borde = x == L || y == B || x == W - R - 1 || y == H - T - 1;
-      px.Set(x, y, {static_cast<std::uint8_t>(40 + x * 6), static_cast<std::uint8_t>(250 - y * 7),
-                    static_cast<std::uint8_t>((x * y * 13) % 256), static_cast<std::uint8_t>(borde ? 90 : 255)});
+      px.Set(x, y,
+             {static_cast<std::uint8_t>(40 + x * 6), static_cast<std::uint8_t>(250 - y * 7),
+              static_cast<std::uint8_t>((x * y * 13) % 256), static_cast<std::uint8_t>(borde ? 90 : 255)});
     }
   return px;
 }
@@ -57,8 +58,8 @@ class RecorteTest : public MaquetaPixelesTest {
     paquete.Atlas("juegos/recorte/entero", Dibujo(), {{"juegos/recorte/entero/Entero", 0, 0, W, H}}, "bilinear");
     paquete.Atlas("juegos/recorte/piezas", AtlasRecortado(),
                   {{"juegos/recorte/piezas/Recortado", 3, 2, W - TL - TR, H - TB - TT,
-                    "\"trim\": [" + std::to_string(TL) + ", " + std::to_string(TB) + ", " + std::to_string(TR) +
-                        ", " + std::to_string(TT) + "]"}},
+                    "\"trim\": [" + std::to_string(TL) + ", " + std::to_string(TB) + ", " + std::to_string(TR) + ", " +
+                        std::to_string(TT) + "]"}},
                   "bilinear");
     paquete.Montar();
     definir = [this](JuegoDePrueba& g) {

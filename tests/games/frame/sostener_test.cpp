@@ -11,11 +11,11 @@ namespace Fenlora::Juegos::testing {
 namespace {
 
 using platform::RectTransform;
+using platform::Vec2;
 using platform::UiTesting::Cancel;
 using platform::UiTesting::Move;
 using platform::UiTesting::Press;
 using platform::UiTesting::Release;
-using platform::Vec2;
 
 constexpr float AltoPieza = 220, AnchoPieza = 200, Alzado = 110;
 

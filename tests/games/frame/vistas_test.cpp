@@ -194,7 +194,9 @@ TEST_F(MaquetaTest, MissingArtWarnsOncePerName) {
 
 // D and Dato through the test game, whose static helpers are open.
 template <typename... A>
-concept SeArma = requires(A&&... a) { JuegoDePrueba::D(std::forward<A>(a)...); };
+concept SeArma = requires(A&&... a) {
+  JuegoDePrueba::D(std::forward<A>(a)...);
+};
 static_assert(SeArma<const char*, int, std::string, bool>);
 static_assert(SeArma<const char*, int, const char*>);  // a trailing key is fine
 static_assert(!SeArma<int, int>);                      // keys must be texts
@@ -210,7 +212,7 @@ TEST(DatosDeVista, DBuildsAndDatoReadsWhatWasStored) {
   EXPECT_FALSE(d.Tiene("colgada"));
   EXPECT_TRUE(d.EsNada("nada"));
   EXPECT_EQ(JuegoDePrueba::Dato(d, "a", 0), 2);
-  EXPECT_EQ(JuegoDePrueba::Dato(d, "a", 0L), 2L);         // any whole number type finds an integer
+  EXPECT_EQ(JuegoDePrueba::Dato(d, "a", 0L), 2L);  // any whole number type finds an integer
   EXPECT_EQ(JuegoDePrueba::Dato(d, "largo", 0), 7);
   EXPECT_EQ(JuegoDePrueba::Dato(d, "texto", "x"), "hola");  // a text stored as a literal
   EXPECT_EQ(JuegoDePrueba::Dato(d, "vista", std::string("x")), "b");
@@ -223,14 +225,14 @@ TEST(DatosDeVista, DBuildsAndDatoReadsWhatWasStored) {
     bool esperado;
   };
   // Booleans asked of other types, missing keys and a stored none give the default.
-  for (const Caso& c : {Caso{"a", false}, Caso{"texto", false}, Caso{"nada", false}, Caso{"falta", false},
-                        Caso{"si", true}}) {
+  for (const Caso& c :
+       {Caso{"a", false}, Caso{"texto", false}, Caso{"nada", false}, Caso{"falta", false}, Caso{"si", true}}) {
     SCOPED_TRACE(c.clave);
     EXPECT_EQ(JuegoDePrueba::Dato(d, c.clave, false), c.esperado);
   }
-  EXPECT_EQ(JuegoDePrueba::Dato(d, "si", 5), 5);        // a boolean is not an integer
-  EXPECT_EQ(JuegoDePrueba::Dato(d, "a", "x"), "x");     // nor an integer a text
-  EXPECT_EQ(JuegoDePrueba::Dato(nullptr, "a", 9), 9);   // no dictionary at all
+  EXPECT_EQ(JuegoDePrueba::Dato(d, "si", 5), 5);       // a boolean is not an integer
+  EXPECT_EQ(JuegoDePrueba::Dato(d, "a", "x"), "x");    // nor an integer a text
+  EXPECT_EQ(JuegoDePrueba::Dato(nullptr, "a", 9), 9);  // no dictionary at all
   EXPECT_EQ(JuegoDePrueba::Dato(nullptr, "a", "y"), "y");
   EXPECT_EQ(JuegoDePrueba::D().Cantidad(), 0u);
 }
@@ -306,9 +308,7 @@ TEST_F(MaquetaTest, IrFromABuilderOrAnEndCallbackRunsAfterTheCurrentChange) {
   definir = [&](JuegoDePrueba& j) {
     j.Vistas["inicio"] = [&](const Datos&) {
       construidas.push_back("inicio");
-      platform::Tweens::Scale(j.Escena()->object().transform(), 1.f, 5.f).SetRealTime().OnComplete([&] {
-        j.Ir("c");
-      });
+      platform::Tweens::Scale(j.Escena()->object().transform(), 1.f, 5.f).SetRealTime().OnComplete([&] { j.Ir("c"); });
     };
     j.Vistas["a"] = [&](const Datos&) {
       construidas.push_back("a");

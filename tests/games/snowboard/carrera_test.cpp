@@ -24,9 +24,9 @@ TEST_F(SnowboardTest, TheRunBuildsOnItsSecondResumeInItsDrawingOrder) {
   std::vector<std::string> nombres;
   for (const Object* c : mundo->children())
     if (nombres.empty() || nombres.back() != c->name()) nombres.push_back(c->name());
-  EXPECT_EQ(nombres, (std::vector<std::string>{"PATINGAME-banda-montanas", "PATINGAME-banda-pinos",
-                                               "PATINGAME-banda-suelo", "Plataformas", "Cosas", "Avalancha",
-                                               "Paraguas", "Princesa"}));
+  EXPECT_EQ(nombres,
+            (std::vector<std::string>{"PATINGAME-banda-montanas", "PATINGAME-banda-pinos", "PATINGAME-banda-suelo",
+                                      "Plataformas", "Cosas", "Avalancha", "Paraguas", "Princesa"}));
   std::vector<std::string> enVista;
   for (const Object* c : vista->children()) enVista.push_back(c->name());
   EXPECT_EQ(enVista, (std::vector<std::string>{"Mundo", "MonedaHud", "Texto", "Texto", "Texto", "Toque", "Casita"}));
@@ -169,8 +169,10 @@ TEST_F(SnowboardTest, ASwipeDownNeedsMoreThan110UnitsWithinFourTenthsOfASecond) 
     h.Frames(1);
     EXPECT_EQ(Veces("bajar"), c.baja ? 1 : 0);
     EXPECT_EQ(E().apretado, !c.baja);
-    if (c.baja) EXPECT_GE(E().vy, 1500 - 1);
-    else EXPECT_NEAR(E().vy, vyAntes + 4200.f / 60, 1);
+    if (c.baja)
+      EXPECT_GE(E().vy, 1500 - 1);
+    else
+      EXPECT_NEAR(E().vy, vyAntes + 4200.f / 60, 1);
     platform::UiTesting::Release({p.x, p.y - c.abajo});
     h.Frames(1);
   }
@@ -588,7 +590,7 @@ TEST_F(SnowboardTest, PlatformGroupsCarryCoinsAndSometimesAnUpperLevel) {
 TEST_F(SnowboardTest, OffScreenItemsLeaveOnlyFromTheFront) {
   Correr();
   Quieto();
-  E().cosas.push_back(Obstaculo(100));  // reached later
+  E().cosas.push_back(Obstaculo(100));   // reached later
   E().cosas.push_back(Obstaculo(-310));  // behind the first: stays until the first leaves
   E().cosas.front().hecho = true;
   h.Frames(1);

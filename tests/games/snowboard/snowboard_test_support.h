@@ -92,9 +92,7 @@ class SnowboardTest : public Juegos::testing::MaquetaTest {
   EstadoCarrera& E() { return *juego->Estado(); }
   LocalesCarrera& L() { return *juego->Locales(); }
   // No more spawning: obstacles, platforms, coins and the star wait for ever.
-  void Quieto() {
-    E().sigObs = E().sigPlat = E().sigCopo = E().sigEstrella = JuegoSnowboard::Infinito;
-  }
+  void Quieto() { E().sigObs = E().sigPlat = E().sigCopo = E().sigEstrella = JuegoSnowboard::Infinito; }
   int Veces(std::string_view nombre) const {
     int n = 0;
     for (const Sonido& s : sonidos)

@@ -153,15 +153,12 @@ TEST_F(SnowboardTest, TheShippedPackGivesTheGameEveryPictureSoundAndItsMusic) {
   EXPECT_NE(j->casita, platform::Sprite{});
   std::vector<std::string> nombres;
   for (const platform::Sprite& s : j->arte) nombres.push_back(s.name());
-  for (std::string_view n : NombresArte)
-    EXPECT_NE(std::find(nombres.begin(), nombres.end(), n), nombres.end()) << n;
+  for (std::string_view n : NombresArte) EXPECT_NE(std::find(nombres.begin(), nombres.end(), n), nombres.end()) << n;
   for (std::string_view n : NombresSonidos)
     EXPECT_NE(std::find(j->nombresSonidos.begin(), j->nombresSonidos.end(), n), j->nombresSonidos.end()) << n;
   // The rider's art keeps the umbrella's grip: both rider pictures are 330 wide.
   for (const platform::Sprite& s : j->arte)
-    if (s.name().starts_with("SNOWGAME-princesa")) {
-      EXPECT_FLOAT_EQ(s.originalSize().x, 330) << s.name();
-    }
+    if (s.name().starts_with("SNOWGAME-princesa")) { EXPECT_FLOAT_EQ(s.originalSize().x, 330) << s.name(); }
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "app/boot.h"
 #include "games/squishies/deformar_squishy.h"
 #include "games/squishies/malla_squishy.h"
 #include "games/squishies/pintura_squishy.h"
 #include "platform/core/device.h"
 #include "platform/render/texture.h"
-#include "app/boot.h"
 #include "platform/testing/harness.h"
 #include "platform/ui/ui.h"
 
@@ -78,10 +78,9 @@ TEST_F(MallaTest, DibujoKeepsTheArtsAspectCentred) {
     Vec2 rect;
     Rect esperado;
   };
-  for (const Caso& c : {Caso{200, 100, {900, 900}, {-450, -225, 900, 450}},
-                        Caso{100, 200, {900, 900}, {-225, -450, 450, 900}},
-                        Caso{100, 100, {900, 450}, {-225, -225, 450, 450}},
-                        Caso{100, 100, {900, 900}, {-450, -450, 900, 900}}}) {
+  for (const Caso& c :
+       {Caso{200, 100, {900, 900}, {-450, -225, 900, 450}}, Caso{100, 200, {900, 900}, {-225, -450, 450, 900}},
+        Caso{100, 100, {900, 450}, {-225, -225, 450, 450}}, Caso{100, 100, {900, 900}, {-450, -450, 900, 900}}}) {
     SCOPED_TRACE(c.w * 1000 + c.h);
     malla->sprite = Arte(c.w, c.h);
     malla->rectTransform().SetSizeDelta(c.rect);
@@ -108,7 +107,8 @@ TEST_F(MallaTest, TheGridCoversTheUntrimmedPictureInRowOrder) {
     float x, y, u, vv;
   };
   for (const Caso& c : {Caso{0, 0, -500, -250, 0, 0}, Caso{0, 18, 500, -250, 1, 0}, Caso{18, 0, -500, 150, 0, 1},
-                        Caso{18, 18, 500, 150, 1, 1}, Caso{9, 9, 0, -50, 0.5f, 0.5f}, Caso{3, 6, -500 + 1000.f / 3, -250 + 400.f / 6, 1.f / 3, 1.f / 6}}) {
+                        Caso{18, 18, 500, 150, 1, 1}, Caso{9, 9, 0, -50, 0.5f, 0.5f},
+                        Caso{3, 6, -500 + 1000.f / 3, -250 + 400.f / 6, 1.f / 3, 1.f / 6}}) {
     SCOPED_TRACE(c.i * 100 + c.j);
     const platform::Vertex& p = v[static_cast<std::size_t>(c.i * 19 + c.j)];
     EXPECT_NEAR(p.position.x, c.x, 1e-3f);
@@ -117,9 +117,11 @@ TEST_F(MallaTest, TheGridCoversTheUntrimmedPictureInRowOrder) {
     EXPECT_NEAR(p.uv.y, c.vv, 1e-5f);
     EXPECT_EQ(p.color, (platform::Color32{255, 0, 0, 255}));
   }
-  EXPECT_EQ((std::vector<std::uint32_t>(idx.begin(), idx.begin() + 6)), (std::vector<std::uint32_t>{0, 19, 20, 0, 20, 1}));
-  EXPECT_EQ((std::vector<std::uint32_t>(idx.end() - 6, idx.end())),
-            (std::vector<std::uint32_t>{17 * 19 + 17, 18 * 19 + 17, 18 * 19 + 18, 17 * 19 + 17, 18 * 19 + 18, 17 * 19 + 18}));
+  EXPECT_EQ((std::vector<std::uint32_t>(idx.begin(), idx.begin() + 6)),
+            (std::vector<std::uint32_t>{0, 19, 20, 0, 20, 1}));
+  EXPECT_EQ(
+      (std::vector<std::uint32_t>(idx.end() - 6, idx.end())),
+      (std::vector<std::uint32_t>{17 * 19 + 17, 18 * 19 + 17, 18 * 19 + 18, 17 * 19 + 17, 18 * 19 + 18, 17 * 19 + 18}));
 }
 
 TEST_F(MallaTest, UVCompletoAddsTheTrimmedBorders) {

@@ -52,9 +52,7 @@ TEST_F(PixelesTest, OneToThreeLayersPaintEqualBandsFromTheBottomUp) {
     EXPECT_TRUE(Near(px.At(32, 30), c.medio));
     EXPECT_TRUE(Near(px.At(10, 58), c.arriba));
     // the band's border runs across the whole width
-    if (std::string(c.texto).size() > 7) {
-      EXPECT_TRUE(Near(px.At(60, 30), c.medio));
-    }
+    if (std::string(c.texto).size() > 7) { EXPECT_TRUE(Near(px.At(60, 30), c.medio)); }
   }
 }
 

@@ -92,18 +92,18 @@ TEST_F(SquishiesTest, TheSnowmanWithOnlyTheScarfPaintedIsStoredInPartOrder) {
 TEST_F(SquishiesTest, FinishingAToyTwiceKeepsOneNewerRecordAtTheEnd) {
   platform::Preferences::DeleteAll();
   Abrir();
-  Terminar(0, {0}, 2);   // bola red on Aurora
-  Terminar(2, {2});      // copo blue
+  Terminar(0, {0}, 2);     // bola red on Aurora
+  Terminar(2, {2});        // copo blue
   Terminar(0, {1, 3}, 4);  // bola again: its red, then yellow and purple, on Night
-  EXPECT_EQ(Almacenado(),
-            R"({"hechos":[{"id":"copo","partes":["#38C6F4"],"fondo":0},)"
-            R"({"id":"bola","partes":["#FF4F4F,#FFC83D,#9B4DE0"],"fondo":4}]})");
+  EXPECT_EQ(Almacenado(), R"({"hechos":[{"id":"copo","partes":["#38C6F4"],"fondo":0},)"
+                          R"({"id":"bola","partes":["#FF4F4F,#FFC83D,#9B4DE0"],"fondo":4}]})");
 }
 
 TEST_F(SquishiesTest, UnknownRecordsAreWrittenBackAndAnOutOfRangeBackgroundIsClamped) {
   platform::Preferences::SetString(
-      Clave, R"({"hechos":[{"id":"dragon","partes":["#FF0000"],"fondo":2,"extra":1},)"
-             R"({"id":"bola","partes":["#00FF00"],"fondo":9},{"id":5},7,{"id":"osito","partes":["#FFFFFF"],"fondo":-3}]})");
+      Clave,
+      R"({"hechos":[{"id":"dragon","partes":["#FF0000"],"fondo":2,"extra":1},)"
+      R"({"id":"bola","partes":["#00FF00"],"fondo":9},{"id":5},7,{"id":"osito","partes":["#FFFFFF"],"fondo":-3}]})");
   Abrir();
   // bola's card shows its stored paint and a face
   const Armado& bola = juego->Tarjetas()[0];
@@ -153,7 +153,7 @@ TEST_F(SquishiesTest, TheNewCardPopsWithItsFacesConfettiAndTheAdPause) {
   h.Advance(0.4);  // 0.75 s: at the top of the pop
   EXPECT_NEAR(carta->transform().localScale().x, 1.35f, 0.02f);
   EXPECT_FALSE(foca.deformar->Quieto());  // kicked
-  h.Advance(0.33);  // 1.08 s
+  h.Advance(0.33);                        // 1.08 s
   EXPECT_EQ(foca.cara->sprite.name(), "SQUISHYGAME-cara-risa");
   h.Advance(0.17);  // 1.25 s
   EXPECT_NEAR(carta->transform().localScale().x, 1, 1e-3f);
@@ -250,7 +250,8 @@ TEST_F(SquishiesTest, SqueezingShowsTheSqueezedFaceThenOneOfTheFour) {
     EXPECT_FALSE(juego->Toy().deformar->Apretado());
     EXPECT_EQ(Sonados(), std::vector<std::string>{"soltar"});
     const std::string cara = juego->Toy().cara->sprite.name();
-    EXPECT_NE(std::find_if(Caras.begin(), Caras.end(), [&](std::string_view f) { return cara == "SQUISHYGAME-cara-" + std::string(f); }),
+    EXPECT_NE(std::find_if(Caras.begin(), Caras.end(),
+                           [&](std::string_view f) { return cara == "SQUISHYGAME-cara-" + std::string(f); }),
               Caras.end())
         << cara;
   }

@@ -1,6 +1,5 @@
 // The test banner strip and the interstitial card on real pixels through the headless GL backend.
 #include "platform/ads/simulated_ads.h"
-
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/testing/gl_fixture.h"
@@ -23,8 +22,10 @@ class AdsPixelsTest : public testing::GlTest {
     SimulatedAds::Configure(s);
     backend->SetScreenSize(360, 640);
     // The app's boot opens and closes the screen's frame around the render step; so do we.
-    hooks[0] = Engine::AddPhaseHook(FramePhase::Render, [] { Renderer::BeginFrame(Color::Black()); }, -1000);
-    hooks[1] = Engine::AddPhaseHook(FramePhase::Render, [] { Renderer::EndFrame(); }, 900);
+    hooks[0] = Engine::AddPhaseHook(
+        FramePhase::Render, [] { Renderer::BeginFrame(Color::Black()); }, -1000);
+    hooks[1] = Engine::AddPhaseHook(
+        FramePhase::Render, [] { Renderer::EndFrame(); }, 900);
   }
   void TearDown() override {
     for (int id : hooks) Engine::RemovePhaseHook(id);
@@ -42,8 +43,8 @@ TEST_F(AdsPixelsTest, BannerStripAtTheTopThenTheCardWithItsCloseButton) {
   EXPECT_EQ(strip, (Rect{20, 590, 320, 50}));
   PixelBuffer px = Renderer::ReadScreen();
   EXPECT_TRUE(Near(px.At(330, 600), {255, 204, 64, 255}, 4));  // the strip's fill
-  EXPECT_TRUE(Near(px.At(10, 615), {0, 0, 0, 255}, 4));       // beside it
-  EXPECT_TRUE(Near(px.At(180, 500), {0, 0, 0, 255}, 4));      // below it
+  EXPECT_TRUE(Near(px.At(10, 615), {0, 0, 0, 255}, 4));        // beside it
+  EXPECT_TRUE(Near(px.At(180, 500), {0, 0, 0, 255}, 4));       // below it
 
   InterstitialAd ad;
   InterstitialAd::Load("unit", {}, [&](InterstitialAd a, const std::optional<AdError>&) { ad = std::move(a); });

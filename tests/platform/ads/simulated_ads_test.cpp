@@ -131,14 +131,10 @@ TEST_F(AdsTest, ConsentFollowsTheSettings) {
     SimulatedAds::Flush();
     EXPECT_TRUE(updated);
     EXPECT_EQ(updateError.has_value(), c.updateFails);
-    if (c.updateFails) {
-      EXPECT_EQ(updateError->message, c.updateError);
-    }
+    if (c.updateFails) { EXPECT_EQ(updateError->message, c.updateError); }
     EXPECT_EQ(dismissed, !c.updateFails);
     EXPECT_EQ(formError.has_value(), c.formFails);
-    if (c.formFails) {
-      EXPECT_EQ(formError->message, c.formError);
-    }
+    if (c.formFails) { EXPECT_EQ(formError->message, c.formError); }
     EXPECT_EQ(ConsentInformation::CanRequestAds(), c.canAfter);
     EXPECT_EQ(SimulatedAds::GetStats().formsShown, c.forms);
     EXPECT_TRUE(SimulatedAds::GetStats().lastUpdateTaggedUnderAge);
@@ -468,12 +464,14 @@ TEST_F(AdsTest, SettingsNameEveryKeyTheyIgnore) {
   EXPECT_DOUBLE_EQ(s->latency.start, d.latency.start);
   EXPECT_DOUBLE_EQ(s->latency.banner, d.latency.banner);
   EXPECT_DOUBLE_EQ(s->latency.consentForm, 0.2);  // a good value beside them still counts
-  for (const char* key : {"consentGiven", "formRequired", "updateError", "startCallback", "delivery",
-                          "interstitialAutoClose", "displayScale", "canShow", "latency.start", "latency.banner", "latency.show"}) {
+  for (const char* key :
+       {"consentGiven", "formRequired", "updateError", "startCallback", "delivery", "interstitialAutoClose",
+        "displayScale", "canShow", "latency.start", "latency.banner", "latency.show"}) {
     EXPECT_TRUE(WarnedWith(h, std::string("[Ads] Ignored \"") + key + "\" in the ads settings: ")) << key;
   }
-  EXPECT_TRUE(WarnedWith(h, "\"startCallback\" in the ads settings: expected one of \"ok\", \"failed\", "
-                                          "\"missing\"; the default stays."));
+  EXPECT_TRUE(WarnedWith(h,
+                         "\"startCallback\" in the ads settings: expected one of \"ok\", \"failed\", "
+                         "\"missing\"; the default stays."));
   h.ClearLog();
   ASSERT_TRUE(SimulatedAds::ParseSettings(R"({"latency": [1]})"));
   EXPECT_TRUE(WarnedWith(h, "[Ads] Ignored \"latency\" in the ads settings: expected an object"));
@@ -489,7 +487,8 @@ TEST_F(AdsTest, SettingsFileThatIsNoFileOrTooDeep) {
   EXPECT_FALSE(SimulatedAds::LoadSettingsFile(folder));
   EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Ads] Cannot read the ads settings " + folder + ": Is a directory"));
   EXPECT_FALSE(SimulatedAds::LoadSettingsFile(fifo));
-  EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Ads] Cannot read the ads settings " + fifo + ": not a regular file (a FIFO)"));
+  EXPECT_TRUE(
+      h.Logged(LogLevel::Warning, "[Ads] Cannot read the ads settings " + fifo + ": not a regular file (a FIFO)"));
 
   const std::string deep = h.TempFolder() + "/hondo.json";
   std::ofstream(deep) << R"({"latency": )" << std::string(10000, '[') << std::string(10000, ']') << "}";

@@ -1,12 +1,11 @@
 // Audio sources on objects, driven by the engine's fixed frame clock; every check reads the
 // mixed output the frame step captured (frame 0 of the capture is clock sample 0).
-#include "platform/audio/audio.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
+#include "platform/audio/audio.h"
 #include "platform/core/device.h"
 #include "platform/testing/harness.h"
 #include "tests/platform/audio/test_clips.h"
@@ -303,7 +302,7 @@ TEST_F(AudioSourceTest, VoicesAreStolenByPriority) {
   chatter->SetPriority(256);
   music->Play();
   effect->Play();
-  voice->Play();  // takes the effect's voice
+  voice->Play();    // takes the effect's voice
   chatter->Play();  // less important than everything playing: not heard
   h.Frames(1);
   EXPECT_TRUE(music->isPlaying());
@@ -401,7 +400,6 @@ TEST_F(AudioSourceTest, ChangingTheClipStopsTheOldOne) {
   h.Frames(1);
   EXPECT_EQ(LastNonZero(Left()), 99);
 }
-
 
 // The play log names each clip as a source starts it, plays and one-shots alike, only while on.
 TEST_F(AudioSourceTest, ThePlayLogNamesEveryStartedClipWhileOn) {

@@ -2,6 +2,7 @@
 #include "platform/audio/clip.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -9,10 +10,7 @@
 #include <fstream>
 #include <numbers>
 
-#include <sys/stat.h>
-
 #include "platform/core/log.h"
-
 #include "tests/platform/audio/ogg_encoder.h"
 
 namespace platform {
@@ -38,8 +36,8 @@ class ClipTest : public ::testing::Test {
 
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
@@ -230,7 +228,8 @@ std::vector<std::uint8_t> WithChecksums(std::vector<std::uint8_t> d) {
     const std::size_t segments = d[at + 26];
     std::size_t body = 0;
     for (std::size_t i = 0; i < segments; ++i) body += d[at + 27 + i];
-    ogg_page page{d.data() + at, static_cast<long>(27 + segments), d.data() + at + 27 + segments, static_cast<long>(body)};
+    ogg_page page{d.data() + at, static_cast<long>(27 + segments), d.data() + at + 27 + segments,
+                  static_cast<long>(body)};
     ogg_page_checksum_set(&page);
     at += 27 + segments + body;
   }

@@ -97,8 +97,7 @@ TEST(Mixer, LoopWrapsSampleExactly) {
   Mixer m;
   VoiceHandle v = m.Start({.clip = clip, .loop = true});
   auto out = RenderLeft(m, 3500, 333);  // blocks that do not divide the clip
-  for (std::int64_t k = 0; k < 3500; ++k)
-    ASSERT_FLOAT_EQ(out[k], clip->data()[2 * (k % n)]) << k;
+  for (std::int64_t k = 0; k < 3500; ++k) ASSERT_FLOAT_EQ(out[k], clip->data()[2 * (k % n)]) << k;
   EXPECT_TRUE(m.Alive(v));
   EXPECT_DOUBLE_EQ(m.Position(v), 500.0);
 }

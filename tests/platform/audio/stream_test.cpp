@@ -14,7 +14,8 @@ std::vector<std::uint8_t> Song(int rate, double seconds) {
   std::vector<float> s(static_cast<std::size_t>(rate * seconds));
   for (std::size_t i = 0; i < s.size(); ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(rate);
-    s[i] = 0.3f * std::sin(2 * std::numbers::pi_v<float> * 330 * t) + 0.2f * std::sin(2 * std::numbers::pi_v<float> * 1250 * t);
+    s[i] = 0.3f * std::sin(2 * std::numbers::pi_v<float> * 330 * t) +
+           0.2f * std::sin(2 * std::numbers::pi_v<float> * 1250 * t);
   }
   return test_audio::EncodeOgg(s, rate);
 }

@@ -1,15 +1,16 @@
 // Backends: the headless one's screen facts and clock, and the window one's event mapping
 // (driven through SDL's offscreen video driver, so no display is needed).
+#include "platform/backend/backend.h"
+
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/backend/backend.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
-#include "platform/core/time.h"
 #include "platform/core/input.h"
+#include "platform/core/time.h"
 #include "platform/render/render.h"
 #include "platform/testing/harness.h"
 
@@ -19,8 +20,8 @@ namespace {
 using HeadlessBackendTest = EngineTest;
 
 TEST_F(HeadlessBackendTest, SetsTheScreenFactsAndRunsAFixedClock) {
-  auto backend = CreateBackend({.headless = true, .width = 120, .height = 260, .dpi = 326,
-                                .safeArea = {0, 20, 120, 220}, .fixedDelta = 0.02});
+  auto backend = CreateBackend(
+      {.headless = true, .width = 120, .height = 260, .dpi = 326, .safeArea = {0, 20, 120, 220}, .fixedDelta = 0.02});
   if (!backend) GTEST_SKIP() << "No EGL surfaceless context on this machine";
   EXPECT_TRUE(backend->IsHeadless());
   EXPECT_TRUE(Renderer::Attached());
@@ -285,11 +286,10 @@ TEST(FitWindowTest, LargestPhoneShapeInsideNinetyPercentOfTheUsableArea) {
     int usableW, usableH;
     WindowSize expected;
   };
-  for (const Case c : {Case{1920, 1080, {449, 972}},     // a full-HD desktop: height decides
-                       Case{1280, 984, {408, 885}},      // a 1024-pixel desktop less its panel
-                       Case{2560, 1400, {582, 1260}},
-                       Case{500, 2000, {450, 975}},      // a tall narrow area: width decides
-                       Case{0, 0, {540, 1170}}}) {       // unknown: the shape itself
+  for (const Case c : {Case{1920, 1080, {449, 972}},  // a full-HD desktop: height decides
+                       Case{1280, 984, {408, 885}},   // a 1024-pixel desktop less its panel
+                       Case{2560, 1400, {582, 1260}}, Case{500, 2000, {450, 975}},  // a tall narrow area: width decides
+                       Case{0, 0, {540, 1170}}}) {                                  // unknown: the shape itself
     SCOPED_TRACE(std::to_string(c.usableW) + " x " + std::to_string(c.usableH));
     const WindowSize s = FitWindow(540, 1170, c.usableW, c.usableH);
     EXPECT_EQ(s, c.expected);

@@ -14,7 +14,10 @@ TEST(EventTest, UnsubscribingDuringRaiseIsSafeAndTakesEffect) {
   Event<int> e;
   std::vector<std::string> calls;
   Subscription b;
-  Subscription a = e.Subscribe([&](int) { calls.push_back("a"); b.Reset(); });
+  Subscription a = e.Subscribe([&](int) {
+    calls.push_back("a");
+    b.Reset();
+  });
   b = e.Subscribe([&](int) { calls.push_back("b"); });
   Subscription c = e.Subscribe([&](int) {
     calls.push_back("c");
@@ -25,25 +28,34 @@ TEST(EventTest, UnsubscribingDuringRaiseIsSafeAndTakesEffect) {
   calls.clear();
   e.Raise(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
-  { Subscription gone = e.Subscribe([&](int) { calls.push_back("gone"); }); }
+  {
+    Subscription gone = e.Subscribe([&](int) { calls.push_back("gone"); });
+  }
   EXPECT_EQ(e.ListenerCount(), 1u);
 }
 
 TEST(ColorTest, ParsesHtmlText) {
-  struct Case { const char* text; bool ok; Color32 c; };
+  struct Case {
+    const char* text;
+    bool ok;
+    Color32 c;
+  };
   const Case cases[] = {
-      {"#FFF", true, {255, 255, 255, 255}},      {"#0f08", true, {0, 255, 0, 136}},
-      {"#FF8000", true, {255, 128, 0, 255}},     {"#ff800080", true, {255, 128, 0, 128}},
-      {"red", true, {255, 0, 0, 255}},           {"Orange", true, {255, 165, 0, 255}},
-      {"#12345", false, {}},                     {"#GG0000", false, {}},
-      {"", false, {}},                           {"FF0000", false, {}},
+      {"#FFF", true, {255, 255, 255, 255}},
+      {"#0f08", true, {0, 255, 0, 136}},
+      {"#FF8000", true, {255, 128, 0, 255}},
+      {"#ff800080", true, {255, 128, 0, 128}},
+      {"red", true, {255, 0, 0, 255}},
+      {"Orange", true, {255, 165, 0, 255}},
+      {"#12345", false, {}},
+      {"#GG0000", false, {}},
+      {"", false, {}},
+      {"FF0000", false, {}},
   };
   for (const Case& c : cases) {
     auto parsed = ParseHtmlColor(c.text);
     ASSERT_EQ(parsed.has_value(), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(ToColor32(*parsed), c.c) << c.text;
-    }
+    if (c.ok) { EXPECT_EQ(ToColor32(*parsed), c.c) << c.text; }
   }
   EXPECT_EQ(ToHtmlRgb({1, 0.5f, 0}), "FF8000");
 }

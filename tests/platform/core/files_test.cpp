@@ -99,11 +99,11 @@ TEST_F(FilesTest, WritesOnlyRegularFiles) {
 
   fs::create_directories(dir / "carpeta");
   const fs::path fifo = Fifo("tubo");
-  for (const auto& [path, why] : std::vector<std::pair<fs::path, std::string>>{
-           {dir / "carpeta", "Is a directory"},
-           {fifo, "not a regular file (a FIFO)"},
-           {"/dev/null", "not a regular file (a character device)"},
-           {dir / "falta" / "x.txt", "No such file or directory"}}) {
+  for (const auto& [path, why] :
+       std::vector<std::pair<fs::path, std::string>>{{dir / "carpeta", "Is a directory"},
+                                                     {fifo, "not a regular file (a FIFO)"},
+                                                     {"/dev/null", "not a regular file (a character device)"},
+                                                     {dir / "falta" / "x.txt", "No such file or directory"}}) {
     SCOPED_TRACE(path.string());
     EXPECT_FALSE(WriteTextFile(path, "x", false, &error));
     EXPECT_EQ(error, why);

@@ -21,15 +21,23 @@ class Probe : public Component {
   int updates = 0;
 
  protected:
-  void OnWake() override { Note("wake"); if (onWake) onWake(*this); }
+  void OnWake() override {
+    Note("wake");
+    if (onWake) onWake(*this);
+  }
   void OnEnable() override { Note("enable"); }
   void OnFirstFrame() override { Note("first"); }
-  void OnUpdate() override { ++updates; if (onUpdate) onUpdate(*this); }
+  void OnUpdate() override {
+    ++updates;
+    if (onUpdate) onUpdate(*this);
+  }
   void OnDisable() override { Note("disable"); }
   void OnDestroy() override { Note("destroy"); }
 
  private:
-  void Note(const char* hook) { if (journal) journal->push_back(tag_ + ":" + hook); }
+  void Note(const char* hook) {
+    if (journal) journal->push_back(tag_ + ":" + hook);
+  }
   std::string tag_;
 };
 
@@ -103,7 +111,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredFindableByNameHandlesDeadAtOnce) {
   EXPECT_FALSE(ref.isAlive());
   EXPECT_FALSE(pref.isAlive());
   EXPECT_EQ(root->FindChild("child"), child);  // still there until the end of the frame
-  Object::Destroy(root);  // idempotent
+  Object::Destroy(root);                       // idempotent
   h.Frames(1);
   EXPECT_EQ(log, (V{"child:wake", "child:enable", "child:disable", "child:destroy"}));
   EXPECT_TRUE(Object::Roots().empty());
@@ -200,7 +208,10 @@ TEST_F(LifecycleTest, NestedSceneObjectsWakeInSceneOrder) {
 }
 
 TEST_F(LifecycleTest, KeptObjectsSurviveSceneChangesAndUnknownSceneFails) {
-  Scenes::Register("A", [] { Object::KeepAcrossScenes(Object::Create("kept")); Object::Create("gone"); });
+  Scenes::Register("A", [] {
+    Object::KeepAcrossScenes(Object::Create("kept"));
+    Object::Create("gone");
+  });
   Scenes::Register("B", [] {});
   h.LoadScene("A");
   h.LoadScene("B");

@@ -42,7 +42,10 @@ Routine WaitThen(double seconds, int& resumedAt) {
 }
 
 TEST_F(RoutineTest, WaitsYieldAtLeastOneFrameAndSecondsCountRealTime) {
-  struct Case { double seconds; int frame; };
+  struct Case {
+    double seconds;
+    int frame;
+  };
   // 1/60 s steps: a 0 wait resumes next frame; 0.1 s after six more frames.
   for (Case c : {Case{0, 1}, Case{0.05, 3}, Case{0.1, 6}}) {
     h.Restart();
@@ -121,7 +124,9 @@ Routine EndOfFrameThenMark(std::vector<int>& order) {
 class Marker : public Component {
  public:
   std::vector<int>* order = nullptr;
-  void OnAfterUpdate() override { if (order && order->empty()) order->push_back(1); }
+  void OnAfterUpdate() override {
+    if (order && order->empty()) order->push_back(1);
+  }
 };
 
 TEST_F(RoutineTest, ConditionAndEndOfFrameWaits) {
@@ -147,7 +152,8 @@ TEST_F(RoutineTest, DelayedCallsOnRealTimeTiedToObjectLife) {
   int calls = 0;
   Timers::After(0.1, [&] { ++calls; });
   Object* o = Object::Create("o");
-  Timers::After(0.1, [&] { calls += 10; }, TimeKind::Real, o);
+  Timers::After(
+      0.1, [&] { calls += 10; }, TimeKind::Real, o);
   Object::Destroy(o);
   h.Advance(0.05);
   EXPECT_EQ(calls, 0);

@@ -119,8 +119,7 @@ TEST_F(AssetPackTest, AtlasesKeepTheirOrderAndClipsAndDataResolve) {
   auto atlas = AssetPack::Atlas("botones");
   ASSERT_TRUE(atlas.has_value());
   EXPECT_EQ(atlas->texture, "botones");
-  EXPECT_EQ(atlas->sprites,
-            (std::vector<std::string>{"botones/centro", "botones/arriba-izquierda", "botones/abajo"}));
+  EXPECT_EQ(atlas->sprites, (std::vector<std::string>{"botones/centro", "botones/arriba-izquierda", "botones/abajo"}));
   auto sprites = AssetPack::AtlasSprites("botones");
   ASSERT_EQ(sprites.size(), 3u);
   EXPECT_EQ(sprites[0].name, "centro");
@@ -198,7 +197,8 @@ TEST_F(AssetPackTest, ABrokenIndexMountsNothing) {
     WriteText(pack / "index.json", index);
     LogCapture log;
     EXPECT_FALSE(AssetPack::Mount(pack.string()));
-    EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Broken index", (pack / "index.json").string(), why, "nothing mounted"}))
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, {"[Pack] Broken index", (pack / "index.json").string(), why, "nothing mounted"}))
         << log.All();
     EXPECT_TRUE(AssetPack::MountedFolders().empty());
     EXPECT_FALSE(AssetPack::Texture("t").has_value());
@@ -215,7 +215,8 @@ TEST_F(AssetPackTest, AnIndexOrRecordThatIsNoFileIsRefused) {
   ASSERT_EQ(::mkfifo((pack / "index.json").c_str(), 0600), 0);
   LogCapture log;
   EXPECT_FALSE(AssetPack::Mount(pack.string()));
-  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Pack] Cannot read", "index.json", "not a regular file (a FIFO)", "nothing mounted"}))
+  EXPECT_TRUE(
+      log.Has(LogLevel::Error, {"[Pack] Cannot read", "index.json", "not a regular file (a FIFO)", "nothing mounted"}))
       << log.All();
   fs::remove(pack / "index.json");
   fs::create_directories(pack / "index.json");
@@ -245,13 +246,16 @@ TEST_F(AssetPackTest, ABrokenEntryIsSkippedAndTheRestMounts) {
   const std::vector<Case> cases = {
       {R"("textures": {"t": "t.png", )" + good + "}", "textures \"t\"", "is not an object"},
       {R"("textures": {"t": {}, )" + good + "}", "textures \"t\"", "\"file\" must be a text"},
-      {R"("textures": {"t": {"file": "../fuera.png"}, )" + good + "}", "textures \"t\"", "relative path inside the pack"},
+      {R"("textures": {"t": {"file": "../fuera.png"}, )" + good + "}", "textures \"t\"",
+       "relative path inside the pack"},
       {R"("textures": {"t": {"file": "/etc/x.png"}, )" + good + "}", "textures \"t\"", "relative path inside the pack"},
       {R"("textures": {"t": {"file": "t.png", "filter": "linear"}, )" + good + "}", "textures \"t\"", "\"filter\""},
       {R"("textures": {"t": {"file": "t.png", "wrap": "mirror"}, )" + good + "}", "textures \"t\"", "\"wrap\""},
-      {onlyGood + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1]}})", "sprites \"s\"", "unknown texture \"t\""},
+      {onlyGood + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1]}})", "sprites \"s\"",
+       "unknown texture \"t\""},
       {texture + R"(, "sprites": {"s": {"texture": "t"}})", "sprites \"s\"", "\"rect\" is missing"},
-      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1]}})", "sprites \"s\"", "\"rect\" must be 4 numbers"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1]}})", "sprites \"s\"",
+       "\"rect\" must be 4 numbers"},
       {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, "1"]}})", "sprites \"s\"",
        "\"rect\" must be 4 numbers"},
       {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1e300]}})", "sprites \"s\"",
@@ -263,10 +267,12 @@ TEST_F(AssetPackTest, ABrokenEntryIsSkippedAndTheRestMounts) {
        "\"pivot\" must be 2 numbers"},
       {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [1, 2]}})", "sprites \"s\"",
        "\"trim\" must be 4 numbers"},
-      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [0, -1, 0, 0]}})", "sprites \"s\"",
-       "\"trim\" must not be negative"},
-      {texture + R"(, "atlases": {"a": {"texture": "t", "sprites": "s"}})", "atlases \"a\"", "must be a list of sprite names"},
-      {onlyGood + R"(, "clips": {"c": {"file": "c.ogg", "stream": "yes"}})", "clips \"c\"", "\"stream\" must be true or false"},
+      {texture + R"(, "sprites": {"s": {"texture": "t", "rect": [0, 0, 1, 1], "trim": [0, -1, 0, 0]}})",
+       "sprites \"s\"", "\"trim\" must not be negative"},
+      {texture + R"(, "atlases": {"a": {"texture": "t", "sprites": "s"}})", "atlases \"a\"",
+       "must be a list of sprite names"},
+      {onlyGood + R"(, "clips": {"c": {"file": "c.ogg", "stream": "yes"}})", "clips \"c\"",
+       "\"stream\" must be true or false"},
       {onlyGood + R"(, "data": {"d": {"file": 3}})", "data \"d\"", "\"file\" must be a text"},
   };
   for (const Case& c : cases) {
@@ -281,31 +287,18 @@ TEST_F(AssetPackTest, ABrokenEntryIsSkippedAndTheRestMounts) {
     WriteText(pack / "index.json", index);
     LogCapture log;
     ASSERT_TRUE(AssetPack::Mount(pack.string())) << log.All();
-    EXPECT_TRUE(log.Has(LogLevel::Warning, {"[Pack] Skipped a broken entry", (pack / "index.json").string(), c.entry, c.why}))
+    EXPECT_TRUE(
+        log.Has(LogLevel::Warning, {"[Pack] Skipped a broken entry", (pack / "index.json").string(), c.entry, c.why}))
         << log.All();
     EXPECT_FALSE(log.Has(LogLevel::Error, {""})) << log.All();
     EXPECT_TRUE(AssetPack::Texture("bueno").has_value());
-    if (c.entry.starts_with("textures")) {
-      EXPECT_FALSE(AssetPack::Texture("t").has_value());
-    }
-    if (c.entry.starts_with("sprites")) {
-      EXPECT_FALSE(AssetPack::Sprite("s").has_value());
-    }
-    if (c.entry.starts_with("atlases")) {
-      EXPECT_FALSE(AssetPack::Atlas("a").has_value());
-    }
-    if (c.entry.starts_with("clips")) {
-      EXPECT_FALSE(AssetPack::Clip("c").has_value());
-    }
-    if (c.entry.starts_with("data")) {
-      EXPECT_FALSE(AssetPack::Data("d").has_value());
-    }
-    if (c.sections.find("\"clips\"") == std::string::npos) {
-      EXPECT_TRUE(AssetPack::Clip("c-bueno").has_value());
-    }
-    if (c.sections.find("\"data\"") == std::string::npos) {
-      EXPECT_TRUE(AssetPack::Data("d-bueno").has_value());
-    }
+    if (c.entry.starts_with("textures")) { EXPECT_FALSE(AssetPack::Texture("t").has_value()); }
+    if (c.entry.starts_with("sprites")) { EXPECT_FALSE(AssetPack::Sprite("s").has_value()); }
+    if (c.entry.starts_with("atlases")) { EXPECT_FALSE(AssetPack::Atlas("a").has_value()); }
+    if (c.entry.starts_with("clips")) { EXPECT_FALSE(AssetPack::Clip("c").has_value()); }
+    if (c.entry.starts_with("data")) { EXPECT_FALSE(AssetPack::Data("d").has_value()); }
+    if (c.sections.find("\"clips\"") == std::string::npos) { EXPECT_TRUE(AssetPack::Clip("c-bueno").has_value()); }
+    if (c.sections.find("\"data\"") == std::string::npos) { EXPECT_TRUE(AssetPack::Data("d-bueno").has_value()); }
   }
 }
 

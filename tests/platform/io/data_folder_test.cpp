@@ -241,15 +241,17 @@ TEST_F(DataFolderTest, ListFilesByPatternSortedByName) {
 
   using Names = std::vector<std::string>;
   const std::vector<std::pair<std::string, Names>> cases = {
-      {"*", {"a.txt", "ab.txt", "b.txt", "c.json", "foto-20251231-235959999.png", "foto-20260101-101010000-mini.png",
-             "foto-20260101-101010000.png", "ñu.txt"}},
+      {"*",
+       {"a.txt", "ab.txt", "b.txt", "c.json", "foto-20251231-235959999.png", "foto-20260101-101010000-mini.png",
+        "foto-20260101-101010000.png", "ñu.txt"}},
       {"*.txt", {"a.txt", "ab.txt", "b.txt", "ñu.txt"}},
       {"?.txt", {"a.txt", "b.txt"}},
       {"??.txt", {"ab.txt", "ñu.txt"}},  // ñ is one character
       {"foto-*.png",
        {"foto-20251231-235959999.png", "foto-20260101-101010000-mini.png", "foto-20260101-101010000.png"}},
       {"foto-*-mini.png", {"foto-20260101-101010000-mini.png"}},
-      {"foto-????????" "-?????????.png",  // split: "??-" would be a trigraph
+      {"foto-????????"
+       "-?????????.png",  // split: "??-" would be a trigraph
        {"foto-20251231-235959999.png", "foto-20260101-101010000.png"}},
       {"c.json", {"c.json"}},
       {"*b*", {"ab.txt", "b.txt"}},
@@ -270,11 +272,11 @@ TEST_F(DataFolderTest, ListFilesByPatternSortedByName) {
 
 TEST(DataFolderPattern, MatchesWholeNames) {
   const std::vector<std::tuple<const char*, const char*, bool>> cases = {
-      {"abc", "abc", true},     {"abc", "ab", false},    {"abc", "abcd", false}, {"abc", "*", true},
-      {"", "*", true},          {"", "?", false},        {"abc", "a*c", true},   {"abbbc", "a*c", true},
-      {"abcd", "a*c", false},   {"a.b.c", "*.c", true},  {"aXbXc", "a*b*c", true}, {"acb", "a*b*c", false},
-      {"é", "?", true},         {"é", "??", false},      {"añb", "a?b", true},   {"añb", "a*?b", true},
-      {"ab", "a**b", true},     {"a*b", "a*b", true},    {"ABC", "abc", false},
+      {"abc", "abc", true},   {"abc", "ab", false},   {"abc", "abcd", false},   {"abc", "*", true},
+      {"", "*", true},        {"", "?", false},       {"abc", "a*c", true},     {"abbbc", "a*c", true},
+      {"abcd", "a*c", false}, {"a.b.c", "*.c", true}, {"aXbXc", "a*b*c", true}, {"acb", "a*b*c", false},
+      {"é", "?", true},       {"é", "??", false},     {"añb", "a?b", true},     {"añb", "a*?b", true},
+      {"ab", "a**b", true},   {"a*b", "a*b", true},   {"ABC", "abc", false},
   };
   for (const auto& [name, pattern, match] : cases) {
     EXPECT_EQ(DataFolder::MatchesPattern(name, pattern), match) << name << " ~ " << pattern;

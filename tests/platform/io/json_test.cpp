@@ -112,7 +112,8 @@ TEST(Json, BuildsAndDumpsRecordsInFieldOrder) {
   doc.Set("tags", tags);
   doc.Set("vacio", Json::MakeObject());
   doc.Set("lista", Json::MakeArray());
-  EXPECT_EQ(doc.Dump(), R"({"nombre":"Ana","edad":7,"escala":0.1,"activa":false,"tags":["a",2,null],"vacio":{},"lista":[]})");
+  EXPECT_EQ(doc.Dump(),
+            R"({"nombre":"Ana","edad":7,"escala":0.1,"activa":false,"tags":["a",2,null],"vacio":{},"lista":[]})");
 
   doc.SetInt("edad", 8);  // replaces in place
   EXPECT_TRUE(doc.Erase("activa"));
@@ -204,8 +205,11 @@ TEST(Json, NestingDeeperThan64LevelsIsRefused) {
 
 TEST(Json, InvalidUtf8DumpsWithReplacementInsteadOfThrowing) {
   Json doc;
-  doc.SetString("texto", std::string("a\xff" "b"));
-  EXPECT_EQ(doc.Dump(), "{\"texto\":\"a\xEF\xBF\xBD" "b\"}");
+  doc.SetString("texto", std::string("a\xff"
+                                     "b"));
+  EXPECT_EQ(doc.Dump(),
+            "{\"texto\":\"a\xEF\xBF\xBD"
+            "b\"}");
 }
 
 TEST(Json, WritingIntoAScalarOrListIsMisuse) {

@@ -1,9 +1,9 @@
 #include "platform/io/png.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <zlib.h>
-#include <png.h>
 
 #include <array>
 #include <functional>
@@ -25,8 +25,8 @@ struct RawPng {
   int bitDepth = 8;
   bool interlace = false;
   std::vector<png_color> palette{};
-  std::vector<png_byte> paletteAlpha{};  // tRNS for palettes
-  std::optional<png_color_16> colorKey{};  // tRNS for grey or RGB
+  std::vector<png_byte> paletteAlpha{};                     // tRNS for palettes
+  std::optional<png_color_16> colorKey{};                   // tRNS for grey or RGB
   std::function<std::vector<int>(int x, int y)> samples{};  // channel samples (or palette index) of a pixel
   std::function<Rgba(int x, int y)> expected{};
 };
@@ -98,67 +98,131 @@ std::vector<RawPng> ColourTypeCases() {
   const std::vector<png_color> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
   const Rgba paletteRgba[4] = {{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}, {255, 255, 255, 255}};
   std::vector<RawPng> cases;
-  cases.push_back({.what = "RGBA 8", .samples = [](int x, int y) { return std::vector<int>{R(x, y), G(x, y), B(x, y), A(x, y)}; },
-                   .expected = [](int x, int y) { return Rgba{R(x, y), G(x, y), B(x, y), A(x, y)}; }});
-  cases.push_back({.what = "RGB 8", .colorType = PNG_COLOR_TYPE_RGB,
-                   .samples = [](int x, int y) { return std::vector<int>{R(x, y), G(x, y), B(x, y)}; },
-                   .expected = [](int x, int y) { return Rgba{R(x, y), G(x, y), B(x, y), 255}; }});
-  cases.push_back({.what = "grey 8", .colorType = PNG_COLOR_TYPE_GRAY,
+  cases.push_back({.what = "RGBA 8",
+                   .samples =
+                       [](int x, int y) {
+                         return std::vector<int>{R(x, y), G(x, y), B(x, y), A(x, y)};
+                       },
+                   .expected =
+                       [](int x, int y) {
+                         return Rgba{R(x, y), G(x, y), B(x, y), A(x, y)};
+                       }});
+  cases.push_back({.what = "RGB 8",
+                   .colorType = PNG_COLOR_TYPE_RGB,
+                   .samples =
+                       [](int x, int y) {
+                         return std::vector<int>{R(x, y), G(x, y), B(x, y)};
+                       },
+                   .expected =
+                       [](int x, int y) {
+                         return Rgba{R(x, y), G(x, y), B(x, y), 255};
+                       }});
+  cases.push_back({.what = "grey 8",
+                   .colorType = PNG_COLOR_TYPE_GRAY,
                    .samples = [](int x, int y) { return std::vector<int>{R(x, y)}; },
-                   .expected = [](int x, int y) { return Rgba{R(x, y), R(x, y), R(x, y), 255}; }});
-  cases.push_back({.what = "grey + alpha 8", .colorType = PNG_COLOR_TYPE_GRAY_ALPHA,
-                   .samples = [](int x, int y) { return std::vector<int>{R(x, y), A(x, y)}; },
-                   .expected = [](int x, int y) { return Rgba{R(x, y), R(x, y), R(x, y), A(x, y)}; }});
-  cases.push_back({.what = "grey 1", .colorType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1,
+                   .expected =
+                       [](int x, int y) {
+                         return Rgba{R(x, y), R(x, y), R(x, y), 255};
+                       }});
+  cases.push_back({.what = "grey + alpha 8",
+                   .colorType = PNG_COLOR_TYPE_GRAY_ALPHA,
+                   .samples =
+                       [](int x, int y) {
+                         return std::vector<int>{R(x, y), A(x, y)};
+                       },
+                   .expected =
+                       [](int x, int y) {
+                         return Rgba{R(x, y), R(x, y), R(x, y), A(x, y)};
+                       }});
+  cases.push_back({.what = "grey 1",
+                   .colorType = PNG_COLOR_TYPE_GRAY,
+                   .bitDepth = 1,
                    .samples = [](int x, int y) { return std::vector<int>{(x + y) % 2}; },
-                   .expected = [](int x, int y) {
-                     const std::uint8_t v = (x + y) % 2 ? 255 : 0;
-                     return Rgba{v, v, v, 255};
-                   }});
-  cases.push_back({.what = "grey 4", .colorType = PNG_COLOR_TYPE_GRAY, .bitDepth = 4,
+                   .expected =
+                       [](int x, int y) {
+                         const std::uint8_t v = (x + y) % 2 ? 255 : 0;
+                         return Rgba{v, v, v, 255};
+                       }});
+  cases.push_back({.what = "grey 4",
+                   .colorType = PNG_COLOR_TYPE_GRAY,
+                   .bitDepth = 4,
                    .samples = [](int x, int y) { return std::vector<int>{(y * 4 + x) % 16}; },
-                   .expected = [](int x, int y) {
-                     const auto v = static_cast<std::uint8_t>((y * 4 + x) % 16 * 17);
-                     return Rgba{v, v, v, 255};
-                   }});
-  cases.push_back({.what = "grey 16", .colorType = PNG_COLOR_TYPE_GRAY, .bitDepth = 16,
+                   .expected =
+                       [](int x, int y) {
+                         const auto v = static_cast<std::uint8_t>((y * 4 + x) % 16 * 17);
+                         return Rgba{v, v, v, 255};
+                       }});
+  cases.push_back({.what = "grey 16",
+                   .colorType = PNG_COLOR_TYPE_GRAY,
+                   .bitDepth = 16,
                    .samples = [](int x, int y) { return std::vector<int>{R(x, y) << 8 | 0x5A}; },
-                   .expected = [](int x, int y) { return Rgba{R(x, y), R(x, y), R(x, y), 255}; }});
-  cases.push_back({.what = "palette 8 with alpha", .colorType = PNG_COLOR_TYPE_PALETTE, .palette = palette,
+                   .expected =
+                       [](int x, int y) {
+                         return Rgba{R(x, y), R(x, y), R(x, y), 255};
+                       }});
+  cases.push_back({.what = "palette 8 with alpha",
+                   .colorType = PNG_COLOR_TYPE_PALETTE,
+                   .palette = palette,
                    .paletteAlpha = {0, 128},
                    .samples = [](int x, int y) { return std::vector<int>{(y * 4 + x) % 4}; },
                    .expected = [paletteRgba](int x, int y) { return paletteRgba[(y * 4 + x) % 4]; }});
-  cases.push_back({.what = "palette 2 opaque", .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 2, .palette = palette,
+  cases.push_back({.what = "palette 2 opaque",
+                   .colorType = PNG_COLOR_TYPE_PALETTE,
+                   .bitDepth = 2,
+                   .palette = palette,
                    .samples = [](int x, int y) { return std::vector<int>{(x + 2 * y) % 4}; },
-                   .expected = [paletteRgba](int x, int y) {
-                     Rgba c = paletteRgba[(x + 2 * y) % 4];
-                     c[3] = 255;
-                     return c;
-                   }});
-  cases.push_back({.what = "RGB 16", .colorType = PNG_COLOR_TYPE_RGB, .bitDepth = 16,
-                   .samples = [](int x, int y) {
-                     return std::vector<int>{R(x, y) << 8 | 0x12, G(x, y) << 8 | 0xFF, B(x, y) << 8};
-                   },
-                   .expected = [](int x, int y) { return Rgba{R(x, y), G(x, y), B(x, y), 255}; }});
-  cases.push_back({.what = "RGBA 16", .bitDepth = 16,
-                   .samples = [](int x, int y) {
-                     return std::vector<int>{R(x, y) << 8 | 0x80, G(x, y) << 8 | 0x7F, B(x, y) << 8 | 1, A(x, y) << 8 | 0xFE};
-                   },
-                   .expected = [](int x, int y) { return Rgba{R(x, y), G(x, y), B(x, y), A(x, y)}; }});
-  cases.push_back({.what = "RGB 8 with a colour key", .colorType = PNG_COLOR_TYPE_RGB,
+                   .expected =
+                       [paletteRgba](int x, int y) {
+                         Rgba c = paletteRgba[(x + 2 * y) % 4];
+                         c[3] = 255;
+                         return c;
+                       }});
+  cases.push_back({.what = "RGB 16",
+                   .colorType = PNG_COLOR_TYPE_RGB,
+                   .bitDepth = 16,
+                   .samples =
+                       [](int x, int y) {
+                         return std::vector<int>{R(x, y) << 8 | 0x12, G(x, y) << 8 | 0xFF, B(x, y) << 8};
+                       },
+                   .expected =
+                       [](int x, int y) {
+                         return Rgba{R(x, y), G(x, y), B(x, y), 255};
+                       }});
+  cases.push_back(
+      {.what = "RGBA 16",
+       .bitDepth = 16,
+       .samples =
+           [](int x, int y) {
+             return std::vector<int>{R(x, y) << 8 | 0x80, G(x, y) << 8 | 0x7F, B(x, y) << 8 | 1, A(x, y) << 8 | 0xFE};
+           },
+       .expected =
+           [](int x, int y) {
+             return Rgba{R(x, y), G(x, y), B(x, y), A(x, y)};
+           }});
+  cases.push_back({.what = "RGB 8 with a colour key",
+                   .colorType = PNG_COLOR_TYPE_RGB,
                    .colorKey = png_color_16{0, 10, 20, 30, 0},
-                   .samples = [](int x, int y) {
-                     return x == 0 ? std::vector<int>{10, 20, 30} : std::vector<int>{R(x, y), G(x, y), B(x, y)};
-                   },
-                   .expected = [](int x, int y) {
-                     return x == 0 ? Rgba{10, 20, 30, 0} : Rgba{R(x, y), G(x, y), B(x, y), 255};
-                   }});
-  cases.push_back({.what = "RGBA 8 interlaced", .width = 11, .height = 9, .interlace = true,
-                   .samples = [](int x, int y) { return std::vector<int>{x * 23, y * 28, (x * y) % 256, 255 - x - y}; },
-                   .expected = [](int x, int y) {
-                     return Rgba{static_cast<std::uint8_t>(x * 23), static_cast<std::uint8_t>(y * 28),
-                                 static_cast<std::uint8_t>((x * y) % 256), static_cast<std::uint8_t>(255 - x - y)};
-                   }});
+                   .samples =
+                       [](int x, int y) {
+                         return x == 0 ? std::vector<int>{10, 20, 30} : std::vector<int>{R(x, y), G(x, y), B(x, y)};
+                       },
+                   .expected =
+                       [](int x, int y) {
+                         return x == 0 ? Rgba{10, 20, 30, 0} : Rgba{R(x, y), G(x, y), B(x, y), 255};
+                       }});
+  cases.push_back({.what = "RGBA 8 interlaced",
+                   .width = 11,
+                   .height = 9,
+                   .interlace = true,
+                   .samples =
+                       [](int x, int y) {
+                         return std::vector<int>{x * 23, y * 28, (x * y) % 256, 255 - x - y};
+                       },
+                   .expected =
+                       [](int x, int y) {
+                         return Rgba{static_cast<std::uint8_t>(x * 23), static_cast<std::uint8_t>(y * 28),
+                                     static_cast<std::uint8_t>((x * y) % 256), static_cast<std::uint8_t>(255 - x - y)};
+                       }});
   return cases;
 }
 
@@ -183,8 +247,9 @@ PngImage TestImage(int width, int height) {
   PngImage image{width, height, {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
-                                           static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(x == y ? 0 : 200 + x)});
+      image.rgba.insert(image.rgba.end(),
+                        {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 60),
+                         static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(x == y ? 0 : 200 + x)});
     }
   }
   return image;
@@ -227,8 +292,9 @@ TEST(Png, SaveAndLoadFiles) {
 
 TEST(Png, RowZeroIsTheTopRowAndFlipRowsTurnsIt) {
   // Row 0 red, row 1 green, row 2 blue in the file.
-  RawPng spec{.what = "stripes", .width = 2, .height = 3, .colorType = PNG_COLOR_TYPE_RGB,
-              .samples = [](int, int y) { return std::vector<int>{y == 0 ? 255 : 0, y == 1 ? 255 : 0, y == 2 ? 255 : 0}; }};
+  RawPng spec{.what = "stripes", .width = 2, .height = 3, .colorType = PNG_COLOR_TYPE_RGB, .samples = [](int, int y) {
+                return std::vector<int>{y == 0 ? 255 : 0, y == 1 ? 255 : 0, y == 2 ? 255 : 0};
+              }};
   auto image = DecodePng(WriteRawPng(spec));
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(PixelAt(*image, 1, 0), (Rgba{255, 0, 0, 255}));
@@ -267,7 +333,8 @@ TEST(Png, DecodeRefusesImagesOverTheLimit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " against " +
                  std::to_string(c.options.maxWidth) + " x " + std::to_string(c.options.maxHeight));
-    auto bytes = EncodePng(PngImage{c.width, c.height, std::vector<std::uint8_t>(std::size_t(c.width) * c.height * 4, 7)});
+    auto bytes =
+        EncodePng(PngImage{c.width, c.height, std::vector<std::uint8_t>(std::size_t(c.width) * c.height * 4, 7)});
     ASSERT_TRUE(bytes.has_value());
     LogCapture log;
     auto image = DecodePng(*bytes, c.options, "test.png");

@@ -10,9 +10,8 @@
 #include <algorithm>
 #include <variant>
 
-#include "platform/core/device.h"
-
 #include "io_test_support.h"
+#include "platform/core/device.h"
 
 namespace platform {
 namespace {
@@ -237,7 +236,8 @@ TEST_F(PreferencesTest, AFileThatIsNotARegularFileIsRefusedAndLeftAlone) {
   // A later save is refused too: the FIFO is not swapped away for a file.
   Preferences::SetInt("a", 1);
   EXPECT_FALSE(Preferences::Save());
-  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Preferences] Cannot save", file, "not a regular file (a FIFO)"})) << log.All();
+  EXPECT_TRUE(log.Has(LogLevel::Error, {"[Preferences] Cannot save", file, "not a regular file (a FIFO)"}))
+      << log.All();
   EXPECT_TRUE(std::filesystem::is_fifo(file));
   std::filesystem::remove(file);
   std::filesystem::create_directories(file);
@@ -315,10 +315,9 @@ TEST_F(PreferencesTest, StaleTemporariesAreRemovedAtStart) {
   ASSERT_GT(gone, 0);
   ::waitpid(gone, nullptr, 0);
   const std::string alive = std::to_string(::getppid());
-  const std::vector<std::string> stale = {".preferences.json.tmp-" + std::to_string(gone) + "-0",
-                                          ".preferences.json.tmp-" + std::to_string(gone) + "-7",
-                                          ".preferences.json.tmp-" + std::to_string(::getpid()) + "-3",
-                                          ".preferences.json.tmp-XyZ123"};
+  const std::vector<std::string> stale = {
+      ".preferences.json.tmp-" + std::to_string(gone) + "-0", ".preferences.json.tmp-" + std::to_string(gone) + "-7",
+      ".preferences.json.tmp-" + std::to_string(::getpid()) + "-3", ".preferences.json.tmp-XyZ123"};
   const std::vector<std::string> kept = {".preferences.json.tmp-" + alive + "-1", ".otro.json.tmp-1-0", "notas.txt",
                                          "preferences.json.tmp-1-0"};
   for (const auto& name : stale) WriteText(folder / name, "{\"medio");

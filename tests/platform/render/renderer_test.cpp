@@ -78,9 +78,7 @@ TEST_F(RendererTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     // Corners are exactly k: nothing of their colour outside them.
     EXPECT_EQ(CountNear(s, Red, 0, 0, 64, 64), k * k);
     EXPECT_EQ(CountNear(s, White, 0, 0, 64, 64), k * k);
-    if (x1 - x0 > 2 * k) {
-      EXPECT_TRUE(Near(s.At((x0 + x1) / 2, (y0 + y1) / 2), Black));
-    }
+    if (x1 - x0 > 2 * k) { EXPECT_TRUE(Near(s.At((x0 + x1) / 2, (y0 + y1) / 2), Black)); }
   }
 }
 
@@ -135,9 +133,9 @@ TEST_F(RendererTest, StencilMaskClipsAChildToADisc) {
     Renderer::DrawQuad(after, {0, 0, 4, 4});
     Renderer::EndFrame();
     PixelBuffer s = Renderer::ReadScreen();
-    EXPECT_TRUE(Near(s.At(20, 32), Red)) << show;              // inside the disc, left half
-    EXPECT_TRUE(Near(s.At(8, 60), Black)) << show;             // corner: outside the disc
-    EXPECT_TRUE(Near(s.At(2, 2), Blue)) << show;               // after the mask
+    EXPECT_TRUE(Near(s.At(20, 32), Red)) << show;                   // inside the disc, left half
+    EXPECT_TRUE(Near(s.At(8, 60), Black)) << show;                  // corner: outside the disc
+    EXPECT_TRUE(Near(s.At(2, 2), Blue)) << show;                    // after the mask
     EXPECT_TRUE(Near(s.At(44, 32), show ? White : Black)) << show;  // the graphic itself
     // The red area is the left half of the disc: about pi * 32^2 / 2 pixels.
     const int red = CountNear(s, Red, 0, 0, 64, 64);

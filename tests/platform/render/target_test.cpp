@@ -53,8 +53,8 @@ TEST_F(TargetTest, NestedTargetsKeepTheirOwnContentsProjectionAndMasks) {
   PixelBuffer s = Renderer::ReadScreen();
   // The outer texture fills the screen at twice its size, clipped by the screen's mask.
   EXPECT_TRUE(Near(s.At(8, 8), Blue));
-  EXPECT_TRUE(Near(s.At(40, 40), Red));     // outer (20, 20): the inner target's masked child
-  EXPECT_TRUE(Near(s.At(56, 8), Black));    // masked away on the screen
+  EXPECT_TRUE(Near(s.At(40, 40), Red));   // outer (20, 20): the inner target's masked child
+  EXPECT_TRUE(Near(s.At(56, 8), Black));  // masked away on the screen
   EXPECT_TRUE(Near(s.At(56, 40), Black));
   EXPECT_EQ(Renderer::LastFrameStats().targetChanges, 5);
 }
@@ -69,9 +69,9 @@ TEST_F(TargetTest, CopyTextureWithScaleAndOffset) {
     Color32 left, right;
   } cases[] = {
       {{1, 1}, {0, 0}, Red, White},
-      {{0.5f, 1}, {0.5f, 0}, Blue, White},   // the right half stretched
-      {{0.5f, 1}, {0, 0}, Red, Green},       // the left half
-      {{-1, 1}, {1, 0}, White, Red},         // mirrored
+      {{0.5f, 1}, {0.5f, 0}, Blue, White},  // the right half stretched
+      {{0.5f, 1}, {0, 0}, Red, Green},      // the left half
+      {{-1, 1}, {1, 0}, White, Red},        // mirrored
   };
   for (const Case& c : cases) {
     Renderer::CopyTexture(src, dst, c.scale, c.offset);
@@ -91,9 +91,9 @@ TEST_F(TargetTest, TemporaryTargetsComeBackFromThePool) {
   RenderTarget::ReleaseTemporary(a);
   EXPECT_FALSE(a);
   RenderTarget c = RenderTarget::GetTemporary(16, 16);
-  EXPECT_TRUE(c == keep);                                      // reused
+  EXPECT_TRUE(c == keep);  // reused
   RenderTarget d = RenderTarget::GetTemporary(16, 16, {.stencil = false});
-  EXPECT_FALSE(d == keep);                                     // other options: another target
+  EXPECT_FALSE(d == keep);  // other options: another target
   EXPECT_EQ(RenderTarget::PooledCount(), 3);
   RenderTarget::ReleaseTemporary(b);
   RenderTarget::ReleaseTemporary(c);
@@ -132,7 +132,7 @@ void main() {
   fragColor = vec4(_Tint.rgb * _Gain + o.rgb, 1.0);
 }
 )"},
-                                                           {Shader::StandardVertexSource(), R"(
+                                             {Shader::StandardVertexSource(), R"(
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0, 1.0, 0.0, 1.0); }
 )"}});
@@ -168,7 +168,8 @@ void main() { fragColor = vec4(1.0, 1.0, 0.0, 1.0); }
 }
 
 TEST_F(TargetTest, BrokenShaderIsRefusedWithTheCompilerMessage) {
-  auto bad = Shader::Create("Test/Broken", {{Shader::StandardVertexSource(), "out vec4 fragColor; void main() { nope; }"}});
+  auto bad =
+      Shader::Create("Test/Broken", {{Shader::StandardVertexSource(), "out vec4 fragColor; void main() { nope; }"}});
   EXPECT_FALSE(bad.has_value());
   EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Shader 'Test/Broken' fragment stage does not compile"));
   EXPECT_FALSE(Shader::Find("Test/Broken").has_value());

@@ -48,8 +48,7 @@ TEST_F(TextureTest, SubRectangleUploadReplacesOnlyThatArea) {
   ASSERT_TRUE(t.Upload(1, 2, 2, 2, patch));
   PixelBuffer back = t.ReadPixels();
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x)
-      EXPECT_EQ(back.At(x, y), (x >= 1 && x <= 2 && y >= 2) ? Green : Black) << x << "," << y;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(back.At(x, y), (x >= 1 && x <= 2 && y >= 2) ? Green : Black) << x << "," << y;
 
   // Outside the texture or too little data: refused with a log line.
   EXPECT_FALSE(t.Upload(3, 3, 2, 2, patch));
@@ -178,11 +177,13 @@ TEST_F(TextureTest, UploadRectanglesAreCheckedWithoutOverflow) {
 // A side over MaxTextureSize gives an empty handle and a line, never a 40 GB allocation.
 TEST_F(TextureTest, TexturesAndTargetsOverTheSizeLimitAreNotMade) {
   EXPECT_FALSE(Texture::Create(MaxTextureSize + 1, 1, {}, {.name = "ancha"}));
-  EXPECT_TRUE(h.Logged(LogLevel::Error, "[Render] Texture 'ancha' of 16385 x 1 is over the limit of 16384 pixels a "
-                                        "side; not made"));
+  EXPECT_TRUE(h.Logged(LogLevel::Error,
+                       "[Render] Texture 'ancha' of 16385 x 1 is over the limit of 16384 pixels a "
+                       "side; not made"));
   EXPECT_FALSE(RenderTarget::Create(100000, 100000, {.name = "enorme"}));
-  EXPECT_TRUE(h.Logged(LogLevel::Error, "[Render] Render target 'enorme' of 100000 x 100000 is over the limit of "
-                                        "16384 pixels a side"));
+  EXPECT_TRUE(h.Logged(LogLevel::Error,
+                       "[Render] Render target 'enorme' of 100000 x 100000 is over the limit of "
+                       "16384 pixels a side"));
   EXPECT_TRUE(Texture::Create(MaxTextureSize, 1, {}));
 }
 
@@ -264,8 +265,9 @@ PixelBuffer Gradient(int w, int h) {
   PixelBuffer img{w, h, std::vector<Color32>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.Set(x, y, {static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 5),
-                     static_cast<unsigned char>((x + y) * 3), static_cast<unsigned char>(255 - x)});
+      img.Set(x, y,
+              {static_cast<unsigned char>(x * 7), static_cast<unsigned char>(y * 5),
+               static_cast<unsigned char>((x + y) * 3), static_cast<unsigned char>(255 - x)});
   return img;
 }
 

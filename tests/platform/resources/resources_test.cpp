@@ -1,11 +1,12 @@
 // The resource store over a small pack written into a temporary folder.
+#include "platform/resources/resources.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/core/scene.h"
 #include "platform/io/png.h"
-#include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
 
 namespace platform {
@@ -138,7 +139,7 @@ TEST_F(ResourcesTest, UnloadKeepsHeldSpritesValid) {
 TEST_F(ResourcesTest, TexturesWaitForTheirFirstUseToDecode) {
   Sprite a = Resources::LoadSprite("ui/a");
   ASSERT_TRUE(a);
-  EXPECT_FALSE(a.texture().decoded());  // no GL context here: nothing drew it yet
+  EXPECT_FALSE(a.texture().decoded());          // no GL context here: nothing drew it yet
   EXPECT_EQ(a.texture().size(), (Vec2{8, 4}));  // the size comes from the header
   EXPECT_EQ(a.texture().ReadPixels().At(7, 3), (Color32{255, 255, 255, 255}));
   EXPECT_TRUE(a.texture().decoded());

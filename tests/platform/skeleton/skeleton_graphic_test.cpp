@@ -1,21 +1,23 @@
 // The skeleton as a UI graphic: its mesh, clocks, set-up, loading through the resource store, and
 // real pixels through the headless GL backend (masks and canvas groups applying).
-#include <filesystem>
-#include <fstream>
+#include "platform/skeleton/skeleton_graphic.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/time.h"
 #include "platform/resources/resources.h"
-#include "platform/skeleton/skeleton_graphic.h"
-#include "platform/ui/ui.h"
 #include "platform/testing/gl_fixture.h"
+#include "platform/ui/ui.h"
 #include "tests/platform/skeleton/skeleton_test_support.h"
 
 namespace platform::skeletontest {
 namespace {
 
-const char* const Giro = R"({"giro": {"duration": 1, "bones": {"cuerpo": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
+const char* const Giro =
+    R"({"giro": {"duration": 1, "bones": {"cuerpo": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}},
     "parpadeo": {"duration": 1, "slots": {"cara": {"attachment": [{"time": 0, "name": "cara-b"}]}}}})";
 
 // The test character on a canvas of scale 1.

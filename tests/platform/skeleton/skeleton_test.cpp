@@ -1,9 +1,10 @@
 // Skeleton data, timelines, world transforms and the animation track.
-#include <cmath>
+#include "platform/skeleton/skeleton.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/skeleton/skeleton.h"
+#include <cmath>
+
 #include "platform/testing/harness.h"
 #include "tests/platform/skeleton/skeleton_test_support.h"
 
@@ -39,9 +40,9 @@ TEST_F(SkeletonTest, BadRecordsLogAnErrorAndGiveNone) {
   const char* cases[] = {
       "not json",
       R"({"bones": []})",
-      R"({"bones": [{"name": "a"}, {"name": "b"}]})",                                   // a second root
-      R"({"bones": [{"name": "a"}, {"name": "b", "parent": "zz"}]})",                   // unknown parent
-      R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "zz"}]})",          // unknown bone
+      R"({"bones": [{"name": "a"}, {"name": "b"}]})",                           // a second root
+      R"({"bones": [{"name": "a"}, {"name": "b", "parent": "zz"}]})",           // unknown parent
+      R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "zz"}]})",  // unknown bone
       R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "x"}]})",
       R"({"bones": [{"name": "a"}], "animations": {"m": {"duration": 1, "bones": {"zz": {"rotate": [{"time": 0}]}}}}})",
       R"({"bones": [{"name": "a"}], "animations": {"m": {"duration": 1, "bones": {"a": {"spin": [{"time": 0}]}}}}})",
@@ -78,13 +79,14 @@ TEST_F(SkeletonTest, CurvesAtATableOfFractions) {
     const Curve* curve;
     float p, expected;
   } cases[] = {
-      {&linear, 0, 0},       {&linear, 0.25f, 0.25f},  {&linear, 1, 1},        {&stepped, 0, 0},
-      {&stepped, 0.99f, 0},  {&stepped, 1, 1},         {&easeIn, 0, 0},        {&easeIn, 1, 1},
+      {&linear, 0, 0},         {&linear, 0.25f, 0.25f}, {&linear, 1, 1},          {&stepped, 0, 0},
+      {&stepped, 0.99f, 0},    {&stepped, 1, 1},        {&easeIn, 0, 0},          {&easeIn, 1, 1},
       {&straight, 0.3f, 0.3f}, {&straight, 0.8f, 0.8f}, {&easeIn, 0.5f, 0.3153f},  // CSS ease-in at its half
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve->Apply(c.p), c.expected, 2e-3) << c.p;
   // The sampled search of a prepared curve (as loaded) agrees with the full search.
-  for (Curve c : {easeIn, Curve{Curve::Kind::Bezier, 0.9f, -0.5f, 0.1f, 1.6f}, Curve{Curve::Kind::Bezier, 0, 1, 0, 1}}) {
+  for (Curve c :
+       {easeIn, Curve{Curve::Kind::Bezier, 0.9f, -0.5f, 0.1f, 1.6f}, Curve{Curve::Kind::Bezier, 0, 1, 0, 1}}) {
     Curve prepared = c;
     prepared.Prepare();
     for (int i = 0; i <= 100; ++i) EXPECT_NEAR(prepared.Apply(i / 100.f), c.Apply(i / 100.f), 2e-4) << i;
@@ -108,12 +110,12 @@ TEST_F(SkeletonTest, RotateTimelineAtATableOfTimes) {
   struct Case {
     float time, angle;
   } cases[] = {
-      {0, 0},         // before the first key: its value
-      {0.5f, 0},      {0.75f, 45},   // linear between 0 and 90
-      {1, 90},        {1.25f, 90},   // stepped holds
-      {1.4999f, 90},  {1.5f, 400},   // angles as written, not wrapped
-      {1.75f, 190},   // the straight Bézier is linear
-      {2, -20},       {5, -20},      // after the last key
+      {0, 0},                      // before the first key: its value
+      {0.5f, 0},     {0.75f, 45},  // linear between 0 and 90
+      {1, 90},       {1.25f, 90},  // stepped holds
+      {1.4999f, 90}, {1.5f, 400},  // angles as written, not wrapped
+      {1.75f, 190},                // the straight Bézier is linear
+      {2, -20},      {5, -20},     // after the last key
   };
   for (const Case& c : cases) {
     Skeleton s(d);
@@ -210,11 +212,11 @@ TEST_F(SkeletonTest, QueuedAnimationsStartAtTheEndWithTheOvershoot) {
     float expectedTime;  // of the queued one ("" means still the first)
     bool switched;
   } cases[] = {
-      {false, 0.5f, 0.6f, 0.1f, true},    // a one-shot ends at 1: 0.1 over
-      {false, 0.5f, 0.4f, 0, false},      // not yet
-      {true, 2.5f, 0.4f, 0, false},       // a looping pass ends at 3
-      {true, 2.5f, 0.7f, 0.2f, true},     // ... 0.2 over
-      {false, 3, 0.25f, 0.25f, true},     // an already finished one-shot hands on at once
+      {false, 0.5f, 0.6f, 0.1f, true},  // a one-shot ends at 1: 0.1 over
+      {false, 0.5f, 0.4f, 0, false},    // not yet
+      {true, 2.5f, 0.4f, 0, false},     // a looping pass ends at 3
+      {true, 2.5f, 0.7f, 0.2f, true},   // ... 0.2 over
+      {false, 3, 0.25f, 0.25f, true},   // an already finished one-shot hands on at once
   };
   for (const Case& c : cases) {
     AnimationState st(d);
@@ -224,9 +226,7 @@ TEST_F(SkeletonTest, QueuedAnimationsStartAtTheEndWithTheOvershoot) {
     EXPECT_EQ(st.queued(), 1);
     st.Update(c.step);
     EXPECT_EQ(st.currentName() == "dos", c.switched) << c.before << " " << c.step;
-    if (c.switched) {
-      EXPECT_NEAR(st.current().time, c.expectedTime, 1e-5);
-    }
+    if (c.switched) { EXPECT_NEAR(st.current().time, c.expectedTime, 1e-5); }
   }
   // Queuing on an empty track starts at once; an overshoot beyond a queued one-shot chains on.
   AnimationState st(d);
@@ -258,7 +258,8 @@ TEST_F(SkeletonTest, UnknownNamesWarnAndChangeNothing) {
 }
 
 TEST_F(SkeletonTest, PoseBoundsFollowTheAnimation) {
-  auto d = Data(R"({"sube": {"duration": 1, "bones": {"root": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 0, "y": 100}]}}}})");
+  auto d = Data(
+      R"({"sube": {"duration": 1, "bones": {"root": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 0, "y": 100}]}}}})");
   AnimationState st(d);
   Skeleton s(d);
   st.Apply(s);

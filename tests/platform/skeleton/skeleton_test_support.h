@@ -51,7 +51,8 @@ inline std::string TestRecord(const std::string& animations = "{}", const std::s
                     "brazo": {"brazo": {"image": "verde", "x": 5, "width": 10, "height": 4}},
                     "cara": {"cara": {"image": "azul", "y": 4, "width": 4, "height": 4},
                              "cara-b": {"image": "blanco", "y": 4, "width": 4, "height": 4, "color": "ff0000ff"}}},
-    "animations": )" + animations + "}";
+    "animations": )" +
+         animations + "}";
 }
 
 }  // namespace platform::skeletontest

@@ -22,7 +22,8 @@ struct LogCapture {
   int id = AddLogSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
   ~LogCapture() { RemoveLogSink(id); }
   [[nodiscard]] bool Has(std::string_view part) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
 };
 
@@ -74,7 +75,7 @@ TEST(Font, EveryLetterOfTheThreeLanguagesRenders) {
 
 TEST(Font, MissingCharactersComeFromTheFallbackOrTheBox) {
   FontAsset& font = *DefaultFont();
-  EXPECT_EQ(font.Metrics(U'\u2603').face, 1);  // snowman: DejaVu only
+  EXPECT_EQ(font.Metrics(U'\u2603').face, 1);          // snowman: DejaVu only
   const GlyphMetrics& none = font.Metrics(U'\uE123');  // private use: nobody has it
   EXPECT_EQ(none.face, -1);
   EXPECT_EQ(none.glyphIndex, 0u);
@@ -98,7 +99,8 @@ TEST(Font, KerningComesFromTheFaceThatHoldsBothGlyphs) {
 }
 
 TEST(Font, FullPagesOpenNewPagesAndTrackDirtyRegions) {
-  std::optional<FontAsset> font = FontAsset::Load({.faceFile = DefaultFont()->faceFile(0), .samplingSize = 32, .pageSize = 128});
+  std::optional<FontAsset> font =
+      FontAsset::Load({.faceFile = DefaultFont()->faceFile(0), .samplingSize = 32, .pageSize = 128});
   ASSERT_TRUE(font);
   EXPECT_EQ(font->pageCount(), 0);
   const AtlasGlyph& a = font->Glyph(U'a');
@@ -125,7 +127,8 @@ TEST(Font, UnreadableFaceIsLoggedAndRefused) {
   EXPECT_FALSE(FontAsset::Load({.faceFile = "/nonexistent/Nothing.ttf"}));
   EXPECT_TRUE(log.Has("[Text] Could not open font face /nonexistent/Nothing.ttf"));
   // A missing fallback is skipped.
-  std::optional<FontAsset> font = FontAsset::Load({.faceFile = DefaultFont()->faceFile(0), .fallbackFiles = {"/nonexistent/B.ttf"}});
+  std::optional<FontAsset> font =
+      FontAsset::Load({.faceFile = DefaultFont()->faceFile(0), .fallbackFiles = {"/nonexistent/B.ttf"}});
   ASSERT_TRUE(font);
   EXPECT_EQ(font->faceCount(), 1);
   SetLogToStderr(true);
@@ -141,14 +144,16 @@ TEST(Font, FindsFamiliesThroughFontconfigOrDebianPaths) {
 
 TEST(FontRecord, LoadsTheFacesAndSettingsItNames) {
   std::optional<FontAsset> font = FontAsset::LoadFromRecord(
-      R"({"family": "Andika", "fallbacks": ["DejaVu Sans", "No Such Family"], "samplingSize": 48, "padding": 6})", "fonts/letra");
+      R"({"family": "Andika", "fallbacks": ["DejaVu Sans", "No Such Family"], "samplingSize": 48, "padding": 6})",
+      "fonts/letra");
   ASSERT_TRUE(font);
   EXPECT_EQ(font->faceCount(), 2);
   EXPECT_NE(font->faceFile(0).find("Andika"), std::string::npos);
   EXPECT_EQ(font->samplingSize(), 48);
   EXPECT_EQ(font->padding(), 6);
   // Without a family the file is the face.
-  std::optional<FontAsset> byFile = FontAsset::LoadFromRecord(R"({"file": ")" + DefaultFont()->faceFile(1) + R"("})", "fonts/dejavu");
+  std::optional<FontAsset> byFile =
+      FontAsset::LoadFromRecord(R"({"file": ")" + DefaultFont()->faceFile(1) + R"("})", "fonts/dejavu");
   ASSERT_TRUE(byFile);
   EXPECT_EQ(byFile->faceFile(0), DefaultFont()->faceFile(1));
   EXPECT_EQ(byFile->samplingSize(), 64);

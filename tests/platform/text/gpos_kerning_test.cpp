@@ -23,7 +23,8 @@ std::vector<std::uint8_t> ReadTable(const std::string& path, const char tag[4]) 
     const std::size_t rec = 12 + i * 16;
     if (std::equal(tag, tag + 4, file.begin() + static_cast<std::ptrdiff_t>(rec))) {
       const std::size_t offset = u32(rec + 8), length = u32(rec + 12);
-      return {file.begin() + static_cast<std::ptrdiff_t>(offset), file.begin() + static_cast<std::ptrdiff_t>(offset + length)};
+      return {file.begin() + static_cast<std::ptrdiff_t>(offset),
+              file.begin() + static_cast<std::ptrdiff_t>(offset + length)};
     }
   }
   return {};
@@ -83,14 +84,14 @@ struct CraftedTable {
     put16(8, 30);          // lookup list
     put16(10, 1);          // one feature record
     put32(12, ('k' << 24) | ('e' << 16) | ('r' << 8) | 'n');
-    put16(16, 8);  // the feature at 10 + 8
-    put16(18, 0);  // params
-    put16(20, 1);  // one lookup
-    put16(22, 0);  // lookup 0
-    put16(30, 1);  // one lookup
-    put16(32, 4);  // at 34
-    put16(34, 2);  // pair adjustment
-    put16(38, 1);  // one subtable
+    put16(16, 8);   // the feature at 10 + 8
+    put16(18, 0);   // params
+    put16(20, 1);   // one lookup
+    put16(22, 0);   // lookup 0
+    put16(30, 1);   // one lookup
+    put16(32, 4);   // at 34
+    put16(34, 2);   // pair adjustment
+    put16(38, 1);   // one subtable
     put16(40, 15);  // at 49: odd, so the record offset can land on 2^32 - 1
     const std::size_t sub = 49;
     put16(sub, 2);        // class pair format
@@ -137,9 +138,9 @@ TEST(GposKerning, OffsetsThatWrapIn32BitsReadNothing) {
   EXPECT_EQ(gpos.Kerning(5, 9), 0);
   // Extension subtables with a 32-bit offset past the end, and counts that run off the table.
   CraftedTable e(1, 2, 2, 3, -40);
-  e.put16(34, 9);                   // extension lookup
-  e.put16(49 + 2, 2);               // of pair subtables
-  e.put32(49 + 4, 0xFFFFFFF0u);     // far past the end
+  e.put16(34, 9);                // extension lookup
+  e.put16(49 + 2, 2);            // of pair subtables
+  e.put32(49 + 4, 0xFFFFFFF0u);  // far past the end
   const detail::GposKerning extension(e.bytes);
   EXPECT_EQ(extension.Kerning(5, 9), 0);
   CraftedTable many(1, 2, 2, 3, -40);

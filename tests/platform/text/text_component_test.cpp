@@ -1,6 +1,4 @@
 // The Text graphic in a canvas, driven by real frames.
-#include "platform/text/text.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include "platform/core/device.h"
 #include "platform/render/render.h"
 #include "platform/testing/harness.h"
+#include "platform/text/text.h"
 #include "platform/ui/ui.h"
 #include "tests/platform/text/text_gl_support.h"
 
@@ -92,7 +91,10 @@ TEST_F(TextComponentTest, LaysOutOnlyWhenAnInputChanged) {
       {"auto-size", [&] { t->SetAutoSize(true); }},
       {"auto-size range", [&] { t->SetFontSizeRange(10, 40); }},
       {"overflow", [&] { t->SetOverflow(TextOverflow::Ellipsis); }},
-      {"rect size", [&] { t->rectTransform().SetSizeDelta({300, 100}); }},
+      {"rect size",
+       [&] {
+         t->rectTransform().SetSizeDelta({300, 100});
+       }},
   };
   std::uint64_t expected = 1;
   for (const Change& c : changes) {

@@ -208,7 +208,7 @@ TEST_F(TextLayoutTest, TagsParseOrShowAsText) {
       {"a<alpha=#80>b", U"ab", 128.f / 255.f},
       {"a<ALPHA=#ff>b", U"ab", 1},
       {"<alpha=#00>a</alpha>b", U"ab", 1},
-      {"a<b>c", U"a<b>c", 1},           // unknown tags show
+      {"a<b>c", U"a<b>c", 1},  // unknown tags show
       {"a<alpha=#zz>b", U"a<alpha=#zz>b", 1},
       {"a<alpha=#0>b", U"a<alpha=#0>b", 1},
       {"2 < 3", U"2 < 3", 1},
@@ -238,9 +238,9 @@ TEST_F(TextLayoutTest, AutoSizePicksTheLargestSizeThatFits) {
     float min, max;
   };
   const Case cases[] = {
-      {"Cargando", {800, 110}, 36, 72},          // height-bound
-      {"Cargando", {300, 200}, 20, 112},         // width-bound
-      {"Hola", {2000, 2000}, 10, 90},            // plenty of room: the maximum
+      {"Cargando", {800, 110}, 36, 72},                                      // height-bound
+      {"Cargando", {300, 200}, 20, 112},                                     // width-bound
+      {"Hola", {2000, 2000}, 10, 90},                                        // plenty of room: the maximum
       {"Una frase bastante larga para una sola línea", {200, 100}, 30, 80},  // nothing fits: the minimum
       {"¿Jugamos?", {640, 96}, 24, 96},
   };
@@ -309,7 +309,10 @@ TEST_F(TextLayoutTest, OverflowTruncatesOrEndsInAnEllipsis) {
 
 TEST_F(TextLayoutTest, MissingCharactersShowTheBox) {
   TextLayout layout;
-  const TextLayoutResult& r = layout.Layout(font, "a\xEE\x84\xA3" "b", Settings(20), {500, 100});
+  const TextLayoutResult& r = layout.Layout(font,
+                                            "a\xEE\x84\xA3"
+                                            "b",
+                                            Settings(20), {500, 100});
   ASSERT_EQ(r.characterCount(), 3);
   EXPECT_TRUE(r.characters[1].missing);
   EXPECT_FALSE(r.characters[0].missing);

@@ -55,7 +55,8 @@ TEST_F(TextRenderTest, OutlineShowsAroundTheFillInAScreenshot) {
   EXPECT_GT(Count(plain, IsWhite), 500);
   EXPECT_EQ(Count(plain, IsRed), 0);
 
-  const PixelBuffer outlined = Draw("Olá", 96, {.color = Color::White(), .outlineWidth = 0.4f, .outlineColor = {1, 0, 0, 1}});
+  const PixelBuffer outlined =
+      Draw("Olá", 96, {.color = Color::White(), .outlineWidth = 0.4f, .outlineColor = {1, 0, 0, 1}});
   EXPECT_GT(Count(outlined, IsRed), 300);
   EXPECT_GT(Count(outlined, IsWhite), 200);
   // The outline straddles the edge: the white fill shrinks, the whole letter grows.
@@ -63,7 +64,8 @@ TEST_F(TextRenderTest, OutlineShowsAroundTheFillInAScreenshot) {
   auto lit = [](Color32 c) { return c.r > 128 || c.g > 128; };
   EXPECT_GT(Count(outlined, lit), Count(plain, lit));
 
-  const std::filesystem::path png = std::filesystem::temp_directory_path() / ("fenlora_text_outline_" + std::to_string(::getpid()) + ".png");
+  const std::filesystem::path png =
+      std::filesystem::temp_directory_path() / ("fenlora_text_outline_" + std::to_string(::getpid()) + ".png");
   ASSERT_TRUE(Renderer::Screenshot(png.string()));
   std::optional<PixelBuffer> back = PixelBuffer::LoadPng(png.string());
   std::filesystem::remove(png);
@@ -81,14 +83,14 @@ TEST_F(TextRenderTest, EdgesStayCrispAtEveryScale) {
     int partial = 0, full = 0;
     for (int x = 0; x < ScreenW; ++x) {
       const int v = img.At(x, y).r;
-      if (v >= 250) ++full;
-      else if (v > 5) ++partial;
+      if (v >= 250)
+        ++full;
+      else if (v > 5)
+        ++partial;
     }
     EXPECT_GT(full + partial, 0);
     EXPECT_LE(partial, 4);
-    if (size >= 48) {
-      EXPECT_GE(full, static_cast<int>(size * 0.05f));
-    }
+    if (size >= 48) { EXPECT_GE(full, static_cast<int>(size * 0.05f)); }
   }
 }
 
@@ -117,7 +119,8 @@ TEST_F(TextRenderTest, AtlasUploadsOnlyWhatChanged) {
   const AtlasGlyph& d = own->Glyph(U'd');
   const int x = static_cast<int>((d.u0 + d.u1) * 0.5f * static_cast<float>(page.width));
   int inside = 0;
-  for (int y = static_cast<int>(d.v0 * static_cast<float>(page.height)); y < static_cast<int>(d.v1 * static_cast<float>(page.height)); ++y)
+  for (int y = static_cast<int>(d.v0 * static_cast<float>(page.height));
+       y < static_cast<int>(d.v1 * static_cast<float>(page.height)); ++y)
     inside = std::max<int>(inside, page.At(x, y).a);
   EXPECT_GT(inside, 128);
 }
@@ -137,8 +140,8 @@ TEST_F(TextRenderTest, EqualOutlinesShareOneMaterialAndZeroAlphaGlyphsAreLeftOut
   AppendTextQuads(v, idx, r, {.color = {1, 1, 1, 0.5f}, .offset = {10, 20}, .scale = 2});
   ASSERT_EQ(v.size(), 3u * 4u);
   EXPECT_EQ(idx.size(), 3u * 6u);
-  EXPECT_EQ(v[0].color.a, 128);                                // colour alpha
-  EXPECT_EQ(v[8].color.a, static_cast<unsigned char>(64));     // times the tag's 0x80
+  EXPECT_EQ(v[0].color.a, 128);                             // colour alpha
+  EXPECT_EQ(v[8].color.a, static_cast<unsigned char>(64));  // times the tag's 0x80
   EXPECT_FLOAT_EQ(v[0].position.x, r.quads[0].min.x * 2 + 10);
   EXPECT_FLOAT_EQ(v[0].position.y, r.quads[0].min.y * 2 + 20);
 }

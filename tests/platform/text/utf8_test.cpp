@@ -21,11 +21,11 @@ TEST(Utf8, MalformedBytesBecomeReplacementAndResynchronise) {
     std::u32string expected;
   };
   const Case cases[] = {
-      {"\x80x", U"\uFFFDx"},            // stray continuation
-      {"\xC3x", U"\uFFFDx"},            // cut two-byte sequence
-      {"\xE2\x80", U"\uFFFD"},          // truncated at the end
-      {"\xC0\xAF", U"\uFFFD"},          // overlong slash
-      {"\xED\xA0\x80z", U"\uFFFDz"},    // surrogate
+      {"\x80x", U"\uFFFDx"},          // stray continuation
+      {"\xC3x", U"\uFFFDx"},          // cut two-byte sequence
+      {"\xE2\x80", U"\uFFFD"},        // truncated at the end
+      {"\xC0\xAF", U"\uFFFD"},        // overlong slash
+      {"\xED\xA0\x80z", U"\uFFFDz"},  // surrogate
       {"\xFF", U"\uFFFD"},
   };
   for (const Case& c : cases) {

@@ -95,9 +95,7 @@ TEST_F(ShapeTest, ShakeEndsExactlyAtTheStartAndStaysWithinItsStrength) {
           EXPECT_EQ(box.q, start);
           EXPECT_LE(reach, strength.Length() + 1e-4f);
           // A shake out of the plane (z alone) comes only from the random turn.
-          if (strength.z == 0 || randomness > 0) {
-            EXPECT_GT(reach, 0.f);
-          }
+          if (strength.z == 0 || randomness > 0) { EXPECT_GT(reach, 0.f); }
           EXPECT_TRUE(axesKept) << "an axis of zero strength never moves";
         }
       }

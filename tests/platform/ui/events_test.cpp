@@ -84,8 +84,8 @@ TEST_F(EventsTest, ADragBubblesToTheEnclosingHandlerAndCancelsTheClick) {
   h.Frames(1);
   UiTesting::DragAlong({{500, 400}, {500, 405}, {500, 430}, {500, 460}});
   // The finger leaves the button (y 460) before the last drag; the list keeps the drag.
-  std::vector<std::string> expected{"enter:button", "enter:list", "down:button", "begin:list", "up:button",
-                                    "drag:list",    "exit:button", "drag:list",  "end:list",    "exit:list"};
+  std::vector<std::string> expected{"enter:button", "enter:list",  "down:button", "begin:list", "up:button",
+                                    "drag:list",    "exit:button", "drag:list",   "end:list",   "exit:list"};
   EXPECT_EQ(gLog, expected);
 }
 

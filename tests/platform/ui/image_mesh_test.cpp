@@ -1,5 +1,4 @@
 #include "platform/ui/image.h"
-
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace platform::uitest {
@@ -94,14 +93,21 @@ TEST_F(ImageMeshTest, FilledHorizontalVerticalAndRadial) {
   img->SetFillMethod(Image::FillMethod::Vertical);
   img->SetFillAmount(0.5f);
   img->RebuildMesh();
-  ExpectVertices(img->mesh(), {{-100, -50, 0, 0}, {-100, 0, 0, .5f}, {100, 0, 1, .5f}, {100, -50, 1, 0}}, "bottom half");
+  ExpectVertices(img->mesh(), {{-100, -50, 0, 0}, {-100, 0, 0, .5f}, {100, 0, 1, .5f}, {100, -50, 1, 0}},
+                 "bottom half");
 
   img->SetFillMethod(Image::FillMethod::Radial360);  // origin bottom, clockwise
   img->SetFillAmount(0.5f);
   img->RebuildMesh();
   ExpectVertices(img->mesh(),
-                 {{-100, -50, 0, 0}, {-100, 0, 0, .5f}, {0, 0, .5f, .5f}, {0, -50, .5f, 0},
-                  {-100, 0, 0, .5f}, {-100, 50, 0, 1}, {0, 50, .5f, 1}, {0, 0, .5f, .5f}},
+                 {{-100, -50, 0, 0},
+                  {-100, 0, 0, .5f},
+                  {0, 0, .5f, .5f},
+                  {0, -50, .5f, 0},
+                  {-100, 0, 0, .5f},
+                  {-100, 50, 0, 1},
+                  {0, 50, .5f, 1},
+                  {0, 0, .5f, .5f}},
                  "left half");
   img->SetFillAmount(0.125f);
   img->RebuildMesh();
@@ -122,9 +128,18 @@ TEST_F(ImageMeshTest, TiledRepeatsWholeTilesAndCutsTheLast) {
   img->SetType(Image::Type::Tiled);
   img->RebuildMesh();
   ExpectVertices(img->mesh(),
-                 {{-60, -25, 0, 0}, {-60, 25, 0, 1}, {-10, 25, 1, 1}, {-10, -25, 1, 0},
-                  {-10, -25, 0, 0}, {-10, 25, 0, 1}, {40, 25, 1, 1}, {40, -25, 1, 0},
-                  {40, -25, 0, 0}, {40, 25, 0, 1}, {60, 25, .4f, 1}, {60, -25, .4f, 0}},
+                 {{-60, -25, 0, 0},
+                  {-60, 25, 0, 1},
+                  {-10, 25, 1, 1},
+                  {-10, -25, 1, 0},
+                  {-10, -25, 0, 0},
+                  {-10, 25, 0, 1},
+                  {40, 25, 1, 1},
+                  {40, -25, 1, 0},
+                  {40, -25, 0, 0},
+                  {40, 25, 0, 1},
+                  {60, 25, .4f, 1},
+                  {60, -25, .4f, 0}},
                  "three tiles");
   img->SetPixelsPerUnitMultiplier(2);  // 25-unit tiles: 5 across, 2 up
   img->RebuildMesh();
@@ -172,7 +187,8 @@ TEST_F(ImageMeshTest, RawImageShowsItsUvRect) {
   auto* raw = o->AddComponent<RawImage>();
   raw->SetUvRect({0.5f, 0, 2, 3});
   raw->RebuildMesh();
-  ExpectVertices(raw->mesh(), {{-50, -50, .5f, 0}, {-50, 50, .5f, 3}, {50, 50, 2.5f, 3}, {50, -50, 2.5f, 0}}, "uv rect");
+  ExpectVertices(raw->mesh(), {{-50, -50, .5f, 0}, {-50, 50, .5f, 3}, {50, 50, 2.5f, 3}, {50, -50, 2.5f, 0}},
+                 "uv rect");
 }
 
 // Recolours vertices by height: bottom red, top blue.

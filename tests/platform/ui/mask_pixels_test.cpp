@@ -1,6 +1,6 @@
 // Masks checked on real pixels through the headless GL backend.
-#include "platform/ui/ui.h"
 #include "platform/testing/gl_fixture.h"
+#include "platform/ui/ui.h"
 
 namespace platform::uitest {
 namespace {
@@ -21,9 +21,7 @@ class MaskPixelsTest : public testing::GlTest {
     o->AddComponent<Image>()->SetColor(color);
     return o;
   }
-  PixelBuffer Draw() {
-    return platform::testing::DrawCanvases();
-  }
+  PixelBuffer Draw() { return platform::testing::DrawCanvases(); }
   Canvas* canvas = nullptr;
 };
 
@@ -34,7 +32,7 @@ TEST_F(MaskPixelsTest, ImageMaskShowsChildrenOnlyInsideAndCanHideItself) {
   PixelBuffer px = Draw();
   EXPECT_TRUE(testing::Near(px.At(32, 32), testing::Red));
   EXPECT_TRUE(testing::Near(px.At(20, 20), testing::Red));
-  EXPECT_TRUE(testing::Near(px.At(8, 8), testing::Black));   // outside the mask
+  EXPECT_TRUE(testing::Near(px.At(8, 8), testing::Black));  // outside the mask
   EXPECT_TRUE(testing::Near(px.At(60, 32), testing::Black));
   m->SetShowMaskGraphic(false);
   mask->GetComponent<Image>()->SetColor({0, 0, 1, 1});

@@ -22,7 +22,14 @@ TEST_F(UiTest, RectCasesInACanvasMatchHandComputedCorners) {
       {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 20}, {100, 50}, {460, 395}, {560, 445}},
       {"stretched with offsets", {0, 0}, {1, 1}, {.5f, .5f}, {-10, -10}, {-40, -60}, {10, 20}, {970, 760}},
       {"top-left pinned", {0, 1}, {0, 1}, {0, 1}, {94, -304}, {232, 232}, {94, 264}, {326, 496}},
-      {"half-width band, pivot bottom-right", {.25f, .5f}, {.75f, .5f}, {1, 0}, {0, 0}, {0, 100}, {250, 400}, {750, 500}},
+      {"half-width band, pivot bottom-right",
+       {.25f, .5f},
+       {.75f, .5f},
+       {1, 0},
+       {0, 0},
+       {0, 100},
+       {250, 400},
+       {750, 500}},
   };
   for (const RectCase& c : cases) {
     Object* o = CreateUiObject(c.name, &canvas->object());

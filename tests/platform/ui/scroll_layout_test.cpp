@@ -1,9 +1,8 @@
+#include <cmath>
+
 #include "platform/ui/layout.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_testing.h"
-
-#include <cmath>
-
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace platform::uitest {
@@ -126,23 +125,54 @@ struct GroupCase {
 
 TEST_F(UiTest, LayoutGroupsPlaceChildrenLikeTheTable) {
   const GroupCase cases[] = {
-      {"vertical, padded", true, {10, 10, 20, 20}, 5, false, TextAnchor::UpperLeft,
-       {{150, -45}, {150, -100}, {150, -155}}, {{280, 50}, {280, 50}, {280, 50}}},
-      {"vertical, centred", true, {}, 0, false, TextAnchor::MiddleCenter,
-       {{150, -150}, {150, -200}, {150, -250}}, {{300, 50}, {300, 50}, {300, 50}}},
-      {"vertical, expanded", true, {}, 0, true, TextAnchor::UpperLeft,
-       {{150, -66.6667f}, {150, -200}, {150, -333.333f}}, {{300, 133.333f}, {300, 133.333f}, {300, 133.333f}}},
-      {"horizontal, expanded", false, {}, 0, true, TextAnchor::UpperLeft,
-       {{50, -200}, {150, -200}, {250, -200}}, {{100, 400}, {100, 400}, {100, 400}}},
-      {"horizontal, right aligned", false, {0, 10, 0, 0}, 10, false, TextAnchor::UpperRight,
-       {{145, -200}, {205, -200}, {265, -200}}, {{50, 400}, {50, 400}, {50, 400}}},
+      {"vertical, padded",
+       true,
+       {10, 10, 20, 20},
+       5,
+       false,
+       TextAnchor::UpperLeft,
+       {{150, -45}, {150, -100}, {150, -155}},
+       {{280, 50}, {280, 50}, {280, 50}}},
+      {"vertical, centred",
+       true,
+       {},
+       0,
+       false,
+       TextAnchor::MiddleCenter,
+       {{150, -150}, {150, -200}, {150, -250}},
+       {{300, 50}, {300, 50}, {300, 50}}},
+      {"vertical, expanded",
+       true,
+       {},
+       0,
+       true,
+       TextAnchor::UpperLeft,
+       {{150, -66.6667f}, {150, -200}, {150, -333.333f}},
+       {{300, 133.333f}, {300, 133.333f}, {300, 133.333f}}},
+      {"horizontal, expanded",
+       false,
+       {},
+       0,
+       true,
+       TextAnchor::UpperLeft,
+       {{50, -200}, {150, -200}, {250, -200}},
+       {{100, 400}, {100, 400}, {100, 400}}},
+      {"horizontal, right aligned",
+       false,
+       {0, 10, 0, 0},
+       10,
+       false,
+       TextAnchor::UpperRight,
+       {{145, -200}, {205, -200}, {265, -200}},
+       {{50, 400}, {50, 400}, {50, 400}}},
   };
   Canvas* canvas = PixelCanvas();
   for (const GroupCase& c : cases) {
     Object* parent = CreateUiObject(c.name, &canvas->object());
     Place(parent, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {}, {300, 400});
-    HorizontalOrVerticalLayoutGroup* g = c.vertical ? static_cast<HorizontalOrVerticalLayoutGroup*>(parent->AddComponent<VerticalLayoutGroup>())
-                                                    : parent->AddComponent<HorizontalLayoutGroup>();
+    HorizontalOrVerticalLayoutGroup* g =
+        c.vertical ? static_cast<HorizontalOrVerticalLayoutGroup*>(parent->AddComponent<VerticalLayoutGroup>())
+                   : parent->AddComponent<HorizontalLayoutGroup>();
     g->SetPadding(c.padding);
     g->SetSpacing(c.spacing);
     g->SetChildAlignment(c.alignment);

@@ -84,8 +84,8 @@ TEST_F(TargetCanvasTest, TheTargetIsDrawnBeforeTheScreenSoARawImageShowsThisFram
 TEST_F(TargetCanvasTest, ClearColourAndDisabledCanvasKeepsTheLastPicture) {
   RenderTarget rt = RenderTarget::Create(16, 16);
   ASSERT_TRUE(rt);
-  Canvas* cam = Canvas::Create({.name = "Camara", .scaleMode = ScaleMode::ConstantPixelSize, .target = rt,
-                                .targetClear = {0, 0, 1, 1}});
+  Canvas* cam = Canvas::Create(
+      {.name = "Camara", .scaleMode = ScaleMode::ConstantPixelSize, .target = rt, .targetClear = {0, 0, 1, 1}});
   (void)testing::DrawCanvases();
   EXPECT_TRUE(testing::Near(rt.ReadPixels().At(8, 8), testing::Blue));
   // Disabled: not cleared any more, the picture stays as it was.
@@ -114,7 +114,7 @@ TEST_F(TargetCanvasTest, MasksUseTheTargetsOwnStencil) {
   PixelBuffer t = rt.ReadPixels();
   EXPECT_TRUE(testing::Near(t.At(16, 16), testing::Red));
   EXPECT_TRUE(testing::Near(t.At(10, 10), testing::Red));
-  EXPECT_EQ(t.At(4, 4).a, 0);    // outside the target's mask
+  EXPECT_EQ(t.At(4, 4).a, 0);  // outside the target's mask
   EXPECT_EQ(t.At(28, 28).a, 0);
   EXPECT_TRUE(testing::Near(px.At(8, 32), testing::Green));
   EXPECT_TRUE(testing::Near(px.At(48, 32), testing::Black));
@@ -125,8 +125,8 @@ TEST_F(TargetCanvasTest, TakesNoTouchesEvenAboveTheScreen) {
   ASSERT_TRUE(rt);
   Canvas* screen = Canvas::Create({.name = "Pantalla", .scaleMode = ScaleMode::ConstantPixelSize});
   Box("abajo", &screen->object(), {0, 0}, {64, 64}, Color::White())->AddComponent<PressCounter>();
-  Canvas* cam = Canvas::Create({.name = "Camara", .sortOrder = 100, .scaleMode = ScaleMode::ConstantPixelSize,
-                                .target = rt});
+  Canvas* cam =
+      Canvas::Create({.name = "Camara", .sortOrder = 100, .scaleMode = ScaleMode::ConstantPixelSize, .target = rt});
   Box("arriba", &cam->object(), {0, 0}, {64, 64}, Color::White())->AddComponent<PressCounter>();
   h.Frames(1);
   UiTesting::Tap({32, 32});

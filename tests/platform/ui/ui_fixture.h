@@ -1,9 +1,9 @@
 // Shared set-up of the UI tests: a restarted engine, the UI hooks, a known screen.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/device.h"
 #include "platform/testing/harness.h"
@@ -20,7 +20,8 @@ class UiTest : public ::testing::Test {
   }
   // A canvas of scale 1: canvas units are screen pixels, 1000 x 800.
   Canvas* PixelCanvas(int sortOrder = 0) {
-    return Canvas::Create({.name = "Canvas" + std::to_string(sortOrder), .sortOrder = sortOrder,
+    return Canvas::Create({.name = "Canvas" + std::to_string(sortOrder),
+                           .sortOrder = sortOrder,
                            .scaleMode = ScaleMode::ConstantPixelSize});
   }
   // A UI object placed by anchors, pivot, position and size.

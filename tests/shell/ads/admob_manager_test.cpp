@@ -187,8 +187,7 @@ TEST_F(AdsTest, ConsentNeverAllowingAdsRequestsNothing) {
       {"declined", false, "", "", "[Ads] Consent ready. Can request ads: False", LogLevel::Info},
       {"update failed", true, "Network error.", "", "[Ads] Consent info update failed: Network error.",
        LogLevel::Warning},
-      {"form failed", true, "", "Form unavailable.", "[Ads] Consent form failed: Form unavailable.",
-       LogLevel::Warning},
+      {"form failed", true, "", "Form unavailable.", "[Ads] Consent form failed: Form unavailable.", LogLevel::Warning},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,9 +230,7 @@ TEST_F(AdsTest, FailuresThatStillAllowAdsStartTheSdk) {
     settings.updateError = c.updateError;
     Use(settings);
     StartMain();
-    if (c.warning) {
-      EXPECT_TRUE(h.Logged(LogLevel::Warning, c.warning));
-    }
+    if (c.warning) { EXPECT_TRUE(h.Logged(LogLevel::Warning, c.warning)); }
     EXPECT_TRUE(AdmobManager::IsReady());
     EXPECT_EQ(Stats().startCalls, 1);
     EXPECT_EQ(Stats().formsShown, 0);

@@ -21,9 +21,7 @@
 namespace Fenlora::testing {
 
 // The committed asset pack of the source tree.
-inline std::filesystem::path PaqueteDelRepo() {
-  return platform::Resources::SourcePack();
-}
+inline std::filesystem::path PaqueteDelRepo() { return platform::Resources::SourcePack(); }
 
 class CargaTest : public ShellTest {
  protected:
@@ -47,7 +45,8 @@ class CargaTest : public ShellTest {
   // The old scene: a full-screen blue background, a 200 x 200 button in the middle and a
   // 100 x 100 element in the bottom-left corner, on a canvas of one unit per pixel.
   void ArmarMain() {
-    platform::Canvas* c = platform::Canvas::Create({.name = "Viejo", .scaleMode = platform::ScaleMode::ConstantPixelSize});
+    platform::Canvas* c =
+        platform::Canvas::Create({.name = "Viejo", .scaleMode = platform::ScaleMode::ConstantPixelSize});
     platform::Object* fondo = platform::CreateUiObject("Fondo", &c->object());
     platform::RectTransform& rf = platform::EnsureRectTransform(*fondo);
     rf.SetAnchors({0, 0}, {1, 1});

@@ -132,8 +132,8 @@ TEST(FichaAppLenguas, UsaAndBanderaMapEveryOtherValueToEnglish) {
     bool usa;
     const char* bandera;
   };
-  for (const Caso& c : std::vector<Caso>{{1, true, "es"}, {2, false, "en"}, {3, true, "pt"}, {0, false, "en"},
-                                         {7, false, "en"}, {-1, false, "en"}}) {
+  for (const Caso& c : std::vector<Caso>{
+           {1, true, "es"}, {2, false, "en"}, {3, true, "pt"}, {0, false, "en"}, {7, false, "en"}, {-1, false, "en"}}) {
     auto l = static_cast<Lengua>(c.valor);
     EXPECT_EQ(ficha.Usa(l), c.usa) << c.valor;
     EXPECT_EQ(ficha.Bandera(l).name(), c.bandera) << c.valor;

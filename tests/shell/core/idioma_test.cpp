@@ -18,26 +18,26 @@ constexpr Lengua Es = Lengua::Espanol, En = Lengua::Ingles, Pt = Lengua::Portugu
 class IdiomaTest : public ShellTest {};
 
 struct CasoActual {
-  bool es, en, pt;        // languages of the record
-  const char* telefono;   // device language code
+  bool es, en, pt;              // languages of the record
+  const char* telefono;         // device language code
   std::optional<int> guardado;  // stored "idioma"
   Lengua esperado;
 };
 
 TEST_F(IdiomaTest, ActualCombinesRecordDeviceAndStoredChoice) {
   const CasoActual casos[] = {
-      {true, true, true, "fr", std::nullopt, En},   // any other device language is English
-      {false, true, true, "es", std::nullopt, En},  // Spanish not offered: English
-      {false, false, true, "de", std::nullopt, Pt}, // neither the device's nor English: the first offered
-      {false, false, false, "es", std::nullopt, En},// nothing offered: English alone
+      {true, true, true, "fr", std::nullopt, En},     // any other device language is English
+      {false, true, true, "es", std::nullopt, En},    // Spanish not offered: English
+      {false, false, true, "de", std::nullopt, Pt},   // neither the device's nor English: the first offered
+      {false, false, false, "es", std::nullopt, En},  // nothing offered: English alone
       {true, true, true, "es", std::nullopt, Es},
       {true, true, true, "pt", std::nullopt, Pt},
-      {true, true, true, "es", 0, Es},              // 0 and 7 count as no choice: the device decides
+      {true, true, true, "es", 0, Es},  // 0 and 7 count as no choice: the device decides
       {true, true, true, "pt", 7, Pt},
       {true, true, true, "en", -3, En},
-      {true, true, true, "en", 1, Es},              // a stored choice beats the device
+      {true, true, true, "en", 1, Es},  // a stored choice beats the device
       {true, true, true, "es", 3, Pt},
-      {true, true, false, "en", 3, En},             // a stored choice no longer offered is narrowed
+      {true, true, false, "en", 3, En},  // a stored choice no longer offered is narrowed
       {true, false, false, "en", 2, Es},
       {false, true, true, "PT", std::nullopt, Pt},  // the code is read ignoring case
   };
@@ -53,8 +53,10 @@ TEST_F(IdiomaTest, ActualCombinesRecordDeviceAndStoredChoice) {
     EXPECT_EQ(Idioma::Actual(), c.esperado);
     EXPECT_EQ(Idioma::EsEspanol(), c.esperado == Es);
     // Reading never rewrites the stored value.
-    if (c.guardado) EXPECT_EQ(Preferences::GetInt(Idioma::Clave, -100), *c.guardado);
-    else EXPECT_FALSE(Preferences::HasKey(Idioma::Clave));
+    if (c.guardado)
+      EXPECT_EQ(Preferences::GetInt(Idioma::Clave, -100), *c.guardado);
+    else
+      EXPECT_FALSE(Preferences::HasKey(Idioma::Clave));
   }
 }
 
@@ -69,8 +71,11 @@ TEST_F(IdiomaTest, DisponiblesKeepsTheFixedOrder) {
     bool es, en, pt;
     std::vector<Lengua> lista;
   };
-  const Caso casos[] = {{true, true, true, {Es, En, Pt}}, {false, true, true, {En, Pt}}, {true, false, true, {Es, Pt}},
-                        {false, false, true, {Pt}},       {false, false, false, {En}}};
+  const Caso casos[] = {{true, true, true, {Es, En, Pt}},
+                        {false, true, true, {En, Pt}},
+                        {true, false, true, {Es, Pt}},
+                        {false, false, true, {Pt}},
+                        {false, false, false, {En}}};
   for (const Caso& c : casos) {
     h.Restart();
     platform::Resources::Reset();
@@ -101,11 +106,11 @@ TEST_F(IdiomaTest, TPicksTheCurrentTextAndOnlyPortugueseFallsBack) {
   };
   const Caso casos[] = {
       {"pt", "hola", "hello", "olá", "olá"},
-      {"pt", "hola", "hello", "", "hello"},           // empty Portuguese: English
-      {"pt", "hola", "hello", std::nullopt, "hello"}, // two texts only: English for Portuguese
-      {"es", "", "hello", "olá", ""},                 // empty Spanish stays empty
+      {"pt", "hola", "hello", "", "hello"},            // empty Portuguese: English
+      {"pt", "hola", "hello", std::nullopt, "hello"},  // two texts only: English for Portuguese
+      {"es", "", "hello", "olá", ""},                  // empty Spanish stays empty
       {"es", "hola", "hello", std::nullopt, "hola"},
-      {"en", "hola", "", "olá", ""},                  // empty English stays empty
+      {"en", "hola", "", "olá", ""},  // empty English stays empty
       {"fr", "hola", "hello", "olá", "hello"},
   };
   for (const Caso& c : casos) {
@@ -120,7 +125,8 @@ TEST_F(IdiomaTest, CarpetaDeGivesTheFolderWord) {
     int valor;
     const char* carpeta;
   };
-  for (const Caso& c : {Caso{1, "Espanol"}, Caso{2, "Ingles"}, Caso{3, "Portugues"}, Caso{0, "Ingles"}, Caso{7, "Ingles"}})
+  for (const Caso& c :
+       {Caso{1, "Espanol"}, Caso{2, "Ingles"}, Caso{3, "Portugues"}, Caso{0, "Ingles"}, Caso{7, "Ingles"}})
     EXPECT_EQ(Idioma::CarpetaDe(static_cast<Lengua>(c.valor)), c.carpeta) << c.valor;
   platform::Device::SetLanguage("pt");
   EXPECT_EQ(Idioma::Carpeta(), "Portugues");

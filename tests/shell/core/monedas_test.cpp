@@ -1,14 +1,15 @@
 // The coin purse and its counter: stored at once, announced after, punches only on growth.
-#include <climits>
+#include "shell/core/monedas.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include "platform/io/preferences.h"
 #include "platform/text/text.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 #include "shell/core/contador_monedas.h"
-#include "shell/core/monedas.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace Fenlora::testing {

@@ -103,7 +103,10 @@ TEST_F(MusicaDelMenuTest, VolumeFadesTowardThePartAtTheComputedPace) {
     std::vector<std::pair<int, float>> volumenes;  // frames after the call, volume then
   };
   const Caso casos[] = {
-      {"0.3 over the default 0.4 s", 0.3f, Main::MusicaDelMenu::SegundosPorDefecto, 1.75f,
+      {"0.3 over the default 0.4 s",
+       0.3f,
+       Main::MusicaDelMenu::SegundosPorDefecto,
+       1.75f,
        {{1, 1 - 1.75f / 60}, {12, 0.65f}, {24, 0.3f}, {40, 0.3f}}},
       {"at once", 0.3f, 0, 1000, {{1, 0.3f}, {5, 0.3f}}},
       {"clamped above 1, nothing to move", 1.5f, 0.4f, 0.01f, {{1, 1}, {10, 1}}},

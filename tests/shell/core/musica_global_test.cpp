@@ -18,9 +18,7 @@ using platform::Preferences;
 
 class MusicaGlobalTest : public testing::ShellTest {
  protected:
-  MusicaGlobalTest() {
-    h.Restart();
-  }
+  MusicaGlobalTest() { h.Restart(); }
 
   AudioSource* Fuente(const char* nombre) {
     auto* fuente = Object::Create(nombre)->AddComponent<AudioSource>();
@@ -97,7 +95,7 @@ TEST_F(MusicaGlobalTest, ApagarPrunesDestroyedSourcesAndMutesTheRest) {
   Object* viva3 = &fuentes[3]->object();
   Object::Destroy(&fuentes[0]->object());
   Object::Destroy(&fuentes[2]->object());
-  h.Frames(1);                               // destroyed at the end of the frame
+  h.Frames(1);                                // destroyed at the end of the frame
   EXPECT_EQ(MusicaGlobal::Registradas(), 4);  // still listed until the next Apagar
   MusicaGlobal::Apagar(true);
   EXPECT_EQ(MusicaGlobal::Registradas(), 2);

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "platform/render/render.h"
-#include "shell/core/pantalla_carga.h"
 #include "platform/testing/gl_fixture.h"
+#include "shell/core/pantalla_carga.h"
 #include "tests/shell/core/carga_test_support.h"
 
 namespace Fenlora {
@@ -63,7 +63,8 @@ TEST_F(PantallaCargaPixelesTest, DiscHalfGrownFromTheCornerThenTheDrawingOnWhite
   h.Frames(1 + 13);  // 13 of the 27 frames of growth: the diameter is (13/27)^2 of the whole
   platform::PixelBuffer px = Dibujar("carga-creciendo");
   // The origin is the corner element's centre (50, 50) px; the disc's radius is about 215 px.
-  const float radio = UI::PantallaCarga::Cubrir({150 - 621.f, 150 - 1344.f}, {1242, 2688}) * (13.f / 27) * (13.f / 27) / 2 / 3;
+  const float radio =
+      UI::PantallaCarga::Cubrir({150 - 621.f, 150 - 1344.f}, {1242, 2688}) * (13.f / 27) * (13.f / 27) / 2 / 3;
   EXPECT_NEAR(radio, 215, 2);
   EXPECT_TRUE(platform::testing::Near(px.At(50, 50), Blanco));
   EXPECT_TRUE(platform::testing::Near(px.At(50 + 200, 50), Blanco));

@@ -191,8 +191,9 @@ TEST_F(PantallaCargaTest, TouchesReachNothingBelowUntilItIsGone) {
 TEST_F(PantallaCargaTest, MissingTemplateChangesAtOnceWithoutTransition) {
   platform::Templates::Unregister(UI::PantallaCarga::Plantilla);
   UI::PantallaCarga::Cambiar("Juego");
-  EXPECT_TRUE(h.Logged(platform::LogLevel::Warning,
-                       "[Carga] Falta PantallaCarga (Fenlora \xE2\x80\xBA Armar ventanas): cambio sin transici\xC3\xB3n."));
+  EXPECT_TRUE(
+      h.Logged(platform::LogLevel::Warning,
+               "[Carga] Falta PantallaCarga (Fenlora \xE2\x80\xBA Armar ventanas): cambio sin transici\xC3\xB3n."));
   EXPECT_FALSE(UI::PantallaCarga::Pasando());
   EXPECT_EQ(Pantalla(), nullptr);
   h.Frames(1);
@@ -351,7 +352,7 @@ TEST_F(PantallaCargaTest, OverlayAndDollLayoutsForTallAndShortScreens) {
       {1920, 1080, {2688, 1242}, {2688, 1512}, false},  // landscape phone
       {2688, 1800, {2688, 1242}, {2688, 1800}, true},   // exactly 1800 high
       {2688, 1799, {2688, 1242}, {2688, 1799}, false},
-      {1000, 1000, {2688, 1242}, {2688, 2688}, true},   // square counts as wide
+      {1000, 1000, {2688, 1242}, {2688, 2688}, true},  // square counts as wide
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.ancho) + " x " + std::to_string(c.alto));

@@ -35,7 +35,9 @@ class AcomodarTest : public testing::UiTest {
   }
 
   void Alto(float h) { platform::EnsureRectTransform(*inicio).SetSizeDelta({1242, h}); }
-  [[nodiscard]] platform::RectTransform& R(const platform::Ref<Object>& o) const { return platform::EnsureRectTransform(*o); }
+  [[nodiscard]] platform::RectTransform& R(const platform::Ref<Object>& o) const {
+    return platform::EnsureRectTransform(*o);
+  }
 
   Object* inicio = nullptr;
   AcomodarMain* acomodar = nullptr;
@@ -43,7 +45,7 @@ class AcomodarTest : public testing::UiTest {
 
 struct Caso {
   float alto;
-  float s, d;        // icon and dock scale
+  float s, d;         // icon and dock scale
   float fila0, paso;  // first row's distance from the top, row step
 };
 
@@ -173,10 +175,10 @@ TEST_F(EspacioTest, BannerHeightFromTheSdkScaleThenDpiThenWidth) {
   };
   const std::string aviso = "[Main] No pude leer la densidad de AdMob: sin pantalla";
   int otraAltura = 0;
-  for (const Banner& b : {Banner{1080, 2.625f, 0, "", 150.9375f, 200}, Banner{720, 3.5f, 160, "", 301.875f, 311.875f},
-                          Banner{720, 0, 480, "", 258.75f, 268.75f},  // the SDK derives it from the dpi
-                          Banner{720, 0, 480, "sin pantalla", 258.75f, 268.75f},
-                          Banner{1440, 0, 0, "sin pantalla", 172.5f, 200}}) {
+  for (const Banner& b :
+       {Banner{1080, 2.625f, 0, "", 150.9375f, 200}, Banner{720, 3.5f, 160, "", 301.875f, 311.875f},
+        Banner{720, 0, 480, "", 258.75f, 268.75f},  // the SDK derives it from the dpi
+        Banner{720, 0, 480, "sin pantalla", 258.75f, 268.75f}, Banner{1440, 0, 0, "sin pantalla", 172.5f, 200}}) {
     SCOPED_TRACE(b.ancho);
     h.ClearLog();
     // A new height each time: the inset is only recomputed when the screen changes.

@@ -97,8 +97,10 @@ TEST_F(EscenaTest, AVeryShortWindowKeepsTheRowsApart) {
   EXPECT_FLOAT_EQ(acomodar->EscalaIconos(), 0.535f);
   const float a = 0.535f * 290;
   for (int i = 0; i + 3 < 9; ++i) {
-    const float arriba = platform::EnsureRectTransform(*acomodar->apps[static_cast<std::size_t>(i)]).anchoredPosition().y;
-    const float abajo = platform::EnsureRectTransform(*acomodar->apps[static_cast<std::size_t>(i + 3)]).anchoredPosition().y;
+    const float arriba =
+        platform::EnsureRectTransform(*acomodar->apps[static_cast<std::size_t>(i)]).anchoredPosition().y;
+    const float abajo =
+        platform::EnsureRectTransform(*acomodar->apps[static_cast<std::size_t>(i + 3)]).anchoredPosition().y;
     EXPECT_GE(arriba - abajo, a + 7 - 1e-3f) << i;
   }
 }

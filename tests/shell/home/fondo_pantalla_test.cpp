@@ -44,16 +44,16 @@ class FondoTest : public testing::UiTest {
       sprites += "\"" + ruta + "\": {\"texture\": \"" + ruta + "\", \"rect\": [0, 0, 4, 8]},";
     }
     const int ancho = 4 * static_cast<int>(std::max<std::size_t>(miniaturas.size(), 1));
-    platform::PixelBuffer atlas{ancho, 6, std::vector<platform::Color32>(static_cast<std::size_t>(ancho * 6),
-                                                                         {200, 100, 50, 255})};
+    platform::PixelBuffer atlas{
+        ancho, 6, std::vector<platform::Color32>(static_cast<std::size_t>(ancho * 6), {200, 100, 50, 255})};
     EXPECT_TRUE(atlas.SavePng((pack / "textures" / "mini.png").string()));
     const std::string atlasRuta(FondoPantalla::AtlasMiniaturas);
     texturas += "\"" + atlasRuta + "\": {\"file\": \"textures/mini.png\"}";
     std::string lista;
     for (std::size_t i = 0; i < miniaturas.size(); ++i) {
       const std::string ruta = atlasRuta + "/" + miniaturas[i];
-      sprites += "\"" + ruta + "\": {\"texture\": \"" + atlasRuta + "\", \"rect\": [" + std::to_string(i * 4) +
-                 ", 0, 4, 6]},";
+      sprites +=
+          "\"" + ruta + "\": {\"texture\": \"" + atlasRuta + "\", \"rect\": [" + std::to_string(i * 4) + ", 0, 4, 6]},";
       lista += (i ? ", \"" : "\"") + ruta + "\"";
     }
     sprites.pop_back();
@@ -130,8 +130,7 @@ TEST_F(FondoTest, ChangeStoresSavesRaisesOnceAndCrossFadesThroughOneFondoNuevo) 
   FondoPantalla::Cambiar(2);
   EXPECT_EQ(eventos, 1);
   EXPECT_EQ(ultimo, 2);
-  EXPECT_NE(ArchivoPreferencias().find("\"fondo-pantalla\": 2"), std::string::npos)
-      << ArchivoPreferencias();
+  EXPECT_NE(ArchivoPreferencias().find("\"fondo-pantalla\": 2"), std::string::npos) << ArchivoPreferencias();
   // Right above the background, covering it, not catching touches, transparent at first.
   ASSERT_EQ(Nuevos(), 1);
   Object* nuevo = lienzo->object().child(1);
@@ -201,7 +200,8 @@ TEST_F(FondoTest, MissingWallpaperWarnsAndKeepsThePicture) {
   FondoPantalla* fondo = Fondo();
   const Sprite antes = fondo->imagen->sprite();
   FondoPantalla::Cambiar(3);
-  EXPECT_TRUE(h.Logged(platform::LogLevel::Warning, "[Fondo] No está fondos-pantalla/MAINSCENE-fondo-3-copos-morados."));
+  EXPECT_TRUE(
+      h.Logged(platform::LogLevel::Warning, "[Fondo] No está fondos-pantalla/MAINSCENE-fondo-3-copos-morados."));
   EXPECT_EQ(Nuevos(), 0);
   EXPECT_EQ(fondo->imagen->sprite(), antes);
   EXPECT_EQ(FondoPantalla::Actual(), 3);  // the choice is stored all the same
@@ -210,11 +210,18 @@ TEST_F(FondoTest, MissingWallpaperWarnsAndKeepsThePicture) {
 }
 
 TEST_F(FondoTest, ThumbnailNumberComesFromTheDigitsAfterTheMarker) {
-  const std::pair<const char*, int> casos[] = {
-      {"fondo-miniatura-3", 3},     {"miniatura-03", 3},       {"x-miniatura-0004-b", 4},
-      {"miniatura-12x", 12},        {"miniatura-", 0},         {"miniatura-x1", 0},
-      {"fondo-3", 0},               {"Miniatura-3", 0},        {"a-miniatura-2-miniatura-5", 2},
-      {"miniatura-99999999999999", INT_MAX}, {"miniatura-2147483648", INT_MAX}, {"miniatura-2147483647", INT_MAX}};
+  const std::pair<const char*, int> casos[] = {{"fondo-miniatura-3", 3},
+                                               {"miniatura-03", 3},
+                                               {"x-miniatura-0004-b", 4},
+                                               {"miniatura-12x", 12},
+                                               {"miniatura-", 0},
+                                               {"miniatura-x1", 0},
+                                               {"fondo-3", 0},
+                                               {"Miniatura-3", 0},
+                                               {"a-miniatura-2-miniatura-5", 2},
+                                               {"miniatura-99999999999999", INT_MAX},
+                                               {"miniatura-2147483648", INT_MAX},
+                                               {"miniatura-2147483647", INT_MAX}};
   for (auto [nombre, numero] : casos) EXPECT_EQ(FondoPantalla::NumeroDeMiniatura(nombre), numero) << nombre;
 }
 
@@ -225,8 +232,8 @@ TEST_F(FondoTest, ThumbnailsLandInTheirSlotsWhateverTheOrderAndZeros) {
   ASSERT_TRUE(minis);
   ASSERT_EQ(minis->size(), 6u);
   // A later sprite with the same number replaces an earlier one.
-  const char* esperados[] = {"miniatura-01", "miniatura-2", "fondo-miniatura-003", "miniatura-0004", "miniatura-5",
-                             "miniatura-06"};
+  const char* esperados[] = {"miniatura-01",   "miniatura-2", "fondo-miniatura-003",
+                             "miniatura-0004", "miniatura-5", "miniatura-06"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ((*minis)[static_cast<std::size_t>(i)].name(), esperados[i]) << i;
   ASSERT_TRUE(FondoPantalla::miniaturasCargadas);
   platform::Texture atlas = (*minis)[0].texture();

@@ -178,8 +178,9 @@ TEST_F(IconoTest, AFailedChangeWithoutTheLoadingScreenReleasesTheLockAtOnce) {
   App("Colorear")->escena = "SinJuego";
   Tocar("Colorear");
   h.Advance(0.2);
-  EXPECT_TRUE(h.Logged(platform::LogLevel::Warning,
-                       "[Carga] Falta PantallaCarga (Fenlora \xE2\x80\xBA Armar ventanas): cambio sin transici\xC3\xB3n."));
+  EXPECT_TRUE(
+      h.Logged(platform::LogLevel::Warning,
+               "[Carga] Falta PantallaCarga (Fenlora \xE2\x80\xBA Armar ventanas): cambio sin transici\xC3\xB3n."));
   EXPECT_EQ(IconoApp::Abriendo(), nullptr);
   Tocar("Configuracion");
   EXPECT_TRUE(Config::VentanaConfiguracion::EstaAbierta());

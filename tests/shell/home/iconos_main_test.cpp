@@ -33,7 +33,6 @@ TEST_F(EntradaTest, IconsWaitAtScaleZeroUntilTheFrameRateSettles) {
   h.Frames(1);
   EXPECT_FALSE(e->esperandoArranque);
   EXPECT_NEAR(e->reloj, IconosMain::PasoMaximo, 1e-6);  // a slow frame moves the clock by 1/30 s at most
-
 }
 
 TEST_F(EntradaTest, TwoSmoothFramesInARowStartIt) {

@@ -239,8 +239,8 @@ TEST_F(ReproductorMusicaTest, SongThatCannotPlayDoesNotSkipOrSaveEveryFrame) {
     const char* nombre;
     platform::SharedClip clip;
   };
-  for (const Caso& caso : {Caso{"empty clip", platform::Share(platform::AudioClip("vacio", {}))},
-                           Caso{"no clip", nullptr}}) {
+  for (const Caso& caso :
+       {Caso{"empty clip", platform::Share(platform::AudioClip("vacio", {}))}, Caso{"no clip", nullptr}}) {
     SCOPED_TRACE(caso.nombre);
     h.Restart();
     platform::Object* o = platform::Object::Create("Reproductor");

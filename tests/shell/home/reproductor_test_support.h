@@ -56,12 +56,13 @@ class ReproductorTest : public ShellTest {
       clips += "\"prueba/" + std::string(p.nombre) + "\": {\"file\": \"audio/" + p.nombre + ".wav\"}";
       if (!canciones.empty()) canciones += ", ";
       canciones += "{\"clip\": \"prueba/" + std::string(p.nombre) + "\", \"nombreEspanol\": \"" + p.nombre +
-                   " es\", \"nombreIngles\": \"" + p.nombre + " en\", \"nombrePortugues\": \"\", \"vueltas\": " +
-                   std::to_string(p.vueltas) + "}";
+                   " es\", \"nombreIngles\": \"" + p.nombre +
+                   " en\", \"nombrePortugues\": \"\", \"vueltas\": " + std::to_string(p.vueltas) + "}";
     }
     EscribirTexto(pack / "data" / "canciones.json", "{\"volumen\": 0.4, \"canciones\": [" + canciones + "]}");
-    EscribirTexto(pack / "index.json", "{\"version\": 1, \"clips\": {" + clips +
-                                           "}, \"data\": {\"reproductor/canciones\": {\"file\": \"data/canciones.json\"}}}");
+    EscribirTexto(pack / "index.json",
+                  "{\"version\": 1, \"clips\": {" + clips +
+                      "}, \"data\": {\"reproductor/canciones\": {\"file\": \"data/canciones.json\"}}}");
     EXPECT_TRUE(platform::Resources::Mount(pack.string()));
   }
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/render/render.h"
-#include "shell/ads/anuncios.h"
-#include "shell/core/idioma.h"
 #include "platform/testing/gl_fixture.h"
-#include "shell/home/espacio_banner.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_testing.h"
+#include "shell/ads/anuncios.h"
+#include "shell/core/idioma.h"
+#include "shell/home/espacio_banner.h"
 #include "tests/shell/home/reproductor_test_support.h"
 
 namespace Fenlora::Main {
@@ -102,7 +102,8 @@ TEST_F(VentanaReproductorTest, NoControlUnderTheBannerOnAnyScreenShape) {
     ASSERT_NE(lienzo, nullptr);
     const float canvasAlto = lienzo->rootCanvas()->size().y;
     const float banner = EspacioBanner::AltoBanner(lienzo->rootCanvas()->size().x);
-    for (const char* control : {"Ventana/Panel/Cerrar", "Ventana/Panel/Contenido/Aleatorio", "Ventana/Panel/Contenido/Play"}) {
+    for (const char* control :
+         {"Ventana/Panel/Cerrar", "Ventana/Panel/Contenido/Aleatorio", "Ventana/Panel/Contenido/Play"}) {
       const auto r = platform::UiTesting::RectInCanvas(*R()->object().Find(control));
       EXPECT_LE(r.center.y + r.size.y / 2, canvasAlto - banner) << control;
       EXPECT_GE(r.center.y - r.size.y / 2, 0) << control;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "shell/core/idioma.h"
 #include "platform/testing/gl_fixture.h"
+#include "shell/core/idioma.h"
 #include "tests/shell/settings/settings_test_support.h"
 
 namespace Fenlora::Config {
@@ -46,7 +46,8 @@ class CapturasTest : public testing::VentanaTest {
   static Color32 EnPanel(const platform::PixelBuffer& img, float dx, float dy) {
     auto r = platform::UiTesting::RectInCanvas(*Del(""));
     const float escala = r.size.x > 0 ? (r.worldCorners[2].x - r.worldCorners[1].x) / r.size.x : 1;
-    return img.At(static_cast<int>(r.worldCorners[1].x + dx * escala), static_cast<int>(r.worldCorners[1].y - dy * escala));
+    return img.At(static_cast<int>(r.worldCorners[1].x + dx * escala),
+                  static_cast<int>(r.worldCorners[1].y - dy * escala));
   }
 
   static bool Lila(Color32 c) { return c.r > 120 && c.r < 180 && c.g > 110 && c.g < 180 && c.b > 200; }

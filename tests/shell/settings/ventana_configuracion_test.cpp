@@ -284,7 +284,8 @@ TEST_F(VentanaConfiguracionTest, CloseButtonClosesAndTheBackdropSwallowsTaps) {
 }
 
 TEST_F(VentanaConfiguracionTest, SettingsButtonOpensTheWindow) {
-  platform::Canvas* lienzo = platform::Canvas::Create({.name = "Casa", .scaleMode = platform::ScaleMode::ConstantPixelSize});
+  platform::Canvas* lienzo =
+      platform::Canvas::Create({.name = "Casa", .scaleMode = platform::ScaleMode::ConstantPixelSize});
   platform::Object* icono = platform::CreateUiObject("Configurar", &lienzo->object());
   platform::EnsureRectTransform(*icono).SetSizeDelta({200, 200});
   icono->AddComponent<platform::Image>();

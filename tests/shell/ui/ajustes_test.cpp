@@ -32,14 +32,11 @@ TEST_F(EscalarDisenoTest, FitsTheDesignIntoTheParentWithACap) {
     float escala;  // negative: untouched
   };
   const Caso casos[] = {
-      {{1784, 1841}, 1},       // height decides
-      {{892, 1841}, 1},
-      {{446, 3000}, 0.5f},     // width decides
-      {{4000, 10000}, 3},      // capped, not 4.48
-      {{2676, 5523}, 3},
-      {{0, 1841}, -1},         // no area: left alone
-      {{892, 0}, -1},
-      {{-10, 100}, -1},
+      {{1784, 1841}, 1},                        // height decides
+      {{892, 1841}, 1},   {{446, 3000}, 0.5f},  // width decides
+      {{4000, 10000}, 3},                       // capped, not 4.48
+      {{2676, 5523}, 3},  {{0, 1841}, -1},      // no area: left alone
+      {{892, 0}, -1},     {{-10, 100}, -1},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(::testing::Message() << c.padre.x << "x" << c.padre.y);

@@ -1,11 +1,12 @@
 // The circular skeletal avatar: what Poner builds and where, Quitar, and the code-made sprites.
-#include <cmath>
+#include "shell/ui/avatar_spine.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/mask.h"
-#include "shell/ui/avatar_spine.h"
 #include "tests/platform/skeleton/skeleton_test_support.h"
 #include "tests/shell/ui/ui_test_support.h"
 
@@ -16,7 +17,8 @@ using UI::AvatarSpine;
 const platform::Color Fondo{0.8863f, 0.8314f, 1, 1};
 const platform::Color Contorno{0.0196f, 0.0824f, 0.2078f, 1};
 
-const char* const Animaciones = R"({"idle": {"duration": 1, "bones": {"cuerpo": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}})";
+const char* const Animaciones =
+    R"({"idle": {"duration": 1, "bones": {"cuerpo": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}})";
 
 class AvatarSpineTest : public UiTest {
  protected:
@@ -165,12 +167,12 @@ TEST_F(AvatarSpineTest, RoundSpritesFollowTheAlphaRuleAndAreMadeOncePerRun) {
     int i, j;
     float disco, anillo;
   } casos[] = {
-      {127, 127, 1, 0},                                     // the centre
-      {127, 0, 0.5f - 0.00098f, 0.5f - 0.00098f},           // d = 127.501: the soft outer edge
-      {127, 4, 1, 1},                                       // d = 123.5: inside the ring
-      {127, 6, 1, 0.5f + 0.001f},                           // d = 121.501: the ring's soft inner edge
-      {127, 20, 1, 0},                                      // d = 107.5: inside the ring's hole
-      {0, 0, 0, 0},                                         // a corner
+      {127, 127, 1, 0},                            // the centre
+      {127, 0, 0.5f - 0.00098f, 0.5f - 0.00098f},  // d = 127.501: the soft outer edge
+      {127, 4, 1, 1},                              // d = 123.5: inside the ring
+      {127, 6, 1, 0.5f + 0.001f},                  // d = 121.501: the ring's soft inner edge
+      {127, 20, 1, 0},                             // d = 107.5: inside the ring's hole
+      {0, 0, 0, 0},                                // a corner
   };
   for (const Caso& c : casos) {
     EXPECT_NEAR(AvatarSpine::AlfaRedondo(c.i, c.j, 0), c.disco, 2e-3) << c.i << "," << c.j;

@@ -30,10 +30,8 @@ TEST_F(BotonReboteTest, SquashesAndSpringsBackKeepingTheSigns) {
     Vec3 inicial, apretada, suelta;
   };
   const Caso casos[] = {
-      {{1, 1, 1}, {0.92f, 0.92f, 0.92f}, {1, 1, 1}},
-      {{-1, 1, 1}, {-0.92f, 0.92f, 0.92f}, {-1, 1, 1}},
-      {{1, -1, 1}, {0.92f, -0.92f, 0.92f}, {1, -1, 1}},
-      {{-1, -1, 1}, {-0.92f, -0.92f, 0.92f}, {-1, -1, 1}},
+      {{1, 1, 1}, {0.92f, 0.92f, 0.92f}, {1, 1, 1}},    {{-1, 1, 1}, {-0.92f, 0.92f, 0.92f}, {-1, 1, 1}},
+      {{1, -1, 1}, {0.92f, -0.92f, 0.92f}, {1, -1, 1}}, {{-1, -1, 1}, {-0.92f, -0.92f, 0.92f}, {-1, -1, 1}},
       {{-2, 2, 1}, {-0.92f, 0.92f, 0.92f}, {-1, 1, 1}},  // the rest is the signs, not the old size
   };
   for (const Caso& c : casos) {

@@ -16,7 +16,7 @@ struct Pose {
   float tiempo;
 };
 
-constexpr Pose Poses[] = {{"", 0},          {"idle", 1.6f},    {"idle", 2.75f},  {"talking", 0.1f},
+constexpr Pose Poses[] = {{"", 0},           {"idle", 1.6f},   {"idle", 2.75f}, {"talking", 0.1f},
                           {"talking", 0.5f}, {"waing", 0.35f}, {"waing", 1.1f}, {"waing", 5}};
 constexpr int Columna = 400, AltoCelda = 600, PorFila = 4;
 constexpr float Escala = 0.6f;
@@ -35,7 +35,8 @@ class PersonajesPixelesTest : public PixelesPaqueteTest {
       auto& rf = platform::EnsureRectTransform(*fondo);
       rf.SetAnchors({0, 0}, {0, 0});
       rf.SetPivot({0, 0});
-      rf.SetAnchoredPosition({static_cast<float>(i % PorFila) * Columna, static_cast<float>(1 - i / PorFila) * AltoCelda});
+      rf.SetAnchoredPosition(
+          {static_cast<float>(i % PorFila) * Columna, static_cast<float>(1 - i / PorFila) * AltoCelda});
       rf.SetSizeDelta({Columna - 4, AltoCelda - 4});
       fondo->AddComponent<platform::Image>()->SetColor({0.8863f, 0.8314f, 1, 1});
       auto* g = platform::SkeletonGraphic::Create(fondo, datos);
@@ -59,7 +60,6 @@ class PersonajesPixelesTest : public PixelesPaqueteTest {
                  static_cast<int>(static_cast<float>((1 - i / PorFila) * AltoCelda) + 10 + y * Escala));
   }
   static bool Fondo(Color32 c) { return std::abs(c.r - 226) < 6 && std::abs(c.g - 212) < 6 && c.b > 245; }
-
 };
 
 TEST_F(PersonajesPixelesTest, EveryCharacterStandsBreathesTalksAndWaves) {
@@ -85,7 +85,8 @@ TEST_F(PersonajesPixelesTest, EveryCharacterStandsBreathesTalksAndWaves) {
       const platform::Skeleton& sk = *g[i]->skeleton();
       int s = sk.data().FindSlot(slot);
       int a = sk.slots()[static_cast<std::size_t>(s)].attachment;
-      return a < 0 ? std::string() : sk.data().slots()[static_cast<std::size_t>(s)].attachments[static_cast<std::size_t>(a)].name;
+      return a < 0 ? std::string()
+                   : sk.data().slots()[static_cast<std::size_t>(s)].attachments[static_cast<std::size_t>(a)].name;
     };
     EXPECT_EQ(muestra(1, "ojos"), "ojos");
     EXPECT_EQ(muestra(2, "ojos"), "ojos-cerrados");

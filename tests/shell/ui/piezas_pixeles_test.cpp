@@ -84,7 +84,8 @@ TEST_F(PiezasPixelesTest, TheDialogPopsInOverTheScreenAndSettles) {
   ASSERT_TRUE(ui::TapObject(*UI::VentanaBorrar::Actual()->caja()->FindChild("Aceptar")));
   EXPECT_EQ(borrados, 1);
   platform::PixelBuffer despues = Captura("ventana-borrar-cerrada");
-  EXPECT_TRUE(Cerca(despues.At(10, AltoPantalla - 10), {89, 191, 255, 255}, 3)) << Txt(despues.At(10, AltoPantalla - 10));
+  EXPECT_TRUE(Cerca(despues.At(10, AltoPantalla - 10), {89, 191, 255, 255}, 3))
+      << Txt(despues.At(10, AltoPantalla - 10));
 }
 
 TEST_F(PiezasPixelesTest, AvatarsSitInTheirRingsInAScrollingList) {

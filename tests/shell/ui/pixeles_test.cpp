@@ -2,8 +2,8 @@
 #include <cstdlib>
 
 #include "platform/render/render.h"
-#include "shell/ui/formas_una.h"
 #include "platform/testing/gl_fixture.h"
+#include "shell/ui/formas_una.h"
 #include "tests/shell/ui/ui_test_support.h"
 
 namespace Fenlora::UI {
@@ -21,9 +21,7 @@ class PixelesTest : public testing::UiTest {
   void TearDown() override {
     if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
   }
-  static platform::PixelBuffer Dibujar() {
-    return platform::testing::DrawCanvases();
-  }
+  static platform::PixelBuffer Dibujar() { return platform::testing::DrawCanvases(); }
   platform::Backend* backend = nullptr;
 };
 
@@ -42,9 +40,9 @@ TEST_F(PixelesTest, SlicedRoundedPanelHasCornersOfTheWantedRadius) {
     Color32 color;
   };
   for (const Caso& c : {Caso{100, 100, Blanco}, Caso{22, 100, Blanco}, Caso{100, 42, Blanco}, Caso{178, 158, Negro},
-                        Caso{21, 41, Negro}, Caso{27, 47, Negro},     // outside the corner's arc
-                        Caso{37, 57, Blanco},                         // inside it
-                        Caso{10, 100, Negro}, Caso{100, 170, Negro}}) // outside the panel
+                        Caso{21, 41, Negro}, Caso{27, 47, Negro},      // outside the corner's arc
+                        Caso{37, 57, Blanco},                          // inside it
+                        Caso{10, 100, Negro}, Caso{100, 170, Negro}})  // outside the panel
     EXPECT_TRUE(Near(px.At(c.x, c.y), c.color, 8)) << c.x << "," << c.y;
 }
 

@@ -32,14 +32,14 @@ TEST_F(TextoTraducidoTest, ShowsTheDeviceLanguageWhenEnabled) {
     const char* pt;
     const char* esperado;
   };
-  for (const Caso& c : {Caso{"es", "Olá", "Hola"}, Caso{"pt", "Olá", "Olá"}, Caso{"pt", "", "Hello"},
-                        Caso{"de", "Olá", "Hello"}}) {
+  for (const Caso& c :
+       {Caso{"es", "Olá", "Hola"}, Caso{"pt", "Olá", "Olá"}, Caso{"pt", "", "Hello"}, Caso{"de", "Olá", "Hello"}}) {
     platform::Device::SetLanguage(c.telefono);
     TextoTraducido* t = Texto("Hola", "Hello", c.pt);
     EXPECT_EQ(Mostrado(t), c.esperado) << c.telefono;
     EXPECT_EQ(t->Texto(), c.esperado);
     EXPECT_EQ(t->texto.Get(), t->object().GetComponent<platform::Text>());  // found and remembered
-    t->object().SetActive(false);  // out of the way of the next case
+    t->object().SetActive(false);                                           // out of the way of the next case
   }
 }
 

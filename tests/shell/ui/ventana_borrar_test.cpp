@@ -1,14 +1,15 @@
 // The delete-confirmation dialog: what it builds, one at a time, confirming and closing with
 // their sounds, touches, timing of its destruction, its animation frame by frame, missing art.
-#include <cmath>
-#include <numbers>
+#include "shell/ui/ventana_borrar.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
-#include "shell/ui/ventana_borrar.h"
 #include "tests/shell/ui/ui_test_support.h"
 
 namespace Fenlora::testing {
@@ -101,8 +102,8 @@ TEST_F(VentanaBorrarTest, BuildsTheBackdropWindowBinAndButtonsInOrder) {
     platform::Vec2 pos, tam;
     bool toques;
   } piezas[] = {
-      {"Bote", {0, 78}, {299, 297.7f}, false},       {"Bolita-1", {-78, 247}, {104, 106.6f}, false},
-      {"Bolita-2", {0, 247}, {104, 106.6f}, false},  {"Bolita-3", {78, 247}, {104, 106.6f}, false},
+      {"Bote", {0, 78}, {299, 297.7f}, false},          {"Bolita-1", {-78, 247}, {104, 106.6f}, false},
+      {"Bolita-2", {0, 247}, {104, 106.6f}, false},     {"Bolita-3", {78, 247}, {104, 106.6f}, false},
       {"Tapa", {109.2f, 250.9f}, {260, 148.2f}, false}, {"Cancelar", {-200, 50}, {230, 230}, true},
       {"Aceptar", {200, 50}, {230, 230}, true},
   };
@@ -189,7 +190,7 @@ TEST_F(VentanaBorrarTest, TouchesAreSwallowedOnlyWhileOpen) {
   EXPECT_EQ(toquesDebajo, 1);
   Abrir();
   h.Frames(1);
-  ui::Tap({20, 20});  // the dimmed area outside the window
+  ui::Tap({20, 20});     // the dimmed area outside the window
   ui::Tap({500, 1000});  // the window itself
   EXPECT_EQ(toquesDebajo, 1);
   EXPECT_TRUE(VentanaBorrar::Abierta());  // touching the backdrop does nothing
@@ -203,7 +204,8 @@ TEST_F(VentanaBorrarTest, TouchesAreSwallowedOnlyWhileOpen) {
 TEST_F(VentanaBorrarTest, AnElementUnderNoCanvasOrNoneDeletesNothing) {
   platform::Object* suelto = platform::Object::Create("Suelto");
   VentanaBorrar::Abrir(&suelto->transform(), [this] { ++borrados; });
-  EXPECT_TRUE(h.Logged(platform::LogLevel::Error, "[VentanaBorrar] The element is under no canvas; nothing is deleted"));
+  EXPECT_TRUE(
+      h.Logged(platform::LogLevel::Error, "[VentanaBorrar] The element is under no canvas; nothing is deleted"));
   VentanaBorrar::Abrir(nullptr, [this] { ++borrados; });
   EXPECT_TRUE(h.Logged(platform::LogLevel::Error, "[VentanaBorrar] No element to open over; nothing is deleted"));
   EXPECT_EQ(borrados, 0);
