@@ -423,7 +423,7 @@ ContactosChat* Construir(std::vector<ContactosChat::Contacto> datos) {
       Boton("Regresar", zona, SpriteSiHay("juegos/comun/regresar"), {0, 1}, {40, -Banner - 55}, LadoBoton);
   contactos->botonCasa->object().AddComponent<SacudidaAleatoria>();
 
-  Object::Create("EscenaMinijuego")->AddComponent<EscenaMinijuego>()->regresar = contactos->botonCasa.Get();
+  EscenaMinijuego::Crear(contactos->botonCasa.Get());
   raiz->SetActive(true);
   return contactos;
 }

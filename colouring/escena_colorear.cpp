@@ -143,7 +143,7 @@ void ConstruirEscena() {
   raiz->SetActive(false);
   ColorearJuego* juego = raiz->AddComponent<ColorearJuego>();
   CargarDatos(*juego);
-  platform::Object::Create("EscenaMinijuego")->AddComponent<EscenaMinijuego>();
+  EscenaMinijuego::Crear();
   raiz->SetActive(true);
 }
 

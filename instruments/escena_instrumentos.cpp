@@ -407,10 +407,7 @@ void Armar(const ArteInstrumentos& arte) {
   menu->botonRegresar = regresar;
 
   // The home button is the scene controller's: it leaves for the home screen.
-  auto* escena = Object::Create("EscenaMinijuego");
-  escena->SetActive(false);
-  escena->AddComponent<EscenaMinijuego>()->regresar = casa;
-  escena->SetActive(true);
+  EscenaMinijuego::Crear(casa);
   raiz->SetActive(true);
 }
 

@@ -615,10 +615,7 @@ void Armar(const ArteUnas& arte) {
   juego->botonSiguiente = siguiente;
   juego->manita = guia;
 
-  auto* escena = Object::Create("EscenaMinijuego");
-  escena->SetActive(false);
-  escena->AddComponent<EscenaMinijuego>()->regresar = casa;
-  escena->SetActive(true);
+  EscenaMinijuego::Crear(casa);
   raiz->SetActive(true);
 }
 

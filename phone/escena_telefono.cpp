@@ -434,7 +434,7 @@ TelefonoJuego* Construir(std::vector<TelefonoJuego::Contacto> datos) {
     primera->FindChild("foto")->GetComponent<platform::Image>()->SetSprite(c.foto ? c.foto : tel->fotoDesconocido);
   }
 
-  Object::Create("EscenaMinijuego")->AddComponent<EscenaMinijuego>()->regresar = casa;
+  EscenaMinijuego::Crear(casa);
   raiz->SetActive(true);
   return tel;
 }

@@ -80,7 +80,7 @@ namespace detail {
 
 void ArmarJuego(platform::Object& objeto, JuegoMaqueta& juego, std::string_view carpeta) {
   CargarDelPaquete(juego, carpeta);
-  platform::Object::Create("EscenaMinijuego")->AddComponent<EscenaMinijuego>();
+  EscenaMinijuego::Crear();
   objeto.SetActive(true);
 }
 

@@ -10,6 +10,15 @@
 
 namespace Fenlora {
 
+EscenaMinijuego* EscenaMinijuego::Crear(platform::Button* regresar) {
+  platform::Object* o = platform::Object::Create("EscenaMinijuego");
+  o->SetActive(false);
+  auto* e = o->AddComponent<EscenaMinijuego>();
+  e->regresar = regresar;
+  o->SetActive(true);
+  return e;
+}
+
 void EscenaMinijuego::OnWake() {
   actual = this;  // the newest controller wins
   if (platform::Button* b = regresar.Get()) {

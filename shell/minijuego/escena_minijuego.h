@@ -33,6 +33,10 @@ class EscenaMinijuego : public platform::Component {
   // Raised once, when the scene starts being left (before the interstitial chance).
   platform::Event<> alSalir;
 
+  // A scene's controller on an object of its own named "EscenaMinijuego", with regresar (may be
+  // null) set before it wakes.
+  static EscenaMinijuego* Crear(platform::Button* regresar = nullptr);
+
   // The controller of the current scene; null in the home scene and once it was destroyed.
   [[nodiscard]] static EscenaMinijuego* Actual() { return actual.Get(); }
 
