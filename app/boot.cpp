@@ -25,7 +25,7 @@
 #include "shell/settings/registrar.h"
 #include "shell/ui/registrar.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 // The render step opens the screen's frame before the canvases draw and closes it after.
@@ -89,4 +89,4 @@ void Boot(const BootOptions& options) {
 
 void BootForTests() { Boot({.headless = true, .mountPack = false, .drawFrames = false}); }
 
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

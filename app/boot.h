@@ -5,7 +5,7 @@
 
 #include "shell/core/escenas.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 
 struct BootOptions {
   bool headless = false;
@@ -28,4 +28,4 @@ void BootForTests();
 // The first scene's name.
 inline constexpr std::string_view FirstScene = Fenlora::Escenas::Main;
 
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -44,8 +44,8 @@ bool Parse(int argc, char** argv, Args& a) {
       if (!next(v)) return false;
       const char* b = v.data();
       auto r = std::from_chars(b, b + v.size(), a.frames);
-      if (r.ec != std::errc() || r.ptr != b + v.size() || a.frames < 0 || a.frames > fenlora_app::Runner::MaxFrames) {
-        std::fprintf(stderr, "not a frame count (0 to %lld): %s\n", fenlora_app::Runner::MaxFrames, v.c_str());
+      if (r.ec != std::errc() || r.ptr != b + v.size() || a.frames < 0 || a.frames > Fenlora::App::Runner::MaxFrames) {
+        std::fprintf(stderr, "not a frame count (0 to %lld): %s\n", Fenlora::App::Runner::MaxFrames, v.c_str());
         return false;
       }
     } else if (s == "--screenshot") {
@@ -62,16 +62,16 @@ int RunHeadless(const Args& args) {
   // The headless screen follows the Device facts the script sets (screen, dpi, safe area).
   auto backend = platform::CreateBackend({.headless = true, .width = 1242, .height = 2688, .portraitScreen = true});
   if (!backend) return 1;
-  fenlora_app::Runner runner;
+  Fenlora::App::Runner runner;
   auto boot = [&] {
-    fenlora_app::Boot({.headless = true});
+    Fenlora::App::Boot({.headless = true});
     platform::Engine::Start();
-    platform::Scenes::Load(fenlora_app::FirstScene);
+    platform::Scenes::Load(Fenlora::App::FirstScene);
     runner.RunFrames(1);
   };
   runner.AddVerb("screen", [&](const std::vector<std::string>& a, std::string& e) {
     int w = 0, h = 0;
-    if (!fenlora_app::ScreenSize(a, w, h, e)) return false;
+    if (!Fenlora::App::ScreenSize(a, w, h, e)) return false;
     backend->SetScreenSize(w, h);
     return true;
   });
@@ -80,7 +80,7 @@ int RunHeadless(const Args& args) {
       e = "wrong number of arguments";
       return false;
     }
-    if (!fenlora_app::CheckOutputPath(a[0], e)) return false;
+    if (!Fenlora::App::CheckOutputPath(a[0], e)) return false;
     if (!platform::Renderer::Screenshot(a[0])) {
       e = "cannot write " + a[0];
       return false;
@@ -102,7 +102,7 @@ int RunHeadless(const Args& args) {
   }
   std::string error;
   if (rc == 0 && !args.screenshot.empty() &&
-      (!fenlora_app::CheckOutputPath(args.screenshot, error) || !platform::Renderer::Screenshot(args.screenshot))) {
+      (!Fenlora::App::CheckOutputPath(args.screenshot, error) || !platform::Renderer::Screenshot(args.screenshot))) {
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     rc = 1;
   }
@@ -115,9 +115,9 @@ int RunWindow(const Args& args) {
   // A phone's portrait shape, as large as the display allows.
   auto backend = platform::CreateBackend({.headless = false, .fitDisplay = true, .portraitScreen = true});
   if (!backend) return 1;
-  fenlora_app::Boot({.headless = false});
+  Fenlora::App::Boot({.headless = false});
   platform::Engine::Start();
-  platform::Scenes::Load(fenlora_app::FirstScene);
+  platform::Scenes::Load(Fenlora::App::FirstScene);
   int frames = 0;
   while (!backend->QuitRequested() && (args.frames < 0 || frames < args.frames))
     if (platform::RunFrame(*backend, platform::Time::MaxGameDelta)) ++frames;

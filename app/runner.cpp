@@ -33,7 +33,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_testing.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -494,4 +494,4 @@ bool Runner::RunText(const std::string& text, const std::string& name, std::stri
   return true;
 }
 
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -10,7 +10,7 @@
 
 #include "platform/core/math.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 
 class Runner {
  public:
@@ -61,4 +61,4 @@ class Runner {
 // The object tree of every loaded scene as JSON text.
 [[nodiscard]] std::string DumpTree();
 
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -9,7 +9,7 @@
 #include "platform/io/data_folder.h"
 #include "platform/io/preferences.h"
 
-namespace fenlora_bench {
+namespace Fenlora::Bench {
 
 inline void PrepareEngine(const std::string& name) {
   platform::SetLogToStderr(false);
@@ -17,7 +17,7 @@ inline void PrepareEngine(const std::string& name) {
   std::filesystem::create_directories(dir / "data");
   platform::Preferences::SetFile((dir / "preferences.json").string());
   platform::DataFolder::SetRoot((dir / "data").string());
-  fenlora_app::BootForTests();
+  Fenlora::App::BootForTests();
 }
 
-}  // namespace fenlora_bench
+}  // namespace Fenlora::Bench

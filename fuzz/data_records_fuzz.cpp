@@ -27,7 +27,7 @@ std::size_t Walk(const platform::Json& j, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fenlora_fuzz::QuietLogs();
+  Fenlora::Fuzz::QuietLogs();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (auto j = platform::ParseJson(text)) {
     (void)Walk(*j, 0);

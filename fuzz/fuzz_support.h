@@ -10,7 +10,7 @@
 
 #include "platform/core/log.h"
 
-namespace fenlora_fuzz {
+namespace Fenlora::Fuzz {
 
 // Logs stay off stderr: every damaged input warns, and the fuzzer's output must stay readable.
 inline void QuietLogs() { platform::SetLogToStderr(false); }
@@ -41,4 +41,4 @@ inline void WriteBytes(const std::filesystem::path& path, const std::uint8_t* da
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-}  // namespace fenlora_fuzz
+}  // namespace Fenlora::Fuzz

@@ -5,7 +5,7 @@
 #include "platform/text/gpos_kerning.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const platform::detail::GposKerning kerning(std::vector<std::uint8_t>(data, data + size));
+  const platform::Detail::GposKerning kerning(std::vector<std::uint8_t>(data, data + size));
   int total = 0;
   for (std::uint32_t left = 0; left < 64; left += 17)
     for (std::uint32_t right = 0; right < 64; right += 17) total += kerning.Kerning(left, right);

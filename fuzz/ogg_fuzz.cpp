@@ -38,7 +38,7 @@ void Decode(std::span<const std::uint8_t> bytes) {
   (void)platform::LoadAudioClipFromMemory(bytes, "fuzz");
   auto streamed = platform::LoadAudioClipFromMemory(bytes, "fuzz", {.stream = true});
   if (streamed && streamed->encoded()) {
-    if (auto decoder = platform::detail::StreamDecoder::Open(streamed->encoded())) {
+    if (auto decoder = platform::Detail::StreamDecoder::Open(streamed->encoded())) {
       std::vector<float> out(2 * 4096);
       const std::int64_t frames = streamed->encoded()->frames;
       decoder->Read(0, 4096, false, out.data());
@@ -51,7 +51,7 @@ void Decode(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fenlora_fuzz::QuietLogs();
+  Fenlora::Fuzz::QuietLogs();
   Decode({data, size});
   const std::vector<std::uint8_t> fixed = WithChecksums(data, size);
   Decode(fixed);

@@ -5,19 +5,19 @@
 #include "platform/io/png.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fenlora_fuzz::QuietLogs();
-  const auto pack = fenlora_fuzz::Scratch() / "pack";
+  Fenlora::Fuzz::QuietLogs();
+  const auto pack = Fenlora::Fuzz::Scratch() / "pack";
   static const bool ready = [&] {
     std::filesystem::create_directories(pack / "textures");
     std::filesystem::create_directories(pack / "data");
     (void)platform::SavePng({4, 4, std::vector<std::uint8_t>(64, 200)}, (pack / "textures" / "t.png").string());
     const std::string record = R"({"dibujos": ["casa"]})";
-    fenlora_fuzz::WriteBytes(pack / "data" / "d.json", reinterpret_cast<const std::uint8_t*>(record.data()),
-                             record.size());
+    Fenlora::Fuzz::WriteBytes(pack / "data" / "d.json", reinterpret_cast<const std::uint8_t*>(record.data()),
+                              record.size());
     return true;
   }();
   (void)ready;
-  fenlora_fuzz::WriteBytes(pack / "index.json", data, size);
+  Fenlora::Fuzz::WriteBytes(pack / "index.json", data, size);
   platform::AssetPack::Reset();
   if (platform::AssetPack::Mount(pack.string())) {
     for (const char* name : {"t", "s", "a", "c", "d", "botones", "casa"}) {

@@ -3,7 +3,7 @@
 #include "platform/io/png.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fenlora_fuzz::QuietLogs();
+  Fenlora::Fuzz::QuietLogs();
   const std::span<const std::uint8_t> bytes(data, size);
   (void)platform::ReadPngSize(bytes);
   if (auto image = platform::DecodePng(bytes, {.maxWidth = 2048, .maxHeight = 2048})) platform::FlipRows(*image);

@@ -3,9 +3,9 @@
 #include "platform/io/preferences.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fenlora_fuzz::QuietLogs();
-  const auto file = fenlora_fuzz::Scratch() / "preferences.json";
-  fenlora_fuzz::WriteBytes(file, data, size);
+  Fenlora::Fuzz::QuietLogs();
+  const auto file = Fenlora::Fuzz::Scratch() / "preferences.json";
+  Fenlora::Fuzz::WriteBytes(file, data, size);
   platform::Preferences::SetFile(file.string());
   (void)platform::Preferences::GetInt("monedas", 0);
   (void)platform::Preferences::GetString("idioma", "es");

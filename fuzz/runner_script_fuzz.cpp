@@ -52,16 +52,16 @@ bool Playable(std::string_view script) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fenlora_fuzz::QuietLogs();
-  const auto work = fenlora_fuzz::Scratch() / "work";
+  Fenlora::Fuzz::QuietLogs();
+  const auto work = Fenlora::Fuzz::Scratch() / "work";
   std::filesystem::create_directories(work);
-  ::setenv("XDG_DATA_HOME", (fenlora_fuzz::Scratch() / "xdg").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (Fenlora::Fuzz::Scratch() / "xdg").c_str(), 1);
   if (::chdir(work.c_str()) != 0) std::abort();
   platform::DataFolder::SetRoot((work / "datos").string());
   platform::Preferences::SetFile((work / "preferences.json").string());
   backend = platform::CreateBackend({.headless = true, .width = 540, .height = 1170});
   if (!backend) std::abort();
-  fenlora_app::Boot({.headless = true});
+  Fenlora::App::Boot({.headless = true});
   return 0;
 }
 
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::DataFolder::SetRoot("datos");
   platform::Preferences::SetFile("preferences.json");
   platform::Engine::Start();
-  platform::Scenes::Load(fenlora_app::FirstScene);
-  fenlora_app::Runner runner;
+  platform::Scenes::Load(Fenlora::App::FirstScene);
+  Fenlora::App::Runner runner;
   std::string error;
   (void)runner.RunText(script, "fuzz", error);
   return 0;

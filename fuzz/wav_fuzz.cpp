@@ -6,7 +6,7 @@
 #include "platform/audio/clip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fenlora_fuzz::QuietLogs();
+  Fenlora::Fuzz::QuietLogs();
   std::vector<std::uint8_t> bytes(data, data + size);
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     static const std::uint8_t head[12] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace bench_audio {
+namespace platform::AudioBench {
 
 inline constexpr int Voices = 64;
 
@@ -47,4 +47,4 @@ inline double CoreFractionWhileSleeping(double seconds) {
   return (ProcessCpuSeconds() - cpu0) / wall;
 }
 
-}  // namespace bench_audio
+}  // namespace platform::AudioBench

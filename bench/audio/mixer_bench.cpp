@@ -13,7 +13,7 @@ using namespace platform;
 
 std::vector<SharedClip> Clips() {
   std::vector<SharedClip> clips;
-  for (auto& d : bench_audio::MakeClipData()) clips.push_back(Share(AudioClip("bench", std::move(d))));
+  for (auto& d : AudioBench::MakeClipData()) clips.push_back(Share(AudioClip("bench", std::move(d))));
   return clips;
 }
 
@@ -35,7 +35,7 @@ void StartVoices(Mixer& m, const std::vector<SharedClip>& clips, bool randomPitc
 void BM_Mix64Voices(benchmark::State& state) {
   const bool randomPitch = state.range(0) != 0;
   auto clips = Clips();
-  Mixer m({.maxVoices = bench_audio::Voices});
+  Mixer m({.maxVoices = AudioBench::Voices});
   StartVoices(m, clips, randomPitch);
   std::vector<float> buf(2 * 1024);
   double audioSeconds = 0;
@@ -61,11 +61,11 @@ void BM_Mix64VoicesOnDummyDevice(benchmark::State& state) {
     return;
   }
   auto clips = Clips();
-  const double idle = bench_audio::CoreFractionWhileSleeping(0.5);
+  const double idle = AudioBench::CoreFractionWhileSleeping(0.5);
   StartVoices(Audio::GetMixer(), clips, randomPitch);
   double busy = 0;
   for (auto _ : state) {
-    busy = bench_audio::CoreFractionWhileSleeping(1.0);
+    busy = AudioBench::CoreFractionWhileSleeping(1.0);
     state.SetIterationTime(1.0);
   }
   InstallAudio({});

@@ -16,11 +16,11 @@ void BM_SdlMixer64ChannelsOnDummyDevice(benchmark::State& state) {
     for (auto _ : state) {}
     return;
   }
-  Mix_AllocateChannels(bench_audio::Voices);
-  auto data = bench_audio::MakeClipData();
+  Mix_AllocateChannels(platform::AudioBench::Voices);
+  auto data = platform::AudioBench::MakeClipData();
   std::vector<Mix_Chunk*> chunks;
-  const double idle = bench_audio::CoreFractionWhileSleeping(0.5);
-  for (int i = 0; i < bench_audio::Voices; ++i) {
+  const double idle = platform::AudioBench::CoreFractionWhileSleeping(0.5);
+  for (int i = 0; i < platform::AudioBench::Voices; ++i) {
     auto& d = data[static_cast<std::size_t>(i)];
     chunks.push_back(
         Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(d.data()), static_cast<Uint32>(d.size() * sizeof(float))));
@@ -29,7 +29,7 @@ void BM_SdlMixer64ChannelsOnDummyDevice(benchmark::State& state) {
   }
   double busy = 0;
   for (auto _ : state) {
-    busy = bench_audio::CoreFractionWhileSleeping(1.0);
+    busy = platform::AudioBench::CoreFractionWhileSleeping(1.0);
     state.SetIterationTime(1.0);
   }
   Mix_HaltChannel(-1);

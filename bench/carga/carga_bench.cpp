@@ -28,7 +28,7 @@ void Preparar(bool muneco) {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("carga");
+    Fenlora::Bench::PrepareEngine("carga");
     const std::filesystem::path pack = platform::Resources::SourcePack();
     (void)platform::Resources::Mount(pack.string());
     platform::Scenes::Register("A", [] { platform::Object::Create("A"); });

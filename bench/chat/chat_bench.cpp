@@ -31,7 +31,7 @@ ChatEmojis& Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("chat");
+    Fenlora::Bench::PrepareEngine("chat");
     platform::Scenes::Register("Banco", [] {
       std::vector<ContactosChat::Contacto> contactos;
       const platform::Sprite icono = SpriteDe("icono");

@@ -46,7 +46,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("colorear");
+    Fenlora::Bench::PrepareEngine("colorear");
     platform::Scenes::Register("Colorear", [] {
       platform::Object* o = platform::Object::Create("Colorear");
       o->SetActive(false);

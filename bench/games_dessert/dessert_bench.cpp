@@ -28,7 +28,7 @@ JuegoHelado* Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("helados");
+    Fenlora::Bench::PrepareEngine("helados");
     platform::Scenes::Register("Banco", [] {
       platform::Object* o = platform::Object::Create("Helados");
       o->SetActive(false);

@@ -37,7 +37,7 @@ void Preparar() {
   static bool hecho = false;
   if (hecho) return;
   hecho = true;
-  fenlora_bench::PrepareEngine("dressup");
+  Fenlora::Bench::PrepareEngine("dressup");
   platform::Scenes::Register("Banco", [] {
     platform::Object* o = platform::Object::Create("Vestir");
     o->SetActive(false);

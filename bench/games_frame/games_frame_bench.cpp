@@ -50,7 +50,7 @@ JuegoBanco* Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("maqueta");
+    Fenlora::Bench::PrepareEngine("maqueta");
     platform::Scenes::Register("Banco", [] { platform::Object::Create("Juego")->AddComponent<JuegoBanco>(); });
   }
   platform::Engine::Start();

@@ -33,7 +33,7 @@ JuegoSnowboard* Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("snowboard");
+    Fenlora::Bench::PrepareEngine("snowboard");
     platform::Scenes::Register("Banco", [] {
       platform::Object* o = platform::Object::Create("Snowboard");
       o->SetActive(false);

@@ -33,7 +33,7 @@ void Preparar() {
   static bool hecho = false;
   if (hecho) return;
   hecho = true;
-  fenlora_bench::PrepareEngine("squishies");
+  Fenlora::Bench::PrepareEngine("squishies");
   platform::Scenes::Register("Banco", [] {
     platform::Object* o = platform::Object::Create("BolasDeNieve");
     o->SetActive(false);

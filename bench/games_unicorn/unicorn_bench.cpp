@@ -55,7 +55,7 @@ void Preparar() {
   static bool hecho = false;
   if (hecho) return;
   hecho = true;
-  fenlora_bench::PrepareEngine("unicorn");
+  Fenlora::Bench::PrepareEngine("unicorn");
   platform::Scenes::Register("Banco", [] {
     platform::Object* o = platform::Object::Create("Unicornio");
     o->SetActive(false);

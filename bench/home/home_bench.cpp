@@ -30,7 +30,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("home");
+    Fenlora::Bench::PrepareEngine("home");
     (void)platform::Resources::Mount(FENLORA_PACK);
   }
   platform::Engine::Start();

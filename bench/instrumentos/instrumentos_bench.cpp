@@ -27,7 +27,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("instrumentos");  // the boot table registers the scene
+    Fenlora::Bench::PrepareEngine("instrumentos");  // the boot table registers the scene
     (void)platform::Resources::MountDefault();
   }
   platform::Engine::Start();

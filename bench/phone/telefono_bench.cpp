@@ -70,7 +70,7 @@ void BM_CuadroEnLlamada(benchmark::State& state) {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("phone");
+    Fenlora::Bench::PrepareEngine("phone");
     platform::Scenes::Register("Banco", [] {
       std::vector<TelefonoJuego::Contacto> contactos(8);
       for (int i = 0; i < 8; ++i) contactos[static_cast<std::size_t>(i)].nombreIngles = "Contact " + std::to_string(i);

@@ -25,7 +25,7 @@ void Preparar() {
   static bool hecho = false;
   if (!hecho) {
     hecho = true;
-    fenlora_bench::PrepareEngine("reproductor");
+    Fenlora::Bench::PrepareEngine("reproductor");
     (void)platform::Resources::Mount(FENLORA_PACK);
   }
   platform::Engine::Start();

@@ -22,7 +22,7 @@ void Preparar() {
   static bool hecho = false;
   if (hecho) return;
   hecho = true;
-  fenlora_bench::PrepareEngine("shell");
+  Fenlora::Bench::PrepareEngine("shell");
   platform::Engine::Start();
 }
 

@@ -87,7 +87,7 @@ struct Escena {
 Escena& La() {
   static Escena s = [] {
     Escena e;
-    fenlora_bench::PrepareEngine("unas");
+    Fenlora::Bench::PrepareEngine("unas");
     e.backend = platform::CreateBackend({.headless = true, .width = 540, .height = 1170});
     const std::vector<Color32> px = FotoParecida();
     if (e.backend) {

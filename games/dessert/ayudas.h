@@ -6,7 +6,7 @@
 #include "platform/core/ref.h"
 #include "platform/ui/ui.h"
 
-namespace Fenlora::Helados::detail {
+namespace Fenlora::Helados::Detail {
 
 // An image's drawn size in design units.
 inline platform::Vec2 Tam(const platform::Image* img) { return img->rectTransform().sizeDelta(); }
@@ -18,4 +18,4 @@ inline std::function<void()> Quitar(platform::Object* o) {
   };
 }
 
-}  // namespace Fenlora::Helados::detail
+}  // namespace Fenlora::Helados::Detail

@@ -49,8 +49,8 @@ const std::array<std::pair<std::string_view, std::string_view>, 7> JuegoHelado::
 const std::array<std::string_view, 3> JuegoHelado::Conos = {"cono", "barquillo", "vasito"};
 const std::array<float, 3> JuegoHelado::SoportesConos = {760, 1240, 1720};
 
-using detail::Quitar;
-using detail::Tam;
+using Detail::Quitar;
+using Detail::Tam;
 
 namespace {
 

@@ -21,8 +21,8 @@ using platform::Tweens;
 namespace UiTweens = platform::UiTweens;
 using platform::Vec3;
 
-using detail::Quitar;
-using detail::Tam;
+using Detail::Quitar;
+using Detail::Tam;
 
 namespace {
 

@@ -76,7 +76,7 @@ void CargarDelPaquete(JuegoMaqueta& juego, std::string_view carpeta) {
   }
 }
 
-namespace detail {
+namespace Detail {
 
 void ArmarJuego(platform::Object& objeto, JuegoMaqueta& juego, std::string_view carpeta) {
   CargarDelPaquete(juego, carpeta);
@@ -84,5 +84,5 @@ void ArmarJuego(platform::Object& objeto, JuegoMaqueta& juego, std::string_view 
   objeto.SetActive(true);
 }
 
-}  // namespace detail
+}  // namespace Detail
 }  // namespace Fenlora::Juegos

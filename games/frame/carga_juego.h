@@ -50,11 +50,11 @@ inline constexpr std::string_view NombreMusica = "musica";
 // a view asks for it; a missing clip is silence without a message.
 void CargarDelPaquete(JuegoMaqueta& juego, std::string_view carpeta);
 
-namespace detail {
+namespace Detail {
 // Completes a game object built inactive: loads it from carpeta, adds the mini-game scene
 // controller and activates the game.
 void ArmarJuego(platform::Object& objeto, JuegoMaqueta& juego, std::string_view carpeta);
-}  // namespace detail
+}  // namespace Detail
 
 // Builds the game T into the current scene: an object named nombre with the game filled from
 // carpeta, and the mini-game scene controller "EscenaMinijuego". Returns the game.
@@ -63,7 +63,7 @@ requires std::derived_from<T, JuegoMaqueta> T* ConstruirJuego(std::string nombre
   platform::Object* o = platform::Object::Create(std::move(nombre));
   o->SetActive(false);  // the tables are in place before the game wakes
   T* juego = o->template AddComponent<T>();
-  detail::ArmarJuego(*o, *juego, carpeta);
+  Detail::ArmarJuego(*o, *juego, carpeta);
   return juego;
 }
 

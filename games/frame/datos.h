@@ -16,7 +16,7 @@
 
 namespace Fenlora::Juegos {
 
-namespace detail {
+namespace Detail {
 
 template <typename T>
 inline constexpr bool EsTexto =
@@ -47,11 +47,11 @@ constexpr bool ClavesDeTexto(std::index_sequence<I...>) {
   return ((I % 2 != 0 || EsTexto<std::tuple_element_t<I, Tupla>>)&&...);
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 // Argument lists of D: text keys at every even position, values in between.
 template <typename... A>
-concept ParesConClave = detail::ClavesDeTexto<A...>(std::index_sequence_for<A...>{});
+concept ParesConClave = Detail::ClavesDeTexto<A...>(std::index_sequence_for<A...>{});
 
 class Datos {
  public:
@@ -60,24 +60,24 @@ class Datos {
   void Poner(std::string clave, V&& valor) {
     if constexpr (std::is_same_v<std::decay_t<V>, std::nullptr_t>) {
       valores[std::move(clave)] = std::any{};
-    } else if constexpr (detail::EsTexto<V>) {
+    } else if constexpr (Detail::EsTexto<V>) {
       valores[std::move(clave)] = std::string(std::string_view(valor));
     } else {
-      valores[std::move(clave)] = static_cast<detail::NormalDe<V>>(std::forward<V>(valor));
+      valores[std::move(clave)] = static_cast<Detail::NormalDe<V>>(std::forward<V>(valor));
     }
   }
 
   // The value under clave when it is stored as T's normal form (and is not none or a null pointer).
   template <typename T>
-  [[nodiscard]] std::optional<detail::LeidoDe<T>> Leer(std::string_view clave) const {
-    using S = detail::NormalDe<T>;
+  [[nodiscard]] std::optional<Detail::LeidoDe<T>> Leer(std::string_view clave) const {
+    using S = Detail::NormalDe<T>;
     auto it = valores.find(clave);
     if (it == valores.end()) return std::nullopt;
     const S* v = std::any_cast<S>(&it->second);
     if (!v) return std::nullopt;
     if constexpr (std::is_pointer_v<S>)
       if (*v == nullptr) return std::nullopt;
-    return static_cast<detail::LeidoDe<T>>(*v);
+    return static_cast<Detail::LeidoDe<T>>(*v);
   }
 
   [[nodiscard]] bool Tiene(std::string_view clave) const { return valores.find(clave) != valores.end(); }
@@ -93,7 +93,7 @@ class Datos {
   std::map<std::string, std::any, std::less<>> valores;
 };
 
-namespace detail {
+namespace Detail {
 
 inline void Llenar(Datos&) {}
 template <typename K>
@@ -104,6 +104,6 @@ void Llenar(Datos& d, K&& clave, V&& valor, Resto&&... resto) {
   Llenar(d, std::forward<Resto>(resto)...);
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 }  // namespace Fenlora::Juegos

@@ -136,19 +136,19 @@ class JuegoMaqueta : public platform::Component {
   requires ParesConClave<A...>
   static Datos D(A&&... pares) {
     Datos d;
-    detail::Llenar(d, std::forward<A>(pares)...);
+    Detail::Llenar(d, std::forward<A>(pares)...);
     return d;
   }
   // The value under clave when d exists, holds it and it is of porDefecto's (normal) type;
   // otherwise porDefecto (also for a stored none). Texts come back as std::string.
   template <typename T>
-  [[nodiscard]] static detail::LeidoDe<T> Dato(const Datos* d, std::string_view clave, const T& porDefecto) {
+  [[nodiscard]] static Detail::LeidoDe<T> Dato(const Datos* d, std::string_view clave, const T& porDefecto) {
     if (d)
       if (auto v = d->Leer<T>(clave)) return *std::move(v);
-    return detail::LeidoDe<T>(porDefecto);
+    return Detail::LeidoDe<T>(porDefecto);
   }
   template <typename T>
-  [[nodiscard]] static detail::LeidoDe<T> Dato(const Datos& d, std::string_view clave, const T& porDefecto) {
+  [[nodiscard]] static Detail::LeidoDe<T> Dato(const Datos& d, std::string_view clave, const T& porDefecto) {
     return Dato(&d, clave, porDefecto);
   }
 

@@ -103,10 +103,10 @@ class ConsentForm {
   static void LoadAndShowConsentFormIfRequired(std::function<void(const std::optional<AdError>&)> onDismissed);
 };
 
-namespace detail {
+namespace Detail {
 struct BannerState;
 struct InterstitialState;
-}  // namespace detail
+}  // namespace Detail
 
 // Banner events, delivered on the worker thread.
 struct BannerListener {
@@ -140,7 +140,7 @@ class BannerView {
   [[nodiscard]] bool IsShowing() const;
 
  private:
-  std::shared_ptr<detail::BannerState> state_;
+  std::shared_ptr<Detail::BannerState> state_;
 };
 
 // Full-screen events, delivered on the worker thread.
@@ -177,9 +177,9 @@ class InterstitialAd {
   [[nodiscard]] const std::string& adUnitId() const;
 
  private:
-  friend struct detail::InterstitialState;
-  explicit InterstitialAd(std::shared_ptr<detail::InterstitialState> state) : state_(std::move(state)) {}
-  std::shared_ptr<detail::InterstitialState> state_;
+  friend struct Detail::InterstitialState;
+  explicit InterstitialAd(std::shared_ptr<Detail::InterstitialState> state) : state_(std::move(state)) {}
+  std::shared_ptr<Detail::InterstitialState> state_;
 };
 
 // Registers the SDK's engine hooks: the reset at every engine start, the callback delivery at the

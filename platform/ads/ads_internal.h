@@ -9,7 +9,7 @@
 #include "platform/ads/ads.h"
 #include "platform/ads/simulated_ads.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 
 struct BannerState {
   std::string adUnitId;
@@ -67,4 +67,4 @@ void WorkerReset();
 [[nodiscard]] Rect BannerRectOf(AdSize size, AdPosition position);
 [[nodiscard]] Rect CloseButtonRectOnScreen();
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

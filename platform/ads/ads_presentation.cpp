@@ -11,7 +11,7 @@
 #include "platform/render/draw_list.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 
 Rect BannerRectOf(AdSize size, AdPosition position) {
   const Vec2 screen = Device::ScreenSize();
@@ -31,11 +31,11 @@ Rect CloseButtonRectOnScreen() {
   return {safe.xMax() - margin - side, safe.yMax() - margin - side, side, side};
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 namespace {
 
-using detail::Ads;
+using Detail::Ads;
 
 // Whether the card covers the app, and whether the pause notice came from it.
 struct Cover {
@@ -71,7 +71,7 @@ void DeliverAtFrameStart() {
   }
   if (autoClose > 0 && SimulatedAds::InterstitialShowing() && now - shownAt + Time::Epsilon >= autoClose)
     SimulatedAds::CloseInterstitial();
-  detail::WorkerPublishTime(now);
+  Detail::WorkerPublishTime(now);
   FollowInterstitial();
 }
 
@@ -128,7 +128,7 @@ void DrawAds() {
     Renderer::DrawQuad(
         plain, {card.x + card.width * 0.15f, card.y + card.height * 0.35f, card.width * 0.7f, card.height * 0.06f},
         {0, 0, 1, 1}, {255, 204, 64, 255});
-    const Rect close = detail::CloseButtonRectOnScreen();
+    const Rect close = Detail::CloseButtonRectOnScreen();
     Renderer::DrawQuad(plain, close, {0, 0, 1, 1}, {50, 50, 50, 255});
     const float len = close.width * 0.7f, thick = close.width * 0.12f;
     DrawStroke(close.center(), len, thick, true, {255, 255, 255, 255});

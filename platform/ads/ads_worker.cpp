@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 namespace {
 
 constexpr double NegInf = -std::numeric_limits<double>::infinity();
@@ -186,4 +186,4 @@ int WorkerDelivered() { return W().Delivered(); }
 bool OnWorker() { return W().IsWorker(); }
 double WorkerNow() { return W().Now(); }
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

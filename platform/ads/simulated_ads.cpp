@@ -9,21 +9,21 @@
 #include "platform/core/time.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 
 AdsState& Ads() {
   static AdsState state;
   return state;
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 namespace {
 
-using detail::Ads;
-using detail::AdsState;
-using detail::BannerState;
-using detail::InterstitialState;
+using Detail::Ads;
+using Detail::AdsState;
+using Detail::BannerState;
+using Detail::InterstitialState;
 
 // Error codes, as the real SDK numbers them.
 constexpr int InternalError = 0;
@@ -75,7 +75,7 @@ void MobileAds::Initialize(std::function<void(const std::optional<Initialization
     latency = Ads().settings.latency.start;
   }
   if (!onComplete || answer == StartCallback::Missing) return;
-  detail::WorkerSchedule(latency, [cb = std::move(onComplete), answer] {
+  Detail::WorkerSchedule(latency, [cb = std::move(onComplete), answer] {
     if (answer == StartCallback::Ok)
       cb(InitializationStatus{{{"simulated", true}}});
     else
@@ -126,7 +126,7 @@ void ConsentInformation::Update(const ConsentRequestParameters& parameters,
     else
       answer = a.settings.formRequired ? ConsentStatus::Required : ConsentStatus::NotRequired;
   }
-  detail::WorkerSchedule(latency, [cb = std::move(onDone), failure, answer] {
+  Detail::WorkerSchedule(latency, [cb = std::move(onDone), failure, answer] {
     if (failure.empty()) {
       std::lock_guard lock(Ads().mutex);
       Ads().consent = answer;
@@ -164,12 +164,12 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(std::function<void(const std:
     if (required && failure.empty()) ++a.stats.formsShown;
   }
   if (!required) {
-    detail::WorkerSchedule(0, [cb = std::move(onDismissed)] {
+    Detail::WorkerSchedule(0, [cb = std::move(onDismissed)] {
       if (cb) cb(std::nullopt);
     });
     return;
   }
-  detail::WorkerSchedule(latency, [cb = std::move(onDismissed), failure, allows] {
+  Detail::WorkerSchedule(latency, [cb = std::move(onDismissed), failure, allows] {
     if (failure.empty() && allows) {
       std::lock_guard lock(Ads().mutex);
       Ads().consent = ConsentStatus::Obtained;
@@ -228,7 +228,7 @@ void BannerView::LoadAd(const AdRequest&) {
     latency = a.settings.latency.banner;
     request = ++state_->request;
   }
-  detail::WorkerSchedule(latency, [state = state_, failure, request] {
+  Detail::WorkerSchedule(latency, [state = state_, failure, request] {
     std::function<void()> loaded;
     std::function<void(const AdError&)> failed;
     {
@@ -304,7 +304,7 @@ void InterstitialAd::Load(std::string adUnitId, const AdRequest&, LoadCallback c
     latency = a.settings.latency.interstitialLoad;
   }
   if (!callback) return;
-  detail::WorkerSchedule(latency, [cb = std::move(callback), unit = std::move(adUnitId), failure, empty] {
+  Detail::WorkerSchedule(latency, [cb = std::move(callback), unit = std::move(adUnitId), failure, empty] {
     if (!failure.empty()) {
       cb(InterstitialAd{}, AdError{NoFill, failure});
     } else if (empty) {
@@ -355,13 +355,13 @@ void InterstitialAd::Show() {
     if (failure.empty() && (a.showing || !a.settings.canShow)) failure = "The ad cannot be shown now.";
     if (failure.empty()) {
       state_->shown = true;
-      state_->shownAt = detail::WorkerNow();
+      state_->shownAt = Detail::WorkerNow();
       a.showing = state_;
       ++a.stats.interstitialShows;
     }
   }
   const int code = failure.empty() ? 0 : (failure == "The ad has already been shown." ? AdReused : InternalError);
-  detail::WorkerSchedule(latency, [state = state_, failure, code] {
+  Detail::WorkerSchedule(latency, [state = state_, failure, code] {
     if (failure.empty())
       FireInterstitial(state, 0);
     else
@@ -390,7 +390,7 @@ void SimulatedAds::Configure(const Settings& settings) {
     Ads().settings = settings;
     Ads().consent = StoredConsent(settings);
   }
-  detail::WorkerSetDelivery(settings.delivery);
+  Detail::WorkerSetDelivery(settings.delivery);
 }
 
 SimulatedAds::Settings SimulatedAds::Current() {
@@ -414,19 +414,19 @@ SimulatedAds::Stats SimulatedAds::GetStats() {
     std::lock_guard lock(Ads().mutex);
     s = Ads().stats;
   }
-  s.callbacksDelivered = detail::WorkerDelivered();
+  s.callbacksDelivered = Detail::WorkerDelivered();
   return s;
 }
 
 void SimulatedAds::Flush() {
-  PLATFORM_ASSERT(!detail::OnWorker(), "SimulatedAds::Flush called from an ads callback");
-  if (detail::OnWorker()) return;
-  detail::WorkerFlush();
+  PLATFORM_ASSERT(!Detail::OnWorker(), "SimulatedAds::Flush called from an ads callback");
+  if (Detail::OnWorker()) return;
+  Detail::WorkerFlush();
 }
 
-int SimulatedAds::Pending() { return detail::WorkerPending(); }
+int SimulatedAds::Pending() { return Detail::WorkerPending(); }
 
-bool SimulatedAds::OnWorkerThread() { return detail::OnWorker(); }
+bool SimulatedAds::OnWorkerThread() { return Detail::OnWorker(); }
 
 bool SimulatedAds::CloseInterstitial() {
   std::shared_ptr<InterstitialState> closing;
@@ -435,7 +435,7 @@ bool SimulatedAds::CloseInterstitial() {
     closing = std::exchange(Ads().showing, nullptr);
   }
   if (!closing) return false;
-  detail::WorkerSchedule(0, [closing] { FireInterstitial(closing, 1); });
+  Detail::WorkerSchedule(0, [closing] { FireInterstitial(closing, 1); });
   return true;
 }
 
@@ -460,13 +460,13 @@ Rect SimulatedAds::BannerRect() {
         any = true;
       }
   }
-  return any ? detail::BannerRectOf(size, position) : Rect{};
+  return any ? Detail::BannerRectOf(size, position) : Rect{};
 }
 
-Rect SimulatedAds::CloseButtonRect() { return InterstitialShowing() ? detail::CloseButtonRectOnScreen() : Rect{}; }
+Rect SimulatedAds::CloseButtonRect() { return InterstitialShowing() ? Detail::CloseButtonRectOnScreen() : Rect{}; }
 
 void SimulatedAds::Reset() {
-  detail::WorkerReset();
+  Detail::WorkerReset();
   Delivery delivery;
   {
     std::lock_guard lock(Ads().mutex);
@@ -484,7 +484,7 @@ void SimulatedAds::Reset() {
     a.showing.reset();
     delivery = a.settings.delivery;
   }
-  detail::WorkerSetDelivery(delivery);
+  Detail::WorkerSetDelivery(delivery);
 }
 
 }  // namespace platform

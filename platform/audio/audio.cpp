@@ -19,7 +19,7 @@ struct Service {
   bool installed = false;
   int hook = 0;
   std::unique_ptr<Mixer> mixer;
-  detail::AudioDevice device;
+  Detail::AudioDevice device;
   bool usingDevice = false;
   bool toldNoDevice = false;
   std::uint64_t epoch = 1;  // bumped on every reset; groups re-create themselves

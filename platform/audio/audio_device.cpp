@@ -4,7 +4,7 @@
 
 #include "platform/audio/clip.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 
 bool AudioDevice::Open(int bufferFrames, RenderFn fn, void* user, std::string* error) {
   Close();
@@ -55,4 +55,4 @@ void AudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
   d->fn_(d->user_, reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * AudioChannels));
 }
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform::detail {
+namespace platform::Detail {
 
 class AudioDevice {
  public:
@@ -34,4 +34,4 @@ class AudioDevice {
   void* user_ = nullptr;
 };
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

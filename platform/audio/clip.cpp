@@ -106,9 +106,9 @@ std::optional<std::vector<float>> ToFloat(const std::uint8_t* bytes, std::uint32
 // Why a clip that decodes to this many frames at its rate is refused, or an empty string.
 std::string LengthProblem(std::int64_t frames, int rate) {
   const double atMixRate = static_cast<double>(frames) * AudioRate / rate;
-  if (atMixRate > static_cast<double>(detail::MaxDecodedFrames)) {
+  if (atMixRate > static_cast<double>(Detail::MaxDecodedFrames)) {
     return "too long to decode at load (" + std::to_string(static_cast<std::int64_t>(atMixRate / AudioRate)) +
-           " s; the limit is " + std::to_string(detail::MaxDecodedFrames / AudioRate) + " s)";
+           " s; the limit is " + std::to_string(Detail::MaxDecodedFrames / AudioRate) + " s)";
   }
   return {};
 }
@@ -146,7 +146,7 @@ std::optional<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::str
     Warn("Could not decode WAV", where, SDL_GetError());
     return std::nullopt;
   }
-  std::string problem = detail::ClipShapeProblem(spec.channels, spec.freq);
+  std::string problem = Detail::ClipShapeProblem(spec.channels, spec.freq);
   const int frameBytes = spec.channels * static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8);
   if (problem.empty() && frameBytes > 0) problem = LengthProblem(length / frameBytes, spec.freq);
   if (!problem.empty()) {
@@ -171,7 +171,7 @@ std::optional<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::str
 
 std::optional<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
   std::string error;
-  auto reader = detail::VorbisReader::Open(bytes, &error);
+  auto reader = Detail::VorbisReader::Open(bytes, &error);
   if (reader) error = LengthProblem(reader->frames(), reader->rate());
   if (!reader || !error.empty()) {
     Warn("Could not decode OGG Vorbis", where, error);
@@ -179,7 +179,7 @@ std::optional<AudioClip> DecodeOgg(std::span<const std::uint8_t> bytes, std::str
   }
   const int channels = reader->channels();
   // The stated length is only a hint: a damaged stream may hold more, so the bound holds while decoding too.
-  const std::int64_t limit = detail::MaxDecodedFrames * reader->rate() / AudioRate + 1;
+  const std::int64_t limit = Detail::MaxDecodedFrames * reader->rate() / AudioRate + 1;
   std::vector<float> samples;
   samples.reserve(static_cast<std::size_t>(std::min(reader->frames(), limit)) * static_cast<std::size_t>(channels));
   std::vector<float> chunk(4096 * static_cast<std::size_t>(channels));
@@ -214,7 +214,7 @@ std::string StemOf(const std::string& path) {
 
 std::optional<AudioClip> StreamOgg(std::span<const std::uint8_t> bytes, std::string name, const std::string& where) {
   std::string error;
-  auto encoded = detail::ProbeOgg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &error);
+  auto encoded = Detail::ProbeOgg(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &error);
   if (!encoded) {
     Warn("Could not decode OGG Vorbis", where, error);
     return std::nullopt;
@@ -244,7 +244,7 @@ AudioClip::AudioClip(std::string name, std::vector<float> stereoFrames)
   samples_ = static_cast<std::int64_t>(data_.size() / 2);
 }
 
-AudioClip AudioClip::Streamed(std::string name, std::shared_ptr<const detail::EncodedAudio> encoded) {
+AudioClip AudioClip::Streamed(std::string name, std::shared_ptr<const Detail::EncodedAudio> encoded) {
   AudioClip c;
   c.name_ = std::move(name);
   if (encoded) {

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-namespace detail {
+namespace Detail {
 struct EncodedAudio;
 }
 
@@ -34,7 +34,7 @@ class AudioClip {
                                              int rate);
 
   // Engine use: a clip that stays compressed and is decoded while it plays.
-  [[nodiscard]] static AudioClip Streamed(std::string name, std::shared_ptr<const detail::EncodedAudio> encoded);
+  [[nodiscard]] static AudioClip Streamed(std::string name, std::shared_ptr<const Detail::EncodedAudio> encoded);
 
   [[nodiscard]] const std::string& name() const { return name_; }
   // Frames (samples per channel) at AudioRate.
@@ -45,14 +45,14 @@ class AudioClip {
   [[nodiscard]] const float* data() const { return encoded_ ? nullptr : data_.data(); }
   [[nodiscard]] bool streamed() const { return encoded_ != nullptr; }
   // Engine use: the compressed stream of a streamed clip, else null.
-  [[nodiscard]] const std::shared_ptr<const detail::EncodedAudio>& encoded() const { return encoded_; }
+  [[nodiscard]] const std::shared_ptr<const Detail::EncodedAudio>& encoded() const { return encoded_; }
 
  private:
   AudioClip() = default;
   std::string name_;
   std::vector<float> data_;
   std::int64_t samples_ = 0;
-  std::shared_ptr<const detail::EncodedAudio> encoded_;
+  std::shared_ptr<const Detail::EncodedAudio> encoded_;
 };
 
 struct AudioLoadOptions {

@@ -39,7 +39,7 @@ Mixer::Mixer(const MixerConfig& config)
   groupUsed_[0] = true;
   groups_[0].alive = true;
   unsent_.reserve(slots_.size() * 4);
-  streamFrames_.resize(2 * detail::StreamDecoder::MaxRead);
+  streamFrames_.resize(2 * Detail::StreamDecoder::MaxRead);
   held_.reserve(64);
 }
 
@@ -90,9 +90,9 @@ int Mixer::PickSlot(int priority) {
 VoiceHandle Mixer::Start(VoiceParams params) {
   Update();
   if (!params.clip || params.clip->samples() == 0) return {};
-  std::unique_ptr<detail::StreamDecoder> stream;
+  std::unique_ptr<Detail::StreamDecoder> stream;
   if (params.clip->streamed()) {
-    stream = detail::StreamDecoder::Open(params.clip->encoded());
+    stream = Detail::StreamDecoder::Open(params.clip->encoded());
     if (!stream) return {};
   }
   const int priority = std::clamp(params.priority, HighestPriority, LowestPriority);

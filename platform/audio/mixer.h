@@ -159,7 +159,7 @@ class Mixer {
     std::int64_t sample = -1;
     std::int64_t endSample = -1;
     const AudioClip* clip = nullptr;
-    detail::StreamDecoder* stream = nullptr;
+    Detail::StreamDecoder* stream = nullptr;
   };
   struct Released {
     std::uint32_t index = 0;
@@ -177,20 +177,20 @@ class Mixer {
     std::int64_t startSample = -1;
     std::int64_t clipSamples = 0;
     SharedClip clip;
-    std::unique_ptr<detail::StreamDecoder> stream;
+    std::unique_ptr<Detail::StreamDecoder> stream;
     double seekPosition = 0;
     std::uint64_t seekStamp = 0;
   };
   struct Retired {
     Released id;
     SharedClip clip;
-    std::unique_ptr<detail::StreamDecoder> stream;
+    std::unique_ptr<Detail::StreamDecoder> stream;
   };
   // Mixing-side voice.
   enum class State : std::uint8_t { Free, Scheduled, Playing, Stopping };
   struct Voice {
     const float* data = nullptr;
-    detail::StreamDecoder* stream = nullptr;  // instead of data for streamed clips
+    Detail::StreamDecoder* stream = nullptr;  // instead of data for streamed clips
     double rateRatio = 1;                     // clip frames per mixed sample at pitch 1
     std::int64_t frames = 0;                  // of the clip, at its own rate
     std::int64_t position = 0;                // 32.32 fixed point: exact steps, no drift between equal voices
@@ -241,8 +241,8 @@ class Mixer {
   std::uint64_t nextOrder_ = 1;
   std::uint64_t nextStamp_ = 1;
   // shared
-  detail::SpscQueue<Command> commands_;
-  detail::SpscQueue<Released> releases_;
+  Detail::SpscQueue<Command> commands_;
+  Detail::SpscQueue<Released> releases_;
   std::unique_ptr<Published[]> published_;
   std::atomic<std::int64_t> publishedClock_{0};
   // render side

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace platform::detail {
+namespace platform::Detail {
 
 template <typename T>
 class SpscQueue {
@@ -48,4 +48,4 @@ class SpscQueue {
   alignas(64) std::atomic<std::size_t> tail_{0};
 };
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-namespace platform::detail {
+namespace platform::Detail {
 namespace {
 
 constexpr int WindowFrames = 2 * StreamDecoder::MaxRead;
@@ -387,4 +387,4 @@ void StreamDecoder::Read(std::int64_t first, int count, bool loop, float* out) {
   }
 }
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

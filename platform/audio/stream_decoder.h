@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::detail {
+namespace platform::Detail {
 
 // Sane bounds for any clip: below or above them a header is damaged or hostile, and decoding
 // it would cost seconds and gigabytes for nothing a child could hear.
@@ -92,4 +92,4 @@ class StreamDecoder {
   int windowFrames_ = 0;
 };
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

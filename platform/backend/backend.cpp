@@ -34,7 +34,7 @@ WindowSize FitWindow(int shapeWidth, int shapeHeight, int usableWidth, int usabl
 }
 
 std::unique_ptr<Backend> CreateBackend(const BackendConfig& config) {
-  return config.headless ? detail::CreateHeadlessBackend(config) : detail::CreateSdlBackend(config);
+  return config.headless ? Detail::CreateHeadlessBackend(config) : Detail::CreateSdlBackend(config);
 }
 
 }  // namespace platform

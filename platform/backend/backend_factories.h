@@ -4,7 +4,7 @@
 
 #include "platform/backend/backend.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 std::unique_ptr<Backend> CreateHeadlessBackend(const BackendConfig& config);
 std::unique_ptr<Backend> CreateSdlBackend(const BackendConfig& config);
-}  // namespace platform::detail
+}  // namespace platform::Detail

@@ -63,7 +63,7 @@ void RunHooks(FramePhase phase) {
 
 void Engine::Start() {
   Shutdown();
-  detail::ResetRoutines();
+  Detail::ResetRoutines();
   Timers::Reset();
   Time::Reset();
   Input::Reset();
@@ -80,7 +80,7 @@ void Engine::Start() {
 
 void Engine::Shutdown() {
   detail_lifecycle::DestroyAll();
-  detail::ResetRoutines();
+  Detail::ResetRoutines();
   Timers::Reset();
 }
 
@@ -88,7 +88,7 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   EngineState& e = E();
   e.inFrame = true;
   Time::Advance(realDelta, gameDeltaCap);
-  detail::BeginFrameRoutines();
+  Detail::BeginFrameRoutines();
 
   e.phase = FramePhase::MainThreadQueue;
   std::vector<std::function<void()>> queue;
@@ -119,7 +119,7 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   RunHooks(FramePhase::Tweens);
 
   e.phase = FramePhase::Routines;
-  if (!held) detail::RunRoutines();
+  if (!held) Detail::RunRoutines();
   RunHooks(FramePhase::Routines);
 
   e.phase = FramePhase::AfterUpdate;
@@ -128,7 +128,7 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
 
   RunHooks(FramePhase::Layout);
   RunHooks(FramePhase::Render);
-  detail::RunEndOfFrameRoutines();
+  Detail::RunEndOfFrameRoutines();
 
   e.phase = FramePhase::Destroy;
   if (!held) detail_lifecycle::ProcessTimedDestroys();

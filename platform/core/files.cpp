@@ -38,7 +38,7 @@ int OpenRegular(const std::filesystem::path& path, int flags, FileError* error, 
   };
   // A look first, so that devices are never opened at all; the descriptor is checked again.
   if (::stat(path.c_str(), st) == 0 && !S_ISREG(st->st_mode)) return notRegular(st->st_mode);
-  detail::FileDescriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+  Detail::FileDescriptor fd(::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
   if (fd.get() < 0 || ::fstat(fd.get(), st) != 0) {
     Fail(error, errno);
     return -1;
@@ -51,7 +51,7 @@ int OpenRegular(const std::filesystem::path& path, int flags, FileError* error, 
 
 }  // namespace
 
-namespace detail {
+namespace Detail {
 
 FileDescriptor::~FileDescriptor() {
   if (fd_ >= 0) ::close(fd_);
@@ -63,12 +63,12 @@ int FileDescriptor::Close() {
   return r;
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path, FileError* error,
                                                   std::uint64_t maxBytes) {
   struct stat st {};
-  detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, error, &st));
+  Detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, error, &st));
   if (fd.get() < 0) return std::nullopt;
   auto tooLarge = [&] {
     if (error) *error = {false, "larger than " + std::to_string(maxBytes) + " bytes"};
@@ -96,7 +96,7 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& p
 std::optional<std::vector<std::uint8_t>> ReadFileHead(const std::filesystem::path& path, std::size_t count,
                                                       FileError* error) {
   struct stat st {};
-  detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, error, &st));
+  Detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, error, &st));
   if (fd.get() < 0) return std::nullopt;
   std::vector<std::uint8_t> bytes(count);
   std::size_t got = 0;
@@ -124,7 +124,7 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view text, boo
   struct stat st {};
   FileError why;
   // Truncated only once it is known to be a regular file: O_TRUNC on open would act first.
-  detail::FileDescriptor fd(OpenRegular(path, O_WRONLY | O_CREAT | (append ? O_APPEND : 0), &why, &st));
+  Detail::FileDescriptor fd(OpenRegular(path, O_WRONLY | O_CREAT | (append ? O_APPEND : 0), &why, &st));
   if (fd.get() < 0) {
     if (error) *error = why.message;
     return false;
@@ -149,7 +149,7 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view text, boo
 std::optional<FileError> CheckRegularFile(const std::filesystem::path& path) {
   struct stat st {};
   FileError why;
-  detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, &why, &st));
+  Detail::FileDescriptor fd(OpenRegular(path, O_RDONLY, &why, &st));
   if (fd.get() < 0) return why;
   return std::nullopt;
 }

@@ -42,7 +42,7 @@ struct FileError {
 // Why a path cannot be read as a regular file, or nullopt when it can be opened as one.
 [[nodiscard]] std::optional<FileError> CheckRegularFile(const std::filesystem::path& path);
 
-namespace detail {
+namespace Detail {
 
 // Closes a descriptor on every path out of a function.
 class FileDescriptor {
@@ -65,6 +65,6 @@ class FileDescriptor {
   int fd_;
 };
 
-}  // namespace detail
+}  // namespace Detail
 
 }  // namespace platform

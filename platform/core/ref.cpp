@@ -5,7 +5,7 @@
 #include "platform/core/log.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 namespace {
 
 struct Slot {
@@ -74,9 +74,9 @@ HandleOwner* ResolveHandle(HandleId id) {
 
 std::uint32_t LiveHandleCount() { return T().reserved; }
 
-}  // namespace detail
+}  // namespace Detail
 
-HandleOwner::HandleOwner() : id_(detail::AllocateHandle(this)) {}
-HandleOwner::~HandleOwner() { detail::ReleaseHandle(id_); }
+HandleOwner::HandleOwner() : id_(Detail::AllocateHandle(this)) {}
+HandleOwner::~HandleOwner() { Detail::ReleaseHandle(id_); }
 
 }  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 
 class HandleOwner;
 
-namespace detail {
+namespace Detail {
 struct HandleId {
   std::uint32_t index = 0;  // 0 is never a live slot
   std::uint32_t generation = 0;
@@ -21,7 +21,7 @@ void ReleaseHandle(HandleId id);
 HandleOwner* ResolveHandle(HandleId id);
 // Number of reserved slots (for tests and benchmarks).
 std::uint32_t LiveHandleCount();
-}  // namespace detail
+}  // namespace Detail
 
 // Base of everything reachable by Ref. Not copyable, not movable: handles point at it.
 class HandleOwner {
@@ -30,15 +30,15 @@ class HandleOwner {
   HandleOwner(const HandleOwner&) = delete;
   HandleOwner& operator=(const HandleOwner&) = delete;
   virtual ~HandleOwner();
-  [[nodiscard]] detail::HandleId handleId() const { return id_; }
+  [[nodiscard]] Detail::HandleId handleId() const { return id_; }
   // False once destruction was asked for, even while the memory is still there.
-  [[nodiscard]] bool isAlive() const { return detail::ResolveHandle(id_) == this; }
+  [[nodiscard]] bool isAlive() const { return Detail::ResolveHandle(id_) == this; }
 
  protected:
-  void KillHandles() { detail::KillHandle(id_); }
+  void KillHandles() { Detail::KillHandle(id_); }
 
  private:
-  detail::HandleId id_;
+  Detail::HandleId id_;
 };
 
 template <typename T>
@@ -49,7 +49,7 @@ class Ref {
     if (target) id_ = target->handleId();
   }
   // Null when the target was destroyed (or never set).
-  [[nodiscard]] T* Get() const { return static_cast<T*>(detail::ResolveHandle(id_)); }
+  [[nodiscard]] T* Get() const { return static_cast<T*>(Detail::ResolveHandle(id_)); }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -60,7 +60,7 @@ class Ref {
   bool operator==(const T* p) const { return p ? id_ == p->handleId() : !isAlive(); }
 
  private:
-  detail::HandleId id_;
+  Detail::HandleId id_;
 };
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 #include "platform/core/routines_internal.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 
 struct RoutineTask {
   std::uint32_t id = 0;
@@ -153,7 +153,7 @@ std::size_t RoutineCount() {
   return n;
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -175,7 +175,7 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
 }
 
 bool RoutineHandle::Running() const {
-  detail::RoutineTask* t = detail::FindTask(id);
+  Detail::RoutineTask* t = Detail::FindTask(id);
   return t && !t->done && !t->stopRequested;
 }
 
@@ -185,39 +185,39 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     LogWarning("[Engine] Routine not started: \"" + (object_ ? object_->Path() : std::string("?")) + "\" is inactive");
     return {};
   }
-  auto& s = detail::S();
-  auto task = std::make_unique<detail::RoutineTask>();
+  auto& s = Detail::S();
+  auto task = std::make_unique<Detail::RoutineTask>();
   task->id = s.nextId++;
   task->owner = this;
   task->ownerRaw = this;
   task->root = routine.Release();
   task->root.promise().task = task.get();
   task->root.promise().innermost = task->root;
-  detail::RoutineTask* t = task.get();
+  Detail::RoutineTask* t = task.get();
   s.tasks.push_back(std::move(task));
   RoutineHandle h{t->id};
-  detail::Resume(t);
+  Detail::Resume(t);
   return h;
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-  detail::RoutineTask* t = detail::FindTask(handle.id);
+  Detail::RoutineTask* t = Detail::FindTask(handle.id);
   if (!t || t->done || t->ownerRaw != this) return;
   if (t->running)
     t->stopRequested = true;
   else
-    detail::Finish(t);
+    Detail::Finish(t);
 }
 
 void Component::StopAllRoutines() { detail_lifecycle::StopRoutinesOf(this); }
 
 void detail_lifecycle::StopRoutinesOf(Component* c) {
-  for (auto& t : detail::S().tasks) {
+  for (auto& t : Detail::S().tasks) {
     if (t->done || t->ownerRaw != c) continue;
     if (t->running)
       t->stopRequested = true;
     else
-      detail::Finish(t.get());
+      Detail::Finish(t.get());
   }
 }
 

@@ -13,7 +13,7 @@
 
 namespace platform {
 
-namespace detail {
+namespace Detail {
 struct RoutineTask;
 enum class WaitKind { None, Frames, Seconds, Condition, EndOfFrame };
 struct WaitState {
@@ -24,12 +24,12 @@ struct WaitState {
   double until = 0;             // clock time to reach
   std::function<bool()> condition;
 };
-}  // namespace detail
+}  // namespace Detail
 
 class Routine {
  public:
   struct promise_type {
-    detail::RoutineTask* task = nullptr;   // set on the outermost frame
+    Detail::RoutineTask* task = nullptr;   // set on the outermost frame
     std::coroutine_handle<> continuation;  // parent frame when nested
     promise_type* root = this;             // outermost promise
     std::coroutine_handle<> innermost;     // the frame to resume (on the root)
@@ -81,7 +81,7 @@ struct RoutineHandle {
   constexpr bool operator==(const RoutineHandle&) const = default;
 };
 
-namespace detail {
+namespace Detail {
 // Records the wait on the routine's task; the engine resumes the innermost frame when it is over.
 void BeginWait(std::coroutine_handle<Routine::promise_type> h, WaitState wait);
 
@@ -93,34 +93,34 @@ struct WaitAwaiter {
   }
   void await_resume() const noexcept {}
 };
-}  // namespace detail
+}  // namespace Detail
 
 // Resumes at the next frame's routine step.
-struct NextFrame : detail::WaitAwaiter<NextFrame> {
-  detail::WaitState State() const { return {detail::WaitKind::Frames, TimeKind::Real, 1, 0, 0, {}}; }
+struct NextFrame : Detail::WaitAwaiter<NextFrame> {
+  Detail::WaitState State() const { return {Detail::WaitKind::Frames, TimeKind::Real, 1, 0, 0, {}}; }
 };
 // Resumes after n frames (at least one).
-struct WaitFrames : detail::WaitAwaiter<WaitFrames> {
+struct WaitFrames : Detail::WaitAwaiter<WaitFrames> {
   explicit WaitFrames(int n) : n_(n < 1 ? 1 : n) {}
-  detail::WaitState State() const { return {detail::WaitKind::Frames, TimeKind::Real, n_, 0, 0, {}}; }
+  Detail::WaitState State() const { return {Detail::WaitKind::Frames, TimeKind::Real, n_, 0, 0, {}}; }
   std::int64_t n_;
 };
 // Resumes at the first routine step at least `seconds` later on the clock (real by default).
-struct WaitSeconds : detail::WaitAwaiter<WaitSeconds> {
+struct WaitSeconds : Detail::WaitAwaiter<WaitSeconds> {
   explicit WaitSeconds(double seconds, TimeKind clock = TimeKind::Real) : s_(seconds), clock_(clock) {}
-  detail::WaitState State() const { return {detail::WaitKind::Seconds, clock_, 0, 0, s_, {}}; }
+  Detail::WaitState State() const { return {Detail::WaitKind::Seconds, clock_, 0, 0, s_, {}}; }
   double s_;
   TimeKind clock_;
 };
 // Resumes at the first routine step (from the next frame on) where the condition holds.
-struct WaitUntil : detail::WaitAwaiter<WaitUntil> {
+struct WaitUntil : Detail::WaitAwaiter<WaitUntil> {
   explicit WaitUntil(std::function<bool()> c) : c_(std::move(c)) {}
-  detail::WaitState State() const { return {detail::WaitKind::Condition, TimeKind::Real, 0, 0, 0, c_}; }
+  Detail::WaitState State() const { return {Detail::WaitKind::Condition, TimeKind::Real, 0, 0, 0, c_}; }
   std::function<bool()> c_;
 };
 // Resumes after this frame's render (or the next frame's, when asked after it).
-struct WaitEndOfFrame : detail::WaitAwaiter<WaitEndOfFrame> {
-  detail::WaitState State() const { return {detail::WaitKind::EndOfFrame, TimeKind::Real, 0, 0, 0, {}}; }
+struct WaitEndOfFrame : Detail::WaitAwaiter<WaitEndOfFrame> {
+  Detail::WaitState State() const { return {Detail::WaitKind::EndOfFrame, TimeKind::Real, 0, 0, 0, {}}; }
 };
 
 }  // namespace platform

@@ -2,10 +2,10 @@
 #pragma once
 #include <cstddef>
 
-namespace platform::detail {
+namespace platform::Detail {
 void BeginFrameRoutines();
 void RunRoutines();
 void RunEndOfFrameRoutines();
 void ResetRoutines();
 std::size_t RoutineCount();
-}  // namespace platform::detail
+}  // namespace platform::Detail

@@ -276,9 +276,9 @@ bool AssetPack::Mount(const std::string& folder) {
     return false;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (detail::NestsDeeperThan(text, detail::MaxJsonDepth)) {
+  if (Detail::NestsDeeperThan(text, Detail::MaxJsonDepth)) {
     LogError("[Pack] Broken index " + indexPath.string() + ": nested deeper than " +
-             std::to_string(detail::MaxJsonDepth) + " levels; nothing mounted.");
+             std::to_string(Detail::MaxJsonDepth) + " levels; nothing mounted.");
     return false;
   }
   const json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);

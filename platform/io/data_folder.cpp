@@ -28,7 +28,7 @@ DataFolderState& State() {
 fs::path RootPath() {
   DataFolderState& s = State();
   std::lock_guard lock(s.mutex);
-  return s.root.empty() ? detail::UserDataDir() / "data" : fs::path(s.root);
+  return s.root.empty() ? Detail::UserDataDir() / "data" : fs::path(s.root);
 }
 
 // Printable form of a name for log lines (NUL bytes shown as \0).
@@ -193,7 +193,7 @@ std::vector<std::string> DataFolder::ListFiles(std::string_view folder, std::str
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     const std::string fileName = it->path().filename().string();
-    if (detail::IsTemporaryName(fileName) || !MatchesPattern(fileName, pattern)) continue;
+    if (Detail::IsTemporaryName(fileName) || !MatchesPattern(fileName, pattern)) continue;
     std::error_code entryEc;
     if (!it->is_regular_file(entryEc)) continue;
     // A symlink to somewhere outside the root is not ours to show.
@@ -234,7 +234,7 @@ bool DataFolder::WriteFile(std::string_view name, std::span<const std::uint8_t> 
   fs::create_directories(r->root, ec);
   if (ec) return Fail(error, "[Datos] Cannot create the data folder " + r->root.string() + ": ", ec.message());
   std::string message;
-  if (!detail::WriteFileAtomic(r->path, bytes, &message))
+  if (!Detail::WriteFileAtomic(r->path, bytes, &message))
     return Fail(error, "[Datos] Cannot write " + r->path.string() + ": ", message);
   return true;
 }
@@ -252,7 +252,7 @@ bool DataFolder::DeleteFile(std::string_view name, std::string* error) {
     return Fail(error, "[Datos] Refused to delete " + r->path.string() + ": ", "it is a folder.");
   if (!fs::remove(r->path, ec) || ec)
     return Fail(error, "[Datos] Cannot delete " + r->path.string() + ": ",
-                ec ? ec.message() : detail::SystemMessage(ENOENT));
+                ec ? ec.message() : Detail::SystemMessage(ENOENT));
   return true;
 }
 
@@ -262,12 +262,12 @@ bool DataFolder::DeleteFolder(std::string_view name, std::string* error) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(r->path, ec);
   const std::string line = "[Datos] Cannot delete the folder " + r->path.string() + ": ";
-  if (status.type() == fs::file_type::not_found) return Fail(error, line, detail::SystemMessage(ENOENT));
+  if (status.type() == fs::file_type::not_found) return Fail(error, line, Detail::SystemMessage(ENOENT));
   if (ec) return Fail(error, line, ec.message());
   if (status.type() == fs::file_type::symlink) {
     // The link is what the name names; what it points at is not ours to empty.
     if (!fs::is_directory(r->path, ec)) return Fail(error, line, "it is not a folder.");
-    if (!fs::remove(r->path, ec) || ec) return Fail(error, line, ec ? ec.message() : detail::SystemMessage(ENOENT));
+    if (!fs::remove(r->path, ec) || ec) return Fail(error, line, ec ? ec.message() : Detail::SystemMessage(ENOENT));
     return true;
   }
   if (status.type() != fs::file_type::directory) return Fail(error, line, "it is not a folder.");

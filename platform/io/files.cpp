@@ -13,7 +13,7 @@
 
 #include "platform/core/files.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 namespace {
 
 constexpr std::string_view TempMarker = ".tmp-";
@@ -111,4 +111,4 @@ bool IsTemporaryName(std::string_view fileName) {
   return fileName.starts_with('.') && fileName.find(TempMarker) != std::string_view::npos;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

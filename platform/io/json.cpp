@@ -220,7 +220,7 @@ bool Json::operator==(const Json& other) const {
   return (impl_ ? *impl_->node : NullValue()) == (other.impl_ ? *other.impl_->node : NullValue());
 }
 
-namespace detail {
+namespace Detail {
 
 bool NestsDeeperThan(std::string_view text, int limit) {
   int depth = 0;
@@ -244,12 +244,12 @@ bool NestsDeeperThan(std::string_view text, int limit) {
   return false;
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
   // The exception-free parser loses the reason, so catch the parse error here instead.
-  if (detail::NestsDeeperThan(text, detail::MaxJsonDepth)) {
-    if (error) *error = "nested deeper than " + std::to_string(detail::MaxJsonDepth) + " levels";
+  if (Detail::NestsDeeperThan(text, Detail::MaxJsonDepth)) {
+    if (error) *error = "nested deeper than " + std::to_string(Detail::MaxJsonDepth) + " levels";
     return std::nullopt;
   }
   try {

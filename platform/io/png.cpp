@@ -269,7 +269,7 @@ bool SavePng(const PngImage& image, const std::string& path) {
   auto bytes = EncodePng(image);
   if (!bytes) return false;
   std::string error;
-  if (!detail::WriteFileAtomic(path, *bytes, &error)) {
+  if (!Detail::WriteFileAtomic(path, *bytes, &error)) {
     LogError("[Png] Cannot write " + path + ": " + error);
     return false;
   }

@@ -33,7 +33,7 @@ PreferencesState& State() {
 }
 
 std::filesystem::path FilePath(const PreferencesState& s) {
-  return s.file.empty() ? detail::UserDataDir() / "preferences.json" : std::filesystem::path(s.file);
+  return s.file.empty() ? Detail::UserDataDir() / "preferences.json" : std::filesystem::path(s.file);
 }
 
 // Reads the file into s.values. A missing file is empty preferences; an unreadable or corrupt one
@@ -43,7 +43,7 @@ void Load(PreferencesState& s) {
   s.corrupt = false;
   s.values.clear();
   const std::filesystem::path path = FilePath(s);
-  if (const std::size_t stale = detail::RemoveStaleTemporaries(path)) {
+  if (const std::size_t stale = Detail::RemoveStaleTemporaries(path)) {
     LogInfo("[Preferences] Removed " + std::to_string(stale) + " unfinished save(s) beside " + path.string() + ".");
   }
   FileError error;
@@ -56,9 +56,9 @@ void Load(PreferencesState& s) {
     return;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (detail::NestsDeeperThan(text, detail::MaxJsonDepth)) {
+  if (Detail::NestsDeeperThan(text, Detail::MaxJsonDepth)) {
     LogWarning("[Preferences] Corrupt file " + path.string() + ": nested deeper than " +
-               std::to_string(detail::MaxJsonDepth) + " levels; starting with no preferences.");
+               std::to_string(Detail::MaxJsonDepth) + " levels; starting with no preferences.");
     s.corrupt = true;
     return;
   }
@@ -197,7 +197,7 @@ bool Preferences::Save() {
     s.corrupt = false;
   }
   std::string error;
-  if (!detail::WriteFileAtomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &error)) {
+  if (!Detail::WriteFileAtomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &error)) {
     LogError("[Preferences] Cannot save " + path.string() + ": " + error);
     return false;
   }

@@ -4,7 +4,7 @@
 #include "platform/render/render_internal.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 
 namespace {
 std::unordered_map<std::string, std::shared_ptr<ShaderData>>& Registry() {
@@ -136,7 +136,7 @@ void CreateBuiltInShaders() {
   for (auto& [name, data] : Registry()) data->Ensure();
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 const std::string& Shader::StandardVertexSource() {
   static const std::string src = R"(
@@ -160,27 +160,27 @@ std::optional<Shader> Shader::Create(std::string name, std::vector<ShaderPassSou
     LogError("[Render] Shader '" + name + "' has no passes");
     return std::nullopt;
   }
-  auto d = std::make_shared<detail::ShaderData>();
+  auto d = std::make_shared<Detail::ShaderData>();
   d->name = name;
   d->sources = std::move(passes);
-  if (detail::CanUseGl() && !d->Ensure()) return std::nullopt;
-  detail::Registry()[name] = d;
+  if (Detail::CanUseGl() && !d->Ensure()) return std::nullopt;
+  Detail::Registry()[name] = d;
   return Shader(std::move(d));
 }
 
 std::optional<Shader> Shader::Find(std::string_view name) {
   if (name == "Sprite/Default") return DefaultSprite();
-  auto it = detail::Registry().find(std::string(name));
-  if (it == detail::Registry().end()) return std::nullopt;
+  auto it = Detail::Registry().find(std::string(name));
+  if (it == Detail::Registry().end()) return std::nullopt;
   return Shader(it->second);
 }
 
 Shader Shader::DefaultSprite() {
   static const Shader shader = [] {
-    auto d = std::make_shared<detail::ShaderData>();
+    auto d = std::make_shared<Detail::ShaderData>();
     d->name = "Sprite/Default";
-    d->sources = {{StandardVertexSource(), detail::DefaultFragment}};
-    detail::Registry()[d->name] = d;
+    d->sources = {{StandardVertexSource(), Detail::DefaultFragment}};
+    Detail::Registry()[d->name] = d;
     return Shader(d);
   }();
   return shader;
@@ -195,7 +195,7 @@ int Shader::passCount() const { return data_ ? static_cast<int>(data_->sources.s
 // ---- Material ----
 
 Material Material::Create(Shader shader, std::string name) {
-  auto d = std::make_shared<detail::MaterialData>();
+  auto d = std::make_shared<Detail::MaterialData>();
   d->shader = shader ? std::move(shader) : Shader::DefaultSprite();
   d->name = std::move(name);
   return Material(std::move(d));
@@ -208,20 +208,20 @@ Material Material::DefaultSprite() {
 
 Material Material::Clone() const {
   auto d =
-      std::make_shared<detail::MaterialData>(data_ ? *data_ : detail::MaterialData{Shader::DefaultSprite(), {}, {}});
+      std::make_shared<Detail::MaterialData>(data_ ? *data_ : Detail::MaterialData{Shader::DefaultSprite(), {}, {}});
   return Material(std::move(d));
 }
 
 namespace {
 template <typename T>
-void SetValue(const std::shared_ptr<detail::MaterialData>& d, const std::string& property, T value) {
+void SetValue(const std::shared_ptr<Detail::MaterialData>& d, const std::string& property, T value) {
   PLATFORM_ASSERT(d != nullptr, "Material property set on an empty material");
   if (!d) return;
-  detail::FlushIfUsing(d.get());
+  Detail::FlushIfUsing(d.get());
   d->properties[property] = MaterialValue(std::move(value));
 }
 template <typename T>
-const T* GetValue(const detail::MaterialData* d, std::string_view property) {
+const T* GetValue(const Detail::MaterialData* d, std::string_view property) {
   if (!d) return nullptr;
   auto it = d->properties.find(property);
   return it == d->properties.end() ? nullptr : std::get_if<T>(&it->second);
@@ -259,7 +259,7 @@ const Shader& Material::shader() const {
 }
 void Material::SetShader(Shader shader) {
   if (!data_) return;
-  detail::FlushIfUsing(data_.get());
+  Detail::FlushIfUsing(data_.get());
   data_->shader = shader ? std::move(shader) : Shader::DefaultSprite();
 }
 const std::string& Material::name() const {

@@ -40,10 +40,10 @@ struct ShaderPassSource {
   std::string fragment{};  // GLSL ES 3.00 fragment stage body (no #version); write `out vec4 fragColor;`
 };
 
-namespace detail {
+namespace Detail {
 struct ShaderData;
 struct MaterialData;
-}  // namespace detail
+}  // namespace Detail
 
 // A named program with one or more passes. Shared by handle.
 class Shader {
@@ -61,15 +61,15 @@ class Shader {
   [[nodiscard]] int passCount() const;
   [[nodiscard]] explicit operator bool() const { return data_ != nullptr; }
   [[nodiscard]] bool operator==(const Shader& o) const { return data_ == o.data_; }
-  [[nodiscard]] const detail::ShaderData* data() const { return data_.get(); }
+  [[nodiscard]] const Detail::ShaderData* data() const { return data_.get(); }
 
   // The standard vertex stage (position, uv and colour through u_projection) for shaders that
   // only change the fragment stage. It writes `out vec2 v_uv; out vec4 v_color;`.
   [[nodiscard]] static const std::string& StandardVertexSource();
 
  private:
-  explicit Shader(std::shared_ptr<detail::ShaderData> d) : data_(std::move(d)) {}
-  std::shared_ptr<detail::ShaderData> data_;
+  explicit Shader(std::shared_ptr<Detail::ShaderData> d) : data_(std::move(d)) {}
+  std::shared_ptr<Detail::ShaderData> data_;
 };
 
 using MaterialValue = std::variant<float, Vec4, Texture>;
@@ -103,11 +103,11 @@ class Material {
 
   [[nodiscard]] explicit operator bool() const { return data_ != nullptr; }
   [[nodiscard]] bool operator==(const Material& o) const { return data_ == o.data_; }
-  [[nodiscard]] const detail::MaterialData* data() const { return data_.get(); }
+  [[nodiscard]] const Detail::MaterialData* data() const { return data_.get(); }
 
  private:
-  explicit Material(std::shared_ptr<detail::MaterialData> d) : data_(std::move(d)) {}
-  std::shared_ptr<detail::MaterialData> data_;
+  explicit Material(std::shared_ptr<Detail::MaterialData> d) : data_(std::move(d)) {}
+  std::shared_ptr<Detail::MaterialData> data_;
 };
 
 }  // namespace platform

@@ -17,7 +17,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 
 // The one GL context the renderer works on. generation changes at every attach, so GL names
 // made under an older context are never deleted under a newer one.
@@ -128,4 +128,4 @@ void DetachResources();
 void SweepTemporaryPool(std::uint64_t frame);
 std::uint64_t RenderFrameNumber();
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

@@ -2,7 +2,7 @@
 #include "platform/render/render_internal.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 
 RenderTargetData::RenderTargetData() { Context().targets.insert(this); }
 RenderTargetData::~RenderTargetData() {
@@ -82,7 +82,7 @@ void SweepTemporaryPool(std::uint64_t frame) {
   std::erase_if(pool, [frame](const PoolEntry& e) { return !e.inUse && frame > e.lastUsed + 3; });
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 RenderTarget RenderTarget::Create(int width, int height, const RenderTargetOptions& options) {
   if (width <= 0 || height <= 0) {
@@ -94,14 +94,14 @@ RenderTarget RenderTarget::Create(int width, int height, const RenderTargetOptio
              std::to_string(height) + " is over the limit of " + std::to_string(MaxTextureSize) + " pixels a side");
     return {};
   }
-  if (!detail::CanUseGl()) {
+  if (!Detail::CanUseGl()) {
     LogError("[Render] Render target '" + options.name + "' needs a GL context");
     return {};
   }
-  auto d = std::make_shared<detail::RenderTargetData>();
+  auto d = std::make_shared<Detail::RenderTargetData>();
   // The colour texture gets no CPU pixels at all: its storage is made on the GPU and cleared there.
   auto color =
-      detail::MakeTextureData(width, height, {.filter = options.filter, .wrap = options.wrap, .name = options.name});
+      Detail::MakeTextureData(width, height, {.filter = options.filter, .wrap = options.wrap, .name = options.name});
   color->renderTarget = true;
   d->color = Texture(std::move(color));
   d->stencil = options.stencil;
@@ -112,26 +112,26 @@ RenderTarget RenderTarget::Create(int width, int height, const RenderTargetOptio
 }
 
 RenderTarget RenderTarget::GetTemporary(int width, int height, const RenderTargetOptions& options) {
-  auto& pool = detail::Pool();
+  auto& pool = Detail::Pool();
   for (auto& e : pool) {
-    if (!e.inUse && e.width == width && e.height == height && detail::SameOptions(e.options, options) &&
+    if (!e.inUse && e.width == width && e.height == height && Detail::SameOptions(e.options, options) &&
         !e.target.data_->released) {
       e.inUse = true;
-      e.lastUsed = detail::RenderFrameNumber();
+      e.lastUsed = Detail::RenderFrameNumber();
       return e.target;
     }
   }
   RenderTarget rt = Create(width, height, options);
   if (!rt) return rt;
-  pool.push_back({rt, width, height, options, true, detail::RenderFrameNumber()});
+  pool.push_back({rt, width, height, options, true, Detail::RenderFrameNumber()});
   return rt;
 }
 
 void RenderTarget::ReleaseTemporary(RenderTarget& target) {
-  for (auto& e : detail::Pool()) {
+  for (auto& e : Detail::Pool()) {
     if (e.target == target) {
       e.inUse = false;
-      e.lastUsed = detail::RenderFrameNumber();
+      e.lastUsed = Detail::RenderFrameNumber();
       target = {};
       return;
     }
@@ -141,10 +141,10 @@ void RenderTarget::ReleaseTemporary(RenderTarget& target) {
 }
 
 void RenderTarget::ClearPool() {
-  std::erase_if(detail::Pool(), [](const auto& e) { return !e.inUse; });
+  std::erase_if(Detail::Pool(), [](const auto& e) { return !e.inUse; });
 }
 
-int RenderTarget::PooledCount() { return static_cast<int>(detail::Pool().size()); }
+int RenderTarget::PooledCount() { return static_cast<int>(Detail::Pool().size()); }
 
 const Texture& RenderTarget::texture() const {
   static const Texture none;
@@ -156,7 +156,7 @@ bool RenderTarget::hasStencil() const { return data_ && data_->stencil; }
 
 void RenderTarget::Clear(Color color) {
   if (!data_) return;
-  detail::FlushPending();
+  Detail::FlushPending();
   const GLuint fbo = data_->Ensure();
   if (fbo == 0) return;
   GLint previous = 0;
@@ -173,15 +173,15 @@ void RenderTarget::Clear(Color color) {
 
 PixelBuffer RenderTarget::ReadPixels() const {
   if (!data_) return {};
-  detail::FlushPending();
+  Detail::FlushPending();
   const GLuint fbo = data_->Ensure();
   if (fbo == 0) return {};
-  return detail::ReadFramebuffer(fbo, width(), height());
+  return Detail::ReadFramebuffer(fbo, width(), height());
 }
 
 void RenderTarget::Release() {
   if (!data_) return;
-  detail::FlushPending();
+  Detail::FlushPending();
   data_->FreeGl();
   data_->released = true;
   data_->color.Release();

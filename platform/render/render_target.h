@@ -21,7 +21,7 @@ struct RenderTargetOptions {
   std::string name{};
 };
 
-namespace detail {
+namespace Detail {
 struct RenderTargetData;
 }
 
@@ -59,11 +59,11 @@ class RenderTarget {
 
   // Renderer use.
   [[nodiscard]] unsigned NativeFramebuffer() const;
-  [[nodiscard]] detail::RenderTargetData* data() const { return data_.get(); }
+  [[nodiscard]] Detail::RenderTargetData* data() const { return data_.get(); }
 
  private:
-  explicit RenderTarget(std::shared_ptr<detail::RenderTargetData> d) : data_(std::move(d)) {}
-  std::shared_ptr<detail::RenderTargetData> data_;
+  explicit RenderTarget(std::shared_ptr<Detail::RenderTargetData> d) : data_(std::move(d)) {}
+  std::shared_ptr<Detail::RenderTargetData> data_;
 };
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 #include "platform/render/render_internal.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 
 GlContext& Context() {
   static auto* context = new GlContext();
@@ -368,12 +368,12 @@ void DetachResources() {
   for (ShaderData* sh : ctx.shaders) sh->FreeGl();
 }
 
-}  // namespace detail
+}  // namespace Detail
 
-using detail::S;
+using Detail::S;
 
 bool Renderer::Attach(const RendererSetup& setup) {
-  auto& ctx = detail::Context();
+  auto& ctx = Detail::Context();
   PLATFORM_ASSERT(!ctx.attached, "Renderer::Attach while already attached");
   if (ctx.attached) return true;
   auto& s = S();
@@ -405,13 +405,13 @@ bool Renderer::Attach(const RendererSetup& setup) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DITHER);
 
-  detail::CreateBuiltInShaders();
-  if (!const_cast<detail::ShaderData*>(Shader::DefaultSprite().data())->Ensure()) {
+  Detail::CreateBuiltInShaders();
+  if (!const_cast<Detail::ShaderData*>(Shader::DefaultSprite().data())->Ensure()) {
     LogError("[Render] The default sprite shader does not compile; nothing will be drawn");
     Detach();
     return false;
   }
-  detail::MakeOffscreenScreen();
+  Detail::MakeOffscreenScreen();
   if (setup.offscreenScreen && !s.offscreen) {
     Detach();
     return false;
@@ -423,16 +423,16 @@ bool Renderer::Attach(const RendererSetup& setup) {
 }
 
 void Renderer::Detach() {
-  auto& ctx = detail::Context();
+  auto& ctx = Detail::Context();
   if (!ctx.attached) return;
   auto& s = S();
-  detail::ResetBatch();
+  Detail::ResetBatch();
   s.stack.clear();
   s.inFrame = false;
   RenderTarget::ClearPool();
   if (s.offscreen) s.offscreen.Release();
   s.offscreen = {};
-  detail::DetachResources();
+  Detail::DetachResources();
   glDeleteBuffers(1, &s.vbo);
   glDeleteBuffers(1, &s.ibo);
   glDeleteVertexArrays(1, &s.vao);
@@ -440,14 +440,14 @@ void Renderer::Detach() {
   ctx.attached = false;
 }
 
-bool Renderer::Attached() { return detail::Context().attached; }
+bool Renderer::Attached() { return Detail::Context().attached; }
 
 void Renderer::ResizeScreen(int width, int height) {
   auto& s = S();
   s.screenWidth = s.windowWidth = std::max(1, width);
   s.screenHeight = s.windowHeight = std::max(1, height);
   s.screenX = s.screenY = 0;
-  if (!s.inFrame && Attached()) detail::MakeOffscreenScreen();
+  if (!s.inFrame && Attached()) Detail::MakeOffscreenScreen();
 }
 
 void Renderer::ResizeWindow(int width, int height, bool portraitScreen) {
@@ -465,7 +465,7 @@ void Renderer::ResizeWindow(int width, int height, bool portraitScreen) {
   s.screenHeight = static_cast<int>(r.height);
   s.screenX = static_cast<int>(r.x);
   s.screenY = static_cast<int>(r.y);
-  if (!s.inFrame && Attached()) detail::MakeOffscreenScreen();
+  if (!s.inFrame && Attached()) Detail::MakeOffscreenScreen();
 }
 
 Vec2 Renderer::WindowSize() {
@@ -506,15 +506,15 @@ void Renderer::BeginFrame(Color clearColor) {
   auto& s = S();
   PLATFORM_ASSERT(!s.inFrame, "Renderer::BeginFrame inside a frame");
   if (!Attached()) return;
-  detail::FlushPending();
+  Detail::FlushPending();
   s.stack.clear();
-  detail::MakeOffscreenScreen();
+  Detail::MakeOffscreenScreen();
   s.current = {};  // a frame's counters start here; draws into targets between frames are not counted
   s.inFrame = true;
   const bool beside = s.screenWidth != s.windowWidth || s.screenHeight != s.windowHeight;
   if (beside) {
     // The whole window first: cleared, then the backdrop aspect-filled behind the screen.
-    detail::PushFrame({}, s.windowWidth, s.windowHeight, std::nullopt);
+    Detail::PushFrame({}, s.windowWidth, s.windowHeight, std::nullopt);
     Clear(clearColor);
     if (s.backdropCopy) {
       const Texture& t = s.backdropCopy.texture();
@@ -524,24 +524,24 @@ void Renderer::BeginFrame(Color clearColor) {
       DrawQuad(DrawState{.texture = t, .blend = BlendMode::Opaque}, {(ww - w) * 0.5f, (wh - h) * 0.5f, w, h},
                {0, 0, 1, 1}, {255, 255, 255, 255});
     }
-    detail::FlushPending();
+    Detail::FlushPending();
     s.stack.clear();
   }
-  detail::PushFrame({}, s.screenWidth, s.screenHeight, std::nullopt, s.screenX, s.screenY);
+  Detail::PushFrame({}, s.screenWidth, s.screenHeight, std::nullopt, s.screenX, s.screenY);
   Clear(clearColor);
 }
 
 void Renderer::EndFrame() {
   auto& s = S();
   PLATFORM_ASSERT(s.inFrame, "Renderer::EndFrame without BeginFrame");
-  detail::FlushPending();
+  Detail::FlushPending();
   PLATFORM_ASSERT(s.stack.size() <= 1, "Renderer::EndFrame with a render target still begun");
   s.stack.clear();
   s.inFrame = false;
   s.last = s.current;
   s.current = {};
   ++s.frameNumber;
-  detail::SweepTemporaryPool(s.frameNumber);
+  Detail::SweepTemporaryPool(s.frameNumber);
   // An offscreen screen has no swap to end its frame: without a flush the driver keeps queueing
   // every frame's commands, and headless runs (tests, benchmarks, the runner) grow without bound.
   if (s.setup.offscreenScreen) glFlush();
@@ -552,7 +552,7 @@ bool Renderer::InFrame() { return S().inFrame; }
 void Renderer::BeginTarget(const RenderTarget& target, std::optional<Mat4> projection) {
   PLATFORM_ASSERT(static_cast<bool>(target), "Renderer::BeginTarget with an empty target");
   if (!target || !Attached()) return;
-  detail::PushFrame(target, target.width(), target.height(), projection);
+  Detail::PushFrame(target, target.width(), target.height(), projection);
 }
 
 void Renderer::EndTarget() {
@@ -560,10 +560,10 @@ void Renderer::EndTarget() {
   const std::size_t floor = s.inFrame ? 1 : 0;
   PLATFORM_ASSERT(s.stack.size() > floor, "Renderer::EndTarget without BeginTarget");
   if (s.stack.size() <= floor) return;
-  detail::FlushPending();
+  Detail::FlushPending();
   s.stack.pop_back();
   if (!s.stack.empty()) {
-    detail::BindFrame(s.stack.back());
+    Detail::BindFrame(s.stack.back());
     ++s.current.targetChanges;
   }
 }
@@ -571,7 +571,7 @@ void Renderer::EndTarget() {
 void Renderer::SetProjection(const Mat4& projection) {
   auto& s = S();
   if (s.stack.empty()) return;
-  detail::FlushPending();
+  Detail::FlushPending();
   s.stack.back().projection = projection;
 }
 
@@ -599,9 +599,9 @@ Vec2 Renderer::TargetSize() {
 void Renderer::Clear(Color color) {
   auto& s = S();
   if (s.stack.empty()) return;
-  detail::FlushPending();
-  const detail::TargetFrame& f = s.stack.back();
-  detail::BindFrame(f);
+  Detail::FlushPending();
+  const Detail::TargetFrame& f = s.stack.back();
+  Detail::BindFrame(f);
   // A frame that is part of its framebuffer (the screen in a wider window) clears only itself.
   if (f.x != 0 || f.y != 0 || (!f.target && (f.width != s.windowWidth || f.height != s.windowHeight))) {
     glEnable(GL_SCISSOR_TEST);
@@ -626,7 +626,7 @@ void Renderer::Draw(const DrawState& state, std::span<const Vertex> vertices, st
   }
   if (state.texture && state.texture.released()) return;
   if (indices.empty() || vertices.empty()) return;
-  detail::Batch& batch = detail::BatchFor(state);
+  Detail::Batch& batch = Detail::BatchFor(state);
   batch.indexCount += static_cast<std::uint32_t>(indices.size());
   const auto base = static_cast<std::uint32_t>(s.vertices.size());
   s.vertices.insert(s.vertices.end(), vertices.begin(), vertices.end());
@@ -655,7 +655,7 @@ void Renderer::Submit(const DrawList& list) {
     for (std::uint32_t i = c.firstIndex; i < end; ++i)
       lo = std::min(lo, list.indices[i]), hi = std::max(hi, list.indices[i]);
     if (lo > hi || hi >= list.vertices.size()) continue;
-    detail::BatchFor(c.state).indexCount += end - c.firstIndex;
+    Detail::BatchFor(c.state).indexCount += end - c.firstIndex;
     const auto base = static_cast<std::uint32_t>(s.vertices.size());
     s.vertices.insert(s.vertices.end(), list.vertices.begin() + lo, list.vertices.begin() + hi + 1);
     for (std::uint32_t i = c.firstIndex; i < end; ++i) s.indices.push_back(base + list.indices[i] - lo);
@@ -673,7 +673,7 @@ void Renderer::DrawQuad(const DrawState& state, Rect p, Rect uv, Color32 color) 
   Draw(state, v, idx);
 }
 
-void Renderer::Flush() { detail::FlushPending(); }
+void Renderer::Flush() { Detail::FlushPending(); }
 
 void Renderer::CopyTexture(const Texture& src, const RenderTarget& dst, Vec2 scale, Vec2 offset,
                            const Material& material, int pass) {
@@ -694,10 +694,10 @@ Vec2 Renderer::ScreenSize() {
 
 PixelBuffer Renderer::ReadScreen() {
   if (!Attached()) return {};
-  detail::FlushPending();
+  Detail::FlushPending();
   auto& s = S();
   if (s.setup.offscreenScreen) return s.offscreen.ReadPixels();
-  return detail::ReadFramebuffer(s.setup.screenFramebuffer, s.windowWidth, s.windowHeight);
+  return Detail::ReadFramebuffer(s.setup.screenFramebuffer, s.windowWidth, s.windowHeight);
 }
 
 bool Renderer::Screenshot(const std::string& path) {

@@ -3,11 +3,11 @@
 #include "platform/core/log.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 struct SpriteData {
   SpriteDef def;
 };
-}  // namespace detail
+}  // namespace Detail
 
 namespace {
 const SpriteDef& EmptyDef() {
@@ -23,7 +23,7 @@ Sprite Sprite::Create(SpriteDef def) {
     def.pixelsPerUnit = 100.0f;
   }
   Sprite s;
-  s.data_ = std::make_shared<const detail::SpriteData>(detail::SpriteData{std::move(def)});
+  s.data_ = std::make_shared<const Detail::SpriteData>(Detail::SpriteData{std::move(def)});
   return s;
 }
 

@@ -28,7 +28,7 @@ struct SpriteDef {
   std::string name{};
 };
 
-namespace detail {
+namespace Detail {
 struct SpriteData;
 }
 
@@ -67,7 +67,7 @@ class Sprite {
   [[nodiscard]] long useCount() const { return data_.use_count(); }
 
  private:
-  std::shared_ptr<const detail::SpriteData> data_;
+  std::shared_ptr<const Detail::SpriteData> data_;
 };
 
 // Every sprite of one packed texture, in the order the atlas lists them.

@@ -8,7 +8,7 @@
 #include "platform/render/render_internal.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 
 TextureData::TextureData() {
   std::lock_guard lock(Context().registryMutex);
@@ -119,10 +119,10 @@ std::shared_ptr<TextureData> MakeTextureData(int width, int height, const Textur
   return d;
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 namespace {
-using detail::MakeTextureData;
+using Detail::MakeTextureData;
 const std::string& EmptyName() {
   static const std::string empty;
   return empty;
@@ -146,7 +146,7 @@ Texture Texture::Create(int width, int height, std::span<const Color32> pixels, 
     std::memcpy(d->pending.data(), pixels.data(), std::min(count, pixels.size()) * sizeof(Color32));
   }
   d->hasPending = true;
-  if (detail::CanUseGl()) d->Ensure();
+  if (Detail::CanUseGl()) d->Ensure();
   return Texture(std::move(d));
 }
 
@@ -162,7 +162,7 @@ Texture Texture::Create(PixelBuffer&& image, const TextureOptions& options) {
   d->pending = std::move(image.pixels);
   d->hasPending = true;
   image = {};
-  if (detail::CanUseGl()) d->Ensure();
+  if (Detail::CanUseGl()) d->Ensure();
   return Texture(std::move(d));
 }
 
@@ -230,7 +230,7 @@ bool Texture::Upload(int x, int y, int width, int height, std::span<const Color3
                   static_cast<std::size_t>(width) * sizeof(Color32));
     return true;
   }
-  detail::FlushIfUsing(&d);
+  Detail::FlushIfUsing(&d);
   const GLuint id = d.Ensure();
   if (id == 0) return false;
   glBindTexture(GL_TEXTURE_2D, id);
@@ -242,14 +242,14 @@ bool Texture::Upload(int x, int y, int width, int height, std::span<const Color3
 
 void Texture::SetFilter(FilterMode filter) {
   if (!data_ || data_->filter == filter) return;
-  detail::FlushIfUsing(data_.get());
+  Detail::FlushIfUsing(data_.get());
   data_->filter = filter;
   if (data_->id != 0) data_->ApplyParameters();
 }
 
 void Texture::SetWrap(WrapMode wrap) {
   if (!data_ || data_->wrap == wrap) return;
-  detail::FlushIfUsing(data_.get());
+  Detail::FlushIfUsing(data_.get());
   data_->wrap = wrap;
   if (data_->id != 0) data_->ApplyParameters();
 }
@@ -271,14 +271,14 @@ PixelBuffer Texture::ReadPixels() const {
   if (d.hasPending) return PixelBuffer{d.width, d.height, d.pending};
   const GLuint id = d.Ensure();
   if (id == 0) return {};
-  detail::FlushPending();
+  Detail::FlushPending();
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   GLuint fbo = 0;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
-  PixelBuffer out = detail::ReadFramebuffer(fbo, d.width, d.height);
+  PixelBuffer out = Detail::ReadFramebuffer(fbo, d.width, d.height);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glDeleteFramebuffers(1, &fbo);
   return out;
@@ -286,7 +286,7 @@ PixelBuffer Texture::ReadPixels() const {
 
 void Texture::Release() {
   if (!data_ || data_->released) return;
-  detail::FlushIfUsing(data_.get());
+  Detail::FlushIfUsing(data_.get());
   data_->FreeGl();
   data_->released = true;
   data_->source.clear();

@@ -51,7 +51,7 @@ struct TextureOptions {
   std::string name{};
 };
 
-namespace detail {
+namespace Detail {
 struct TextureData;
 }
 
@@ -117,12 +117,12 @@ class Texture {
 
   // Renderer use: the GL name, uploading pending pixels first; 0 when released or no context.
   [[nodiscard]] unsigned NativeHandle() const;
-  [[nodiscard]] const detail::TextureData* data() const { return data_.get(); }
+  [[nodiscard]] const Detail::TextureData* data() const { return data_.get(); }
 
  private:
   friend class RenderTarget;
-  explicit Texture(std::shared_ptr<detail::TextureData> d) : data_(std::move(d)) {}
-  std::shared_ptr<detail::TextureData> data_;
+  explicit Texture(std::shared_ptr<Detail::TextureData> d) : data_(std::move(d)) {}
+  std::shared_ptr<Detail::TextureData> data_;
 };
 
 }  // namespace platform

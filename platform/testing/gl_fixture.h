@@ -14,7 +14,7 @@
 #include "platform/testing/harness.h"
 #include "platform/ui/canvas.h"
 
-namespace platform::testing {
+namespace platform::Testing {
 
 // Log lines of the backend's creation, shown when GL tests skip.
 inline std::string& HeadlessCreationLog() {
@@ -118,4 +118,4 @@ inline ::testing::AssertionResult Near(Color32 a, Color32 b, int tol = 2) {
                                        << ")";
 }
 
-}  // namespace platform::testing
+}  // namespace platform::Testing

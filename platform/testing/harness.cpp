@@ -15,7 +15,7 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 
-namespace platform::testing {
+namespace platform::Testing {
 
 Harness::Harness() {
   SetLogToStderr(false);
@@ -84,4 +84,4 @@ bool Harness::Logged(LogLevel level, std::string_view text) const {
   return false;
 }
 
-}  // namespace platform::testing
+}  // namespace platform::Testing

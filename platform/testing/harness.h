@@ -9,7 +9,7 @@
 
 #include "platform/core/log.h"
 
-namespace platform::testing {
+namespace platform::Testing {
 
 struct LogLine {
   LogLevel level;
@@ -68,4 +68,4 @@ class EngineTest : public ::testing::Test {
   Harness h;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::Testing

@@ -50,7 +50,7 @@ struct FontAsset::Impl {
     std::string file;
     float unitsPerEm = 1;
     bool kernTable = false;
-    detail::GposKerning gpos;
+    Detail::GposKerning gpos;
   };
 
   FT_Library library = nullptr;
@@ -99,7 +99,7 @@ struct FontAsset::Impl {
       if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &length) == 0 && length > 0) {
         std::vector<std::uint8_t> table(length);
         if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, table.data(), &length) == 0)
-          f.gpos = detail::GposKerning(std::move(table));
+          f.gpos = Detail::GposKerning(std::move(table));
       }
     }
     faces.push_back(std::move(f));

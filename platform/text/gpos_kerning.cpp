@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-namespace platform::detail {
+namespace platform::Detail {
 namespace {
 
 // Offsets are summed and multiplied from 16- and 32-bit fields of the table, so they are kept in
@@ -184,4 +184,4 @@ int GposKerning::Kerning(std::uint32_t left, std::uint32_t right) const {
   return total;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

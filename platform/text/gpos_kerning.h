@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::detail {
+namespace platform::Detail {
 
 class GposKerning {
  public:
@@ -24,4 +24,4 @@ class GposKerning {
   std::vector<Subtable> subtables_;
 };
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform::detail {
+namespace platform::Detail {
 namespace {
 
 float Length(Vec3 v) { return v.Length(); }
@@ -95,4 +95,4 @@ void BuildShake(Vec3 strength, float duration, ShakeOptions options, Rng& rng, s
   }
 }
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

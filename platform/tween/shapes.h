@@ -6,7 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/tween/tween.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 
 // One leg of a punch or shake: eased from the previous leg's offset to `to`, ending at `end`
 // seconds into the loop. The last leg always ends at a zero offset.
@@ -18,4 +18,4 @@ struct Segment {
 void BuildPunch(Vec3 punch, float duration, PunchOptions options, std::vector<Segment>& out);
 void BuildShake(Vec3 strength, float duration, ShakeOptions options, Rng& rng, std::vector<Segment>& out);
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

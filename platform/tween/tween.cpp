@@ -14,7 +14,7 @@
 #include "platform/tween/shapes.h"
 
 namespace platform {
-namespace detail {
+namespace Detail {
 namespace {
 
 constexpr std::uint32_t None = 0xFFFFFFFFu;
@@ -1029,49 +1029,49 @@ float TweenOptions<Self>::Delay() const {
 template class TweenOptions<Tween>;
 template class TweenOptions<Sequence>;
 
-}  // namespace detail
+}  // namespace Detail
 
-using detail::N;
+using Detail::N;
 
 // ---- sequences ----
 
 Sequence& Sequence::Append(Tween t) {
-  detail::Node* s = detail::Buildable(id_);
-  if (!s || !detail::Adoptable(id_, t.id())) return *this;
+  Detail::Node* s = Detail::Buildable(id_);
+  if (!s || !Detail::Adoptable(id_, t.id())) return *this;
   double at = s->duration;
-  detail::AddChild(id_.index, t.id().index, at, false);
-  detail::Node& seq = N(id_.index);
+  Detail::AddChild(id_.index, t.id().index, at, false);
+  Detail::Node& seq = N(id_.index);
   seq.lastInsert = at;
   seq.duration = at + seq.children.back().span;
   return *this;
 }
 
 Sequence& Sequence::Join(Tween t) {
-  detail::Node* s = detail::Buildable(id_);
-  if (!s || !detail::Adoptable(id_, t.id())) return *this;
+  Detail::Node* s = Detail::Buildable(id_);
+  if (!s || !Detail::Adoptable(id_, t.id())) return *this;
   double at = s->lastInsert;
-  detail::AddChild(id_.index, t.id().index, at, false);
-  detail::Node& seq = N(id_.index);
+  Detail::AddChild(id_.index, t.id().index, at, false);
+  Detail::Node& seq = N(id_.index);
   seq.duration = std::max(seq.duration, at + seq.children.back().span);
   return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, Tween t) {
-  detail::Node* s = detail::Buildable(id_);
-  if (!s || !detail::Adoptable(id_, t.id())) return *this;
+  Detail::Node* s = Detail::Buildable(id_);
+  if (!s || !Detail::Adoptable(id_, t.id())) return *this;
   double at = std::max(0.f, atSeconds);
-  detail::AddChild(id_.index, t.id().index, at, false);
-  detail::Node& seq = N(id_.index);
+  Detail::AddChild(id_.index, t.id().index, at, false);
+  Detail::Node& seq = N(id_.index);
   seq.lastInsert = at;
   seq.duration = std::max(seq.duration, at + seq.children.back().span);
   return *this;
 }
 
 Sequence& Sequence::Prepend(Tween t) {
-  detail::Node* s = detail::Buildable(id_);
-  if (!s || !detail::Adoptable(id_, t.id())) return *this;
-  detail::AddChild(id_.index, t.id().index, 0, true);
-  detail::Node& seq = N(id_.index);
+  Detail::Node* s = Detail::Buildable(id_);
+  if (!s || !Detail::Adoptable(id_, t.id())) return *this;
+  Detail::AddChild(id_.index, t.id().index, 0, true);
+  Detail::Node& seq = N(id_.index);
   double span = seq.children.front().span;
   for (std::size_t k = 1; k < seq.children.size(); ++k) seq.children[k].start += span;
   seq.lastInsert = 0;
@@ -1080,7 +1080,7 @@ Sequence& Sequence::Prepend(Tween t) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-  if (detail::Node* s = detail::Buildable(id_)) {
+  if (Detail::Node* s = Detail::Buildable(id_)) {
     s->lastInsert = s->duration;
     s->duration += std::max(0.f, seconds);
   }
@@ -1088,9 +1088,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-  if (detail::Node* s = detail::Buildable(id_)) {
+  if (Detail::Node* s = Detail::Buildable(id_)) {
     double by = std::max(0.f, seconds);
-    detail::ShiftChildren(*s, by);
+    Detail::ShiftChildren(*s, by);
     s->lastInsert = 0;
     s->duration += by;
   }
@@ -1098,14 +1098,14 @@ Sequence& Sequence::PrependInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-  if (detail::Node* s = detail::Buildable(id_)) InsertCallback(static_cast<float>(s->duration), std::move(fn));
+  if (Detail::Node* s = Detail::Buildable(id_)) InsertCallback(static_cast<float>(s->duration), std::move(fn));
   return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
-  if (detail::Node* s = detail::Buildable(id_)) {
+  if (Detail::Node* s = Detail::Buildable(id_)) {
     double at = std::max(0.f, atSeconds);
-    s->children.push_back({detail::None, at, 0, std::move(fn)});
+    s->children.push_back({Detail::None, at, 0, std::move(fn)});
     s->lastInsert = at;
     s->duration = std::max(s->duration, at);
   }
@@ -1113,8 +1113,8 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
 }
 
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
-  if (detail::Node* s = detail::Buildable(id_)) {
-    s->children.insert(s->children.begin(), {detail::None, 0, 0, std::move(fn)});
+  if (Detail::Node* s = Detail::Buildable(id_)) {
+    s->children.insert(s->children.begin(), {Detail::None, 0, 0, std::move(fn)});
     s->lastInsert = 0;
   }
   return *this;
@@ -1123,11 +1123,11 @@ Sequence& Sequence::PrependCallback(std::function<void()> fn) {
 // ---- the manager ----
 
 Sequence Tweens::NewSequence() {
-  std::uint32_t i = detail::Allocate(detail::Kind::Sequence);
+  std::uint32_t i = Detail::Allocate(Detail::Kind::Sequence);
   return Sequence({i, N(i).generation});
 }
 
-namespace detail {
+namespace Detail {
 namespace {
 // The value of a virtual tween lives in its accessor.
 class VirtualAccessor final : public Accessor {
@@ -1144,68 +1144,68 @@ class VirtualAccessor final : public Accessor {
   std::function<void(float)> fn_;
 };
 }  // namespace
-}  // namespace detail
+}  // namespace Detail
 
 Tween Tweens::Virtual(float from, float to, float duration, std::function<void(float)> onValue) {
-  detail::Reservation r = detail::ReserveTweener(sizeof(detail::VirtualAccessor), alignof(detail::VirtualAccessor));
-  auto* a = ::new (r.storage) detail::VirtualAccessor(from, std::move(onValue));
-  detail::TweenerSpec spec;
+  Detail::Reservation r = Detail::ReserveTweener(sizeof(Detail::VirtualAccessor), alignof(Detail::VirtualAccessor));
+  auto* a = ::new (r.storage) Detail::VirtualAccessor(from, std::move(onValue));
+  Detail::TweenerSpec spec;
   spec.duration = duration;
   spec.end[0] = to;
-  return Tween(detail::FinishTweener(r, a, spec));
+  return Tween(Detail::FinishTweener(r, a, spec));
 }
 
 Tween Tweens::DelayedCall(float seconds, std::function<void()> fn, TimeKind clock) {
-  std::uint32_t i = detail::Allocate(detail::Kind::Tweener);
-  detail::Node& n = N(i);
+  std::uint32_t i = Detail::Allocate(Detail::Kind::Tweener);
+  Detail::Node& n = N(i);
   n.duration = std::max(0.f, seconds);
   n.clock = clock;
-  detail::SetCallback(n, &detail::Node::onComplete, std::move(fn));
+  Detail::SetCallback(n, &Detail::Node::onComplete, std::move(fn));
   return Tween({i, n.generation});
 }
 
 int Tweens::Kill(const void* target, bool complete) {
-  return detail::ForTarget(target, [complete](std::uint32_t i) { detail::KillTop(i, complete); });
+  return Detail::ForTarget(target, [complete](std::uint32_t i) { Detail::KillTop(i, complete); });
 }
-int Tweens::Kill(const HandleOwner* target, bool complete) { return Kill(detail::KeyOf(target), complete); }
-int Tweens::Kill(const Transform* target, bool complete) { return Kill(detail::KeyOf(target), complete); }
+int Tweens::Kill(const HandleOwner* target, bool complete) { return Kill(Detail::KeyOf(target), complete); }
+int Tweens::Kill(const Transform* target, bool complete) { return Kill(Detail::KeyOf(target), complete); }
 
 int Tweens::Complete(const void* target) {
-  return detail::ForTarget(target, [](std::uint32_t i) { detail::CompleteNode(i); });
+  return Detail::ForTarget(target, [](std::uint32_t i) { Detail::CompleteNode(i); });
 }
-int Tweens::Complete(const HandleOwner* target) { return Complete(detail::KeyOf(target)); }
-int Tweens::Complete(const Transform* target) { return Complete(detail::KeyOf(target)); }
+int Tweens::Complete(const HandleOwner* target) { return Complete(Detail::KeyOf(target)); }
+int Tweens::Complete(const Transform* target) { return Complete(Detail::KeyOf(target)); }
 
 int Tweens::Pause(const void* target) {
-  return detail::ForTarget(target, [](std::uint32_t i) { N(i).playing = false; });
+  return Detail::ForTarget(target, [](std::uint32_t i) { N(i).playing = false; });
 }
-int Tweens::Pause(const HandleOwner* target) { return Pause(detail::KeyOf(target)); }
-int Tweens::Pause(const Transform* target) { return Pause(detail::KeyOf(target)); }
+int Tweens::Pause(const HandleOwner* target) { return Pause(Detail::KeyOf(target)); }
+int Tweens::Pause(const Transform* target) { return Pause(Detail::KeyOf(target)); }
 
 int Tweens::Play(const void* target) {
-  return detail::ForTarget(target, [](std::uint32_t i) { N(i).playing = true; });
+  return Detail::ForTarget(target, [](std::uint32_t i) { N(i).playing = true; });
 }
-int Tweens::Play(const HandleOwner* target) { return Play(detail::KeyOf(target)); }
-int Tweens::Play(const Transform* target) { return Play(detail::KeyOf(target)); }
+int Tweens::Play(const HandleOwner* target) { return Play(Detail::KeyOf(target)); }
+int Tweens::Play(const Transform* target) { return Play(Detail::KeyOf(target)); }
 
 bool Tweens::IsTweening(const void* target) {
-  detail::Scratch s;
-  detail::CollectKey(detail::M().targetHeads, &detail::Node::byTarget, target, s.list());
+  Detail::Scratch s;
+  Detail::CollectKey(Detail::M().targetHeads, &Detail::Node::byTarget, target, s.list());
   return !s.list().empty();
 }
-bool Tweens::IsTweening(const HandleOwner* target) { return IsTweening(detail::KeyOf(target)); }
-bool Tweens::IsTweening(const Transform* target) { return IsTweening(detail::KeyOf(target)); }
+bool Tweens::IsTweening(const HandleOwner* target) { return IsTweening(Detail::KeyOf(target)); }
+bool Tweens::IsTweening(const Transform* target) { return IsTweening(Detail::KeyOf(target)); }
 
 int Tweens::KillAll(bool complete) {
-  detail::Scratch s;
-  for (std::uint32_t i : detail::M().active) {
-    const detail::Node& n = N(i);
+  Detail::Scratch s;
+  for (std::uint32_t i : Detail::M().active) {
+    const Detail::Node& n = N(i);
     if (n.used && !n.killed && !n.nested) s.list().push_back({i, n.generation});
   }
   int touched = 0;
-  for (detail::TweenId id : s.list())
-    if (detail::Live(id)) {
-      detail::KillTop(id.index, complete);
+  for (Detail::TweenId id : s.list())
+    if (Detail::Live(id)) {
+      Detail::KillTop(id.index, complete);
       ++touched;
     }
   return touched;
@@ -1213,33 +1213,33 @@ int Tweens::KillAll(bool complete) {
 
 void Tweens::KillLinked(const Object* obj) {
   if (!obj) return;
-  detail::Manager& m = detail::M();
-  detail::Scratch s;
-  detail::CollectKey(m.linkHeads, &detail::Node::byLink, obj, s.list());
-  detail::CollectKey(m.targetHeads, &detail::Node::byTarget, detail::KeyOf(static_cast<const HandleOwner*>(obj)),
+  Detail::Manager& m = Detail::M();
+  Detail::Scratch s;
+  Detail::CollectKey(m.linkHeads, &Detail::Node::byLink, obj, s.list());
+  Detail::CollectKey(m.targetHeads, &Detail::Node::byTarget, Detail::KeyOf(static_cast<const HandleOwner*>(obj)),
                      s.list());
   for (const auto& c : obj->components())
-    detail::CollectKey(m.targetHeads, &detail::Node::byTarget, detail::KeyOf(static_cast<const HandleOwner*>(c.get())),
+    Detail::CollectKey(m.targetHeads, &Detail::Node::byTarget, Detail::KeyOf(static_cast<const HandleOwner*>(c.get())),
                        s.list());
-  for (detail::TweenId id : s.list())
-    if (detail::Live(id)) detail::KillNode(id.index);
+  for (Detail::TweenId id : s.list())
+    if (Detail::Live(id)) Detail::KillNode(id.index);
 }
 
-void Tweens::SetShakeSeed(std::uint32_t seed) { detail::M().shakeRng.Seed(seed); }
+void Tweens::SetShakeSeed(std::uint32_t seed) { Detail::M().shakeRng.Seed(seed); }
 
 int Tweens::ActiveCount() {
   int count = 0;
-  for (std::uint32_t i : detail::M().active) {
-    const detail::Node& n = N(i);
+  for (std::uint32_t i : Detail::M().active) {
+    const Detail::Node& n = N(i);
     if (n.used && !n.killed && !n.nested) ++count;
   }
   return count;
 }
 
-int Tweens::PoolSize() { return static_cast<int>(detail::M().slotCount - 1); }
+int Tweens::PoolSize() { return static_cast<int>(Detail::M().slotCount - 1); }
 
 void Tweens::Update(float realDelta, float gameDelta) {
-  detail::Manager& m = detail::M();
+  Detail::Manager& m = Detail::M();
   PLATFORM_ASSERT(!m.inStep, "Tweens::Update called from inside a tween step");
   if (m.inStep) return;
   m.inStep = true;
@@ -1247,20 +1247,20 @@ void Tweens::Update(float realDelta, float gameDelta) {
   gameDelta = std::max(0.f, gameDelta);
   // Tweens created during the step are appended past `count` and first move at the next one.
   std::size_t count = m.active.size();
-  for (std::size_t k = 0; k < count; ++k) detail::StepTop(m.active[k], realDelta, gameDelta);
+  for (std::size_t k = 0; k < count; ++k) Detail::StepTop(m.active[k], realDelta, gameDelta);
   m.inStep = false;
-  detail::Compact();
+  Detail::Compact();
 }
 
 void Tweens::Reset() {
-  detail::Manager& m = detail::M();
+  Detail::Manager& m = Detail::M();
   PLATFORM_ASSERT(!m.inStep, "Tweens::Reset called from inside a tween step");
   m.freeList.clear();
   for (std::uint32_t i = m.slotCount; i-- > 1;) {
-    detail::Node& n = N(i);
+    Detail::Node& n = N(i);
     if (n.used) {
-      detail::DestroyAccessor(n);
-      detail::Recycle(n);
+      Detail::DestroyAccessor(n);
+      Detail::Recycle(n);
       if (++n.generation == 0) n.generation = 1;
     }
     m.freeList.push_back(i);
@@ -1269,7 +1269,7 @@ void Tweens::Reset() {
   m.targetHeads.clear();
   m.linkHeads.clear();
   m.quiet = 0;
-  m.shakeRng.Seed(detail::DefaultShakeSeed);
+  m.shakeRng.Seed(Detail::DefaultShakeSeed);
 }
 
 }  // namespace platform

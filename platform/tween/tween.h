@@ -65,7 +65,7 @@ struct ShakeOptions {
   bool fadeOut = true;    // shakes shrink to nothing and grow longer towards the end
 };
 
-namespace detail {
+namespace Detail {
 
 struct TweenId {
   std::uint32_t index = 0;  // 0 is never a tween
@@ -263,13 +263,13 @@ class TweenOptions {
   TweenId id_;
 };
 
-}  // namespace detail
+}  // namespace Detail
 
 // Handle to a tween. Copyable; reads as dead after kill.
-class Tween : public detail::TweenOptions<Tween> {
+class Tween : public Detail::TweenOptions<Tween> {
  public:
   Tween() = default;
-  explicit Tween(detail::TweenId id) { id_ = id; }
+  explicit Tween(Detail::TweenId id) { id_ = id; }
 };
 
 // Handle to a sequence: a timeline of tweens, intervals and callbacks driven as one tween.
@@ -278,10 +278,10 @@ class Tween : public detail::TweenOptions<Tween> {
 // They read their start values when the sequence reaches them, update in insertion order
 // (the last writer wins where they overlap), and go with the sequence (a killed sequence fires
 // its children's OnKill, then its own).
-class Sequence : public detail::TweenOptions<Sequence> {
+class Sequence : public Detail::TweenOptions<Sequence> {
  public:
   Sequence() = default;
-  explicit Sequence(detail::TweenId id) { id_ = id; }
+  explicit Sequence(Detail::TweenId id) { id_ = id; }
   operator Tween() const { return Tween(id_); }  // NOLINT(google-explicit-constructor)
 
   // At the end of the timeline (a child's own delay and loops count in its length).
@@ -299,8 +299,8 @@ class Sequence : public detail::TweenOptions<Sequence> {
   Sequence& PrependCallback(std::function<void()> fn);
 };
 
-extern template class detail::TweenOptions<Tween>;
-extern template class detail::TweenOptions<Sequence>;
+extern template class Detail::TweenOptions<Tween>;
+extern template class Detail::TweenOptions<Sequence>;
 
 // The tween manager.
 class Tweens {
@@ -308,63 +308,63 @@ class Tweens {
   // ---- generic constructors: getter () -> T and setter (T), T one of float, Vec2, Vec3, Color ----
 
   // From the value read at start to endValue over duration seconds.
-  template <typename G, typename S, typename T = detail::GetterValue<G>>
+  template <typename G, typename S, typename T = Detail::GetterValue<G>>
   static Tween To(G&& getter, S&& setter, std::type_identity_t<T> endValue, float duration) {
-    detail::TweenerSpec spec;
-    spec.count = detail::TweenValue<T>::Count;
+    Detail::TweenerSpec spec;
+    spec.count = Detail::TweenValue<T>::Count;
     spec.duration = duration;
-    detail::TweenValue<T>::Pack(endValue, spec.end);
-    return Tween(detail::MakeTweener<detail::AccessorOf<T, std::decay_t<G>, std::decay_t<S>>>(
+    Detail::TweenValue<T>::Pack(endValue, spec.end);
+    return Tween(Detail::MakeTweener<Detail::AccessorOf<T, std::decay_t<G>, std::decay_t<S>>>(
         std::forward<G>(getter), std::forward<S>(setter), spec));
   }
   // Only the alpha of a colour property.
   template <typename G, typename S>
   static Tween ToAlpha(G&& getter, S&& setter, float endAlpha, float duration) {
-    detail::TweenerSpec spec;
+    Detail::TweenerSpec spec;
     spec.duration = duration;
     spec.end[0] = endAlpha;
-    return Tween(detail::MakeTweener<detail::AlphaAccessor<std::decay_t<G>, std::decay_t<S>>>(
+    return Tween(Detail::MakeTweener<Detail::AlphaAccessor<std::decay_t<G>, std::decay_t<S>>>(
         std::forward<G>(getter), std::forward<S>(setter), spec));
   }
   // A decaying oscillation towards start + punch and back; T: float, Vec2 or Vec3.
-  template <typename G, typename S, typename T = detail::GetterValue<G>>
+  template <typename G, typename S, typename T = Detail::GetterValue<G>>
   static Tween Punch(G&& getter, S&& setter, std::type_identity_t<T> punch, float duration, PunchOptions options = {}) {
-    detail::TweenerSpec spec;
-    spec.shape = detail::Shape::Punch;
-    spec.count = detail::TweenValue<T>::Count;
+    Detail::TweenerSpec spec;
+    spec.shape = Detail::Shape::Punch;
+    spec.count = Detail::TweenValue<T>::Count;
     spec.duration = duration;
     spec.punch = options;
-    detail::TweenValue<T>::Pack(punch, spec.end);
-    return Tween(detail::MakeTweener<detail::AccessorOf<T, std::decay_t<G>, std::decay_t<S>>>(
+    Detail::TweenValue<T>::Pack(punch, spec.end);
+    return Tween(Detail::MakeTweener<Detail::AccessorOf<T, std::decay_t<G>, std::decay_t<S>>>(
         std::forward<G>(getter), std::forward<S>(setter), spec));
   }
   // Random offsets up to strength per axis; T: float, Vec2 or Vec3. Uses the shake generator.
-  template <typename G, typename S, typename T = detail::GetterValue<G>>
+  template <typename G, typename S, typename T = Detail::GetterValue<G>>
   static Tween Shake(G&& getter, S&& setter, float duration, std::type_identity_t<T> strength,
                      ShakeOptions options = {}) {
-    detail::TweenerSpec spec;
-    spec.shape = detail::Shape::Shake;
-    spec.count = detail::TweenValue<T>::Count;
+    Detail::TweenerSpec spec;
+    spec.shape = Detail::Shape::Shake;
+    spec.count = Detail::TweenValue<T>::Count;
     spec.duration = duration;
     spec.shake = options;
-    detail::TweenValue<T>::Pack(strength, spec.end);
-    return Tween(detail::MakeTweener<detail::AccessorOf<T, std::decay_t<G>, std::decay_t<S>>>(
+    Detail::TweenValue<T>::Pack(strength, spec.end);
+    return Tween(Detail::MakeTweener<Detail::AccessorOf<T, std::decay_t<G>, std::decay_t<S>>>(
         std::forward<G>(getter), std::forward<S>(setter), spec));
   }
   // Hops to endValue: numJumps arcs of jumpPower height (along y) over duration; T: Vec2 or Vec3.
   // The ease (out-quad by default) shapes the whole jump, each arc is out-quad up and down.
-  template <typename G, typename S, typename T = detail::GetterValue<G>>
+  template <typename G, typename S, typename T = Detail::GetterValue<G>>
   static Tween Jump(G&& getter, S&& setter, std::type_identity_t<T> endValue, float jumpPower, int numJumps,
                     float duration) {
-    static_assert(detail::TweenValue<T>::Count >= 2, "jumps need a 2D or 3D position");
-    detail::TweenerSpec spec;
-    spec.shape = detail::Shape::Jump;
-    spec.count = detail::TweenValue<T>::Count;
+    static_assert(Detail::TweenValue<T>::Count >= 2, "jumps need a 2D or 3D position");
+    Detail::TweenerSpec spec;
+    spec.shape = Detail::Shape::Jump;
+    spec.count = Detail::TweenValue<T>::Count;
     spec.duration = duration;
     spec.jumpPower = jumpPower;
     spec.jumps = numJumps;
-    detail::TweenValue<T>::Pack(endValue, spec.end);
-    return Tween(detail::MakeTweener<detail::AccessorOf<T, std::decay_t<G>, std::decay_t<S>>>(
+    Detail::TweenValue<T>::Pack(endValue, spec.end);
+    return Tween(Detail::MakeTweener<Detail::AccessorOf<T, std::decay_t<G>, std::decay_t<S>>>(
         std::forward<G>(getter), std::forward<S>(setter), spec));
   }
 

@@ -58,11 +58,11 @@ float CanvasScaler::ComputeScale(Vec2 screen) const {
 
 void CanvasScaler::OnEnable() {
   if (Canvas* c = GetComponent<Canvas>()) c->scaler_ = this;
-  detail::MarkCanvas(transform(), detail::ChangeLayout);
+  Detail::MarkCanvas(transform(), Detail::ChangeLayout);
 }
 void CanvasScaler::OnDisable() {
   if (Canvas* c = GetComponent<Canvas>(); c && c->scaler_ == this) c->scaler_ = nullptr;
-  detail::MarkCanvas(transform(), detail::ChangeLayout);
+  Detail::MarkCanvas(transform(), Detail::ChangeLayout);
 }
 
 // ---- Canvas ----
@@ -95,7 +95,7 @@ void Canvas::SetTarget(RenderTarget target, Color clearColor) {
   // The scale follows the new surface at the next layout.
   appliedScreen_ = {-1, -1};
   appliedScale_ = -1;
-  detail::UiAccess::Mark(*this, detail::ChangeLayout);
+  Detail::UiAccess::Mark(*this, Detail::ChangeLayout);
 }
 
 bool Canvas::drawsToTarget() const { return static_cast<bool>(target_); }
@@ -120,7 +120,7 @@ Canvas* Canvas::rootCanvas() const {
 float Canvas::scaleFactor() const {
   Canvas* root = rootCanvas();
   if (root != this) return root->scaleFactor();
-  detail::UiAccess::ApplyScreen(*root);
+  Detail::UiAccess::ApplyScreen(*root);
   return appliedScale_ > 0 ? appliedScale_ : 1.0f;
 }
 
@@ -143,13 +143,13 @@ void Canvas::OnEnable() {
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
   RectTransform& rt = rectTransform();
   if (isRootCanvas()) {
-    detail::UiAccess::Mark(*this, detail::ChangeOrder);
+    Detail::UiAccess::Mark(*this, Detail::ChangeOrder);
     rt.rootCanvas_ = this;
     appliedScreen_ = {-1, -1};
     appliedScale_ = -1;
     rt.dirty_ = true;
   }
-  ++detail::HierarchyStamp();
+  ++Detail::HierarchyStamp();
 }
 
 void Canvas::OnDisable() {
@@ -160,7 +160,7 @@ void Canvas::OnDisable() {
   nodes_.clear();
   layoutControllers_.clear();
   drawList_.Clear();
-  ++detail::HierarchyStamp();
+  ++Detail::HierarchyStamp();
 }
 
 namespace {
@@ -204,18 +204,18 @@ void Canvas::UpdateNow() {
   }
   if (!isActiveAndEnabled()) return;
   RectTransform& rt = rectTransform();
-  detail::UiAccess::ApplyScreen(*this);
+  Detail::UiAccess::ApplyScreen(*this);
   for (int pass = 0; pass < 3 && layoutDirty_; ++pass) {
-    if (orderDirty_ || nodesStamp_ != detail::HierarchyStamp() || nodes_.empty()) BuildNodes();
-    detail::MarksSuppressed() = true;
-    detail::RunLayout(layoutControllers_);
-    detail::MarksSuppressed() = false;
+    if (orderDirty_ || nodesStamp_ != Detail::HierarchyStamp() || nodes_.empty()) BuildNodes();
+    Detail::MarksSuppressed() = true;
+    Detail::RunLayout(layoutControllers_);
+    Detail::MarksSuppressed() = false;
     ++changeCount_;
     ++layoutRuns_;
     // Changes made by the layout itself are its results; only size listeners can ask for another pass.
     layoutDirty_ = false;
     geometryDirty_ = true;
-    detail::UiAccess::AnnounceSizes(rt);
+    Detail::UiAccess::AnnounceSizes(rt);
   }
   if (geometryDirty_ || orderDirty_) {
     geometryDirty_ = false;
@@ -335,10 +335,10 @@ void EmitGraphic(DrawList& list, Graphic& g, const Mat4& world, const WalkContex
 void Canvas::BuildNodes() {
   nodes_.clear();
   layoutControllers_.clear();
-  nodesStamp_ = detail::HierarchyStamp();
+  nodesStamp_ = Detail::HierarchyStamp();
   auto walk = [&](auto& self, Object& o, int parent) -> void {
     if (!o.activeInHierarchy() || o.destroyRequested()) return;
-    detail::CanvasNode n;
+    Detail::CanvasNode n;
     n.object = &o;
     n.parent = parent;
     for (const auto& c : o.components()) {
@@ -353,7 +353,7 @@ void Canvas::BuildNodes() {
       if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) n.groups.push_back(cg);
     }
     if (!n.graphic) n.mask = nullptr;  // an image mask needs its graphic
-    detail::CollectLayoutControllers(o, layoutControllers_);
+    Detail::CollectLayoutControllers(o, layoutControllers_);
     int index = static_cast<int>(nodes_.size());
     nodes_.push_back(std::move(n));
     for (Object* child : o.children()) self(self, *child, index);
@@ -364,14 +364,14 @@ void Canvas::BuildNodes() {
   graphics_.clear();
   for (const auto& n : nodes_)
     if (n.graphic) {
-      detail::UiAccess::SetDepth(*n.graphic, static_cast<int>(graphics_.size()));
+      Detail::UiAccess::SetDepth(*n.graphic, static_cast<int>(graphics_.size()));
       graphics_.push_back(n.graphic);
     }
 }
 
 void Canvas::Rebatch() {
   ++batchBuilds_;
-  if (orderDirty_ || nodesStamp_ != detail::HierarchyStamp() || nodes_.empty()) BuildNodes();
+  if (orderDirty_ || nodesStamp_ != Detail::HierarchyStamp() || nodes_.empty()) BuildNodes();
   drawList_.vertices.clear();
   drawList_.indices.clear();
   drawList_.commands.clear();
@@ -394,7 +394,7 @@ void Canvas::Rebatch() {
   };
   for (std::size_t i = 0; i < count; ++i) {
     closeMasks(i);
-    const detail::CanvasNode& n = nodes_[i];
+    const Detail::CanvasNode& n = nodes_[i];
     WalkContext ctx = n.parent < 0 ? WalkContext{} : childCtx[static_cast<std::size_t>(n.parent)];
     Mat4 local = n.object->transform().LocalMatrix();
     worlds_[i] = n.parent < 0 ? local : worlds_[static_cast<std::size_t>(n.parent)] * local;
@@ -408,7 +408,7 @@ void Canvas::Rebatch() {
       ctx.scissor = true;
     }
     if (n.graphic) {
-      detail::UiAccess::RebuildIfNeeded(*n.graphic);
+      Detail::UiAccess::RebuildIfNeeded(*n.graphic);
       ClipState clip{ctx.scissor, ctx.clip, ctx.stencil, StencilOp::Keep, true};
       if (n.mask) {
         clip.stencilOp = StencilOp::Increment;
@@ -433,13 +433,13 @@ void Canvas::Rebatch() {
 void CanvasGroup::SetAlpha(float a) {
   if (a == alpha_) return;
   alpha_ = a;
-  detail::MarkCanvas(transform(), detail::ChangeGeometry);
+  Detail::MarkCanvas(transform(), Detail::ChangeGeometry);
 }
 
 void CanvasGroup::SetIgnoreParentGroups(bool on) {
   if (on == ignoreParentGroups_) return;
   ignoreParentGroups_ = on;
-  detail::MarkCanvas(transform(), detail::ChangeGeometry);
+  Detail::MarkCanvas(transform(), Detail::ChangeGeometry);
 }
 
 float CanvasGroup::AlphaOf(const Object& obj) {
@@ -471,17 +471,17 @@ bool CanvasGroup::InteractableOf(const Object& obj) {
 
 // Groups are listed in the canvas's cached nodes: coming and going changes the order.
 void CanvasGroup::OnEnable() {
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(transform(), detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(transform(), Detail::ChangeOrder);
 }
 void CanvasGroup::OnDisable() {
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(transform(), detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(transform(), Detail::ChangeOrder);
 }
 
 // ---- internals ----
 
-namespace detail {
+namespace Detail {
 
 void UiAccess::Mark(Canvas& c, int changes) {
   ++c.changeCount_;
@@ -554,6 +554,6 @@ void UiAccess::AnnounceSizes(RectTransform& root) {
   walk(walk, root.object());
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 }  // namespace platform

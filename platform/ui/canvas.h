@@ -32,7 +32,7 @@ class RectMask2D;
 class CanvasGroup;
 class CanvasScaler;
 
-namespace detail {
+namespace Detail {
 // One object of a canvas's subtree in draw order, with its UI parts (rebuilt on hierarchy changes).
 struct CanvasNode {
   Object* object = nullptr;
@@ -43,7 +43,7 @@ struct CanvasNode {
   int parent = -1;
   int end = 0;  // one past the last node of the subtree
 };
-}  // namespace detail
+}  // namespace Detail
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // MatchWidthOrHeight blends log2 of the width and height ratios by `match` (0 width, 1 height);
@@ -141,7 +141,7 @@ class Canvas : public Component {
   void OnDisable() override;
 
  private:
-  friend struct detail::UiAccess;
+  friend struct Detail::UiAccess;
   friend class CanvasScaler;
   void Rebatch();
   void BuildNodes();
@@ -160,7 +160,7 @@ class Canvas : public Component {
   std::uint64_t changeCount_ = 1;
   std::uint64_t layoutRuns_ = 0, batchBuilds_ = 0;
   mutable std::vector<Graphic*> graphics_;
-  std::vector<detail::CanvasNode> nodes_;
+  std::vector<Detail::CanvasNode> nodes_;
   std::uint32_t nodesStamp_ = 0;
   std::vector<Mat4> worlds_;
   std::vector<Component*> layoutControllers_;

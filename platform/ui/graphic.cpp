@@ -56,19 +56,19 @@ void MeshEffect::SetGraphicDirty() {
 
 // ---- Graphic ----
 
-Graphic::~Graphic() { ++detail::HierarchyStamp(); }
+Graphic::~Graphic() { ++Detail::HierarchyStamp(); }
 
 RectTransform& Graphic::rectTransform() const {
-  if (!rect_ || rectStamp_ != detail::HierarchyStamp()) {
+  if (!rect_ || rectStamp_ != Detail::HierarchyStamp()) {
     rect_ = &EnsureRectTransform(object());
-    rectStamp_ = detail::HierarchyStamp();
+    rectStamp_ = Detail::HierarchyStamp();
   }
   return *rect_;
 }
 
 Canvas* Graphic::canvas() const {
-  if (canvasStamp_ != detail::HierarchyStamp()) {
-    canvasStamp_ = detail::HierarchyStamp();
+  if (canvasStamp_ != Detail::HierarchyStamp()) {
+    canvasStamp_ = Detail::HierarchyStamp();
     canvas_ = nullptr;
     for (const Object* o = &object(); o; o = o->parent())
       for (Canvas* c : o->GetComponents<Canvas>())
@@ -107,16 +107,16 @@ void Graphic::SetBlendMode(BlendMode b) {
 
 void Graphic::SetVerticesDirty() {
   verticesDirty_ = true;
-  detail::MarkCanvas(object().transform(), detail::ChangeGeometry);
+  Detail::MarkCanvas(object().transform(), Detail::ChangeGeometry);
 }
 
-void Graphic::SetMaterialDirty() { detail::MarkCanvas(object().transform(), detail::ChangeGeometry); }
+void Graphic::SetMaterialDirty() { Detail::MarkCanvas(object().transform(), Detail::ChangeGeometry); }
 
-void Graphic::SetLayoutDirty() { detail::MarkCanvas(object().transform(), detail::ChangeLayout); }
+void Graphic::SetLayoutDirty() { Detail::MarkCanvas(object().transform(), Detail::ChangeLayout); }
 
 void Graphic::SetAllDirty() {
   verticesDirty_ = true;
-  detail::MarkCanvas(object().transform(), detail::ChangeLayout);
+  Detail::MarkCanvas(object().transform(), Detail::ChangeLayout);
 }
 
 void Graphic::RebuildMesh() {
@@ -135,24 +135,24 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) { vh.AddQuad(rectTransform().rect
 
 void Graphic::OnEnable() {
   EnsureRectTransform(object());
-  ++detail::HierarchyStamp();
+  ++Detail::HierarchyStamp();
   verticesDirty_ = true;
-  detail::MarkCanvas(object().transform(), detail::ChangeOrder);
+  Detail::MarkCanvas(object().transform(), Detail::ChangeOrder);
 }
 
 void Graphic::OnDisable() {
-  ++detail::HierarchyStamp();
+  ++Detail::HierarchyStamp();
   depth_ = -1;
-  detail::MarkCanvas(object().transform(), detail::ChangeOrder);
+  Detail::MarkCanvas(object().transform(), Detail::ChangeOrder);
 }
 
-void Graphic::OnDestroy() { ++detail::HierarchyStamp(); }
+void Graphic::OnDestroy() { ++Detail::HierarchyStamp(); }
 
-namespace detail {
+namespace Detail {
 void UiAccess::RebuildIfNeeded(Graphic& g) {
   if (g.verticesDirty_ || !(g.rectTransform().rect() == g.builtRect_)) g.RebuildMesh();
 }
 void UiAccess::SetDepth(Graphic& g, int depth) { g.depth_ = depth; }
-}  // namespace detail
+}  // namespace Detail
 
 }  // namespace platform

@@ -131,7 +131,7 @@ class Graphic : public Component, public LayoutInput {
   void OnDestroy() override;
 
  private:
-  friend struct detail::UiAccess;
+  friend struct Detail::UiAccess;
   Color color_ = Color::White();
   bool raycastTarget_ = true;
   Material material_;

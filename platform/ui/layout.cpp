@@ -62,12 +62,12 @@ void Put(Vec2& v, int axis, float f) { (axis == 0 ? v.x : v.y) = f; }
 // Below min gives min, else above max gives max (also when min > max).
 float ClampMinFirst(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-void MarkLayout(const Component& c) { detail::MarkCanvas(c.object().transform(), detail::ChangeLayout); }
+void MarkLayout(const Component& c) { Detail::MarkCanvas(c.object().transform(), Detail::ChangeLayout); }
 
 // Layout controllers are listed in the canvas's cached nodes: coming and going changes the order.
 void MarkControllers(const Component& c) {
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(c.object().transform(), detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(c.object().transform(), Detail::ChangeOrder);
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ float GetFlexibleSize(const RectTransform& rect, Axis axis) {
 
 // ---- layout run ----
 
-namespace detail {
+namespace Detail {
 
 void CollectLayoutControllers(Object& o, std::vector<Component*>& out) {
   for (const auto& c : o.components())
@@ -130,17 +130,17 @@ void RunLayout(const std::vector<Component*>& controllers) {
   }
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 void ForceLayoutNow(RectTransform& rect) {
   for (const Transform* t = &rect; t; t = t->parent())
     if (auto* rt = dynamic_cast<const RectTransform*>(t))
-      if (Canvas* c = detail::UiAccess::DrivingCanvas(*rt)) {
-        detail::UiAccess::Mark(*c, detail::ChangeLayout);
+      if (Canvas* c = Detail::UiAccess::DrivingCanvas(*rt)) {
+        Detail::UiAccess::Mark(*c, Detail::ChangeLayout);
         c->UpdateNow();
         return;
       }
-  detail::RunLayout(rect);  // outside any canvas: just this subtree
+  Detail::RunLayout(rect);  // outside any canvas: just this subtree
 }
 
 // ---- LayoutElement ----
@@ -616,7 +616,7 @@ void ContentSizeFitter::OnDisable() { MarkControllers(*this); }
 
 void ContentSizeFitter::OnAfterUpdate() {
   // Nothing it watches can have changed while its canvas has no layout pending.
-  if (fitted_ && !detail::UiAccess::LayoutPending(transform())) return;
+  if (fitted_ && !Detail::UiAccess::LayoutPending(transform())) return;
   fitted_ = true;
   Fit(0);
   Fit(1);

@@ -9,7 +9,7 @@ namespace platform {
 void Mask::SetShowMaskGraphic(bool on) {
   if (on == showMaskGraphic_) return;
   showMaskGraphic_ = on;
-  detail::MarkCanvas(transform(), detail::ChangeGeometry);
+  Detail::MarkCanvas(transform(), Detail::ChangeGeometry);
 }
 
 bool Mask::IsRaycastLocationValid(Vec2 sp) const {
@@ -17,12 +17,12 @@ bool Mask::IsRaycastLocationValid(Vec2 sp) const {
 }
 
 void Mask::OnEnable() {
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(transform(), detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(transform(), Detail::ChangeOrder);
 }
 void Mask::OnDisable() {
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(transform(), detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(transform(), Detail::ChangeOrder);
 }
 
 Rect RectMask2D::WorldClipRect() const {
@@ -42,12 +42,12 @@ bool RectMask2D::IsRaycastLocationValid(Vec2 sp) const {
 }
 
 void RectMask2D::OnEnable() {
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(transform(), detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(transform(), Detail::ChangeOrder);
 }
 void RectMask2D::OnDisable() {
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(transform(), detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(transform(), Detail::ChangeOrder);
 }
 
 }  // namespace platform

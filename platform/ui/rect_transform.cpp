@@ -7,7 +7,7 @@
 
 namespace platform {
 
-namespace detail {
+namespace Detail {
 
 std::uint32_t& HierarchyStamp() {
   static std::uint32_t stamp = 1;
@@ -33,7 +33,7 @@ void MarkCanvas(const Transform& t, int changes) {
   }
 }
 
-}  // namespace detail
+}  // namespace Detail
 
 namespace {
 Vec2 LerpV(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
@@ -41,20 +41,20 @@ Vec2 LerpV(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y
 
 RectTransform::RectTransform(Object& owner) : Transform(owner) {}
 
-RectTransform::~RectTransform() { ++detail::HierarchyStamp(); }
+RectTransform::~RectTransform() { ++Detail::HierarchyStamp(); }
 
 RectTransform* RectTransform::parentRect() const {
   // Reparenting and transform replacement bump the hierarchy stamp, so the cast is done once.
-  if (parentCacheStamp_ != detail::HierarchyStamp()) {
+  if (parentCacheStamp_ != Detail::HierarchyStamp()) {
     Transform* p = parent();
     parentCache_ = p ? dynamic_cast<RectTransform*>(p) : nullptr;
-    parentCacheStamp_ = detail::HierarchyStamp();
+    parentCacheStamp_ = Detail::HierarchyStamp();
   }
   return const_cast<RectTransform*>(parentCache_);
 }
 
 std::uint32_t RectTransform::Refresh() const {
-  if (rootCanvas_) detail::UiAccess::ApplyScreen(*rootCanvas_);
+  if (rootCanvas_) Detail::UiAccess::ApplyScreen(*rootCanvas_);
   const RectTransform* p = parentRect();
   Rect pr;
   std::uint32_t pv = 0;
@@ -89,7 +89,7 @@ std::uint32_t RectTransform::Refresh() const {
 
 void RectTransform::MarkDirty(bool layout) {
   dirty_ = true;
-  detail::MarkCanvas(*this, layout ? detail::ChangeLayout : detail::ChangeGeometry);
+  Detail::MarkCanvas(*this, layout ? Detail::ChangeLayout : Detail::ChangeGeometry);
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -216,13 +216,13 @@ void RectTransform::SetLocalPosition(Vec3 p) {
 void RectTransform::SetLocalEulerAngles(Vec3 degrees) {
   if (degrees == localEuler_) return;
   Transform::SetLocalEulerAngles(degrees);
-  detail::MarkCanvas(*this, detail::ChangeGeometry);
+  Detail::MarkCanvas(*this, Detail::ChangeGeometry);
 }
 
 void RectTransform::SetLocalScale(Vec3 s) {
   if (s == localScale_) return;
   Transform::SetLocalScale(s);
-  detail::MarkCanvas(*this, detail::ChangeGeometry);
+  Detail::MarkCanvas(*this, Detail::ChangeGeometry);
 }
 
 Mat4 RectTransform::LocalMatrix() const {
@@ -232,13 +232,13 @@ Mat4 RectTransform::LocalMatrix() const {
 
 void RectTransform::OnParentChanged() {
   dirty_ = true;
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(*this, detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(*this, Detail::ChangeOrder);
 }
 
 void RectTransform::OnChildrenChanged() {
-  ++detail::HierarchyStamp();
-  detail::MarkCanvas(*this, detail::ChangeOrder);
+  ++Detail::HierarchyStamp();
+  Detail::MarkCanvas(*this, Detail::ChangeOrder);
 }
 
 RectTransform& EnsureRectTransform(Object& obj) {

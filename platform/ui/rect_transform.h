@@ -17,7 +17,7 @@
 namespace platform {
 
 class Canvas;
-namespace detail {
+namespace Detail {
 struct UiAccess;
 }
 
@@ -82,7 +82,7 @@ class RectTransform : public Transform {
   std::uint32_t Refresh() const;
 
  private:
-  friend struct detail::UiAccess;
+  friend struct Detail::UiAccess;
   friend class Canvas;
   void MarkDirty(bool layout);
 

@@ -193,7 +193,7 @@ void ScrollRect::OnAfterUpdate() {
   RectTransform* c = content();
   if (!c) return;
   // At rest and nothing under the canvas moved: no bounds can have changed.
-  std::uint64_t changes = detail::UiAccess::ChangeCount(transform());
+  std::uint64_t changes = Detail::UiAccess::ChangeCount(transform());
   if (!dragging_ && !held_ && !scrolling_ && velocity_ == Vec2{} && idle_ && changes != 0 && changes == seenChanges_)
     return;
   UpdateBounds();
@@ -232,7 +232,7 @@ void ScrollRect::OnAfterUpdate() {
   }
   UpdateBounds();
   idle_ = CalculateOffset({}) == Vec2{} && velocity_ == Vec2{} && !dragging_;
-  seenChanges_ = detail::UiAccess::ChangeCount(transform());
+  seenChanges_ = Detail::UiAccess::ChangeCount(transform());
   if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) ||
       !(c->anchoredPosition() == prevPosition_)) {
     onValueChanged_.Raise(normalizedPosition());

@@ -18,7 +18,7 @@
 namespace Fenlora::UI {
 namespace {
 
-namespace ui = platform::UiTweens;
+namespace UiTweens = platform::UiTweens;
 using platform::Ease;
 using platform::LoopKind;
 using platform::Vec2;
@@ -120,14 +120,14 @@ platform::Routine PantallaCarga::Pasar(std::string escena, platform::Sprite dibu
   rtDisco.SetAnchoredPosition(p);
   rtDisco.SetSizeDelta({0, 0});
   const float d = Cubrir(p, Tamano());
-  co_await Fin(ui::SizeDelta(rtDisco, {d, d}, crecer).SetEase(Ease::InQuad).SetRealTime().SetLink(&object()));
+  co_await Fin(UiTweens::SizeDelta(rtDisco, {d, d}, crecer).SetEase(Ease::InQuad).SetRealTime().SetLink(&object()));
 
   // Covered: the disc stays over everything while it is centred.
   const float todo = Cubrir({0, 0}, Tamano());
   rtDisco.SetAnchoredPosition({0, 0});
   rtDisco.SetSizeDelta({todo, todo});
   contenido->object().SetActive(true);
-  aparecer = ui::Fade(*grupoContenido, 1, FundidoContenido).SetRealTime().SetLink(&object());
+  aparecer = UiTweens::Fade(*grupoContenido, 1, FundidoContenido).SetRealTime().SetLink(&object());
   if (sonidoCarga) {
     platform::AudioSource* bocina = object().AddComponent<platform::AudioSource>();
     bocina->SetPlayOnWake(false);
@@ -164,11 +164,11 @@ platform::Routine PantallaCarga::Pasar(std::string escena, platform::Sprite dibu
 
   revelando = true;
   aparecer.Kill();
-  co_await Fin(ui::Fade(*grupoContenido, 0, FundidoContenido).SetRealTime().SetLink(&object()));
+  co_await Fin(UiTweens::Fade(*grupoContenido, 0, FundidoContenido).SetRealTime().SetLink(&object()));
 
   const float ahora = Cubrir({0, 0}, Tamano());
   rtDisco.SetSizeDelta({ahora, ahora});
-  co_await Fin(ui::SizeDelta(rtDisco, {0, 0}, encoger).SetEase(Ease::OutQuad).SetRealTime().SetLink(&object()));
+  co_await Fin(UiTweens::SizeDelta(rtDisco, {0, 0}, encoger).SetEase(Ease::OutQuad).SetRealTime().SetLink(&object()));
 
   platform::Object::Destroy(&object());  // Pasando reads false from here on
   if (!cambio) alFallar.Raise(escena);
@@ -316,10 +316,10 @@ void PantallaCarga::Animar() {
     platform::RectTransform& rt = icono->rectTransform();
     platform::Sequence salto = platform::Tweens::NewSequence();
     salto.Append(platform::Tweens::Scale(t, Vec3{1.08f, 0.9f, 1}, 0.12f).SetEase(Ease::OutQuad));
-    salto.Append(ui::MoveAnchoredY(rt, -30, 0.28f).SetEase(Ease::OutQuad));
+    salto.Append(UiTweens::MoveAnchoredY(rt, -30, 0.28f).SetEase(Ease::OutQuad));
     salto.Join(platform::Tweens::Scale(t, Vec3{0.95f, 1.06f, 1}, 0.28f).SetEase(Ease::OutQuad));
     salto.Join(platform::Tweens::RotateZ(t, 6, 0.28f).SetEase(Ease::OutQuad));
-    salto.Append(ui::MoveAnchoredY(rt, -90, 0.24f).SetEase(Ease::InQuad));
+    salto.Append(UiTweens::MoveAnchoredY(rt, -90, 0.24f).SetEase(Ease::InQuad));
     salto.Join(platform::Tweens::Scale(t, Vec3{1, 1, 1}, 0.24f).SetEase(Ease::InQuad));
     salto.Join(platform::Tweens::RotateZ(t, -6, 0.24f).SetEase(Ease::InOutQuad));
     salto.SetLoops(-1).SetRealTime().SetTarget(&t).SetLink(duena);
@@ -370,7 +370,7 @@ void PantallaCarga::AnimarMuneco() {
   rebote->SetLocalScale({s, s, 1});
   const float y0 = -0.5f * s * Completo.y;  // the doll's centre on the anchor
   rebote->SetAnchoredPosition({0, y0});
-  ui::MoveAnchoredY(*rebote, y0 + 14, 0.8f)
+  UiTweens::MoveAnchoredY(*rebote, y0 + 14, 0.8f)
       .SetEase(Ease::InOutSine)
       .SetLoops(-1, LoopKind::Yoyo)
       .SetRealTime()
@@ -404,10 +404,10 @@ void PantallaCarga::AnimarMuneco() {
     punto->SetAlpha(0.35f);
     platform::Sequence salto = platform::Tweens::NewSequence();
     salto.AppendInterval(fi * 0.2f);
-    salto.Append(ui::MoveAnchoredY(rt, 26, 0.18f).SetEase(Ease::OutQuad));
-    salto.Join(ui::Fade(*punto, 1, 0.18f));
-    salto.Append(ui::MoveAnchoredY(rt, 0, 0.18f).SetEase(Ease::InQuad));
-    salto.Join(ui::Fade(*punto, 0.35f, 0.18f));
+    salto.Append(UiTweens::MoveAnchoredY(rt, 26, 0.18f).SetEase(Ease::OutQuad));
+    salto.Join(UiTweens::Fade(*punto, 1, 0.18f));
+    salto.Append(UiTweens::MoveAnchoredY(rt, 0, 0.18f).SetEase(Ease::InQuad));
+    salto.Join(UiTweens::Fade(*punto, 0.35f, 0.18f));
     salto.AppendInterval(0.84f - fi * 0.2f);
     salto.SetLoops(-1).SetRealTime().SetTarget(punto).SetLink(duena);
   }

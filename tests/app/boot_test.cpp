@@ -6,10 +6,10 @@
 #include "platform/ads/simulated_ads.h"
 #include "platform/testing/harness.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
-using BootTest = platform::testing::EngineTest;
+using BootTest = platform::Testing::EngineTest;
 
 TEST_F(BootTest, HeadlessBootKeepsTheAdsSettingsFileAndOnlyAddsLockstep) {
   // What a FENLORA_ADS_SETTINGS file sets as the base before the first engine start.
@@ -28,4 +28,4 @@ TEST_F(BootTest, HeadlessBootKeepsTheAdsSettingsFileAndOnlyAddsLockstep) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -11,7 +11,7 @@
 
 #include "platform/testing/harness.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +70,7 @@ TEST(CapasTest, NoIncludePointsUpTheModuleList) {
 }
 
 TEST(CapasTest, ABackIncludeIsFound) {
-  platform::testing::Harness h;
+  platform::Testing::Harness h;
   const fs::path root = fs::path(h.TempFolder()) / "arbol";
   fs::create_directories(root / "shell/core");
   fs::create_directories(root / "shell/ads");
@@ -81,4 +81,4 @@ TEST(CapasTest, ABackIncludeIsFound) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -16,7 +16,7 @@
 #include "platform/testing/harness.h"
 #include "shell/home/escena_main.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 namespace Escenas = Fenlora::Escenas;
@@ -57,7 +57,7 @@ std::string LineaNoHecho() {
   return linea + ".";
 }
 
-class EscenasTest : public platform::testing::EngineTest {
+class EscenasTest : public platform::Testing::EngineTest {
  protected:
   EscenasTest() {
     BootForTests();
@@ -92,4 +92,4 @@ TEST_F(EscenasTest, ReadmeNamesTheIconsWhoseGameIsNotBuilt) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

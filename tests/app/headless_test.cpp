@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HeadlessApp : public platform::testing::EngineTest {
+class HeadlessApp : public platform::Testing::EngineTest {
  protected:
   struct Result {
     int code = -1;

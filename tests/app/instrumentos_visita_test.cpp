@@ -11,10 +11,10 @@
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
-using VisitaInstrumentosTest = platform::testing::EngineTest;
+using VisitaInstrumentosTest = platform::Testing::EngineTest;
 using platform::Object;
 
 constexpr const char* Icono = "Lienzo/Telefono/ZonaSegura/Inicio/IconoInstrumentos";
@@ -101,4 +101,4 @@ TEST_F(VisitaInstrumentosTest, FromTheHomeIconThroughEveryInstrumentAndBackHome)
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -13,10 +13,10 @@
 #include "shell/home/reproductor_musica.h"
 #include "shell/settings/ventana_configuracion.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
-using PackTest = platform::testing::EngineTest;
+using PackTest = platform::Testing::EngineTest;
 
 bool IsFallbackLine(const std::string& line) {
   for (const char* tag : {"[Recursos]", "[Audio]", "[Ficha]", "[Fondo]", "[Render] Cannot", "Armar ventanas"})
@@ -58,9 +58,9 @@ TEST_F(PackTest, ShellScreensFindAllTheirArtAndSounds) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 // The last page's granule position: the stream's length in frames as its encoder wrote it.
@@ -103,4 +103,4 @@ TEST_F(PackTest, EveryShippedClipDecodesToItsStatedLength) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

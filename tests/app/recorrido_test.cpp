@@ -21,7 +21,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_testing.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 using platform::Object;
@@ -78,7 +78,7 @@ std::vector<Control> Controls() {
   return out;
 }
 
-class Recorrido : public platform::testing::EngineTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class Recorrido : public platform::Testing::EngineTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
   const auto [w, hgt] = GetParam();
@@ -161,4 +161,4 @@ INSTANTIATE_TEST_SUITE_P(Ventanas, Recorrido,
                          });
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

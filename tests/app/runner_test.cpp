@@ -17,10 +17,10 @@
 #include "platform/io/preferences.h"
 #include "platform/testing/harness.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
-using RunnerTest = platform::testing::EngineTest;
+using RunnerTest = platform::Testing::EngineTest;
 
 TEST_F(RunnerTest, BadLinesFailWithTheirLineNumber) {
   platform::Device::SetScreenSize(540, 1170);
@@ -179,9 +179,9 @@ TEST_F(RunnerTest, PointerCoordinatesAreFlippedToBottomLeft) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 class Named : public platform::Component {};
@@ -191,18 +191,18 @@ TEST_F(RunnerTest, DumpListsObjectsWithReadableComponentTypes) {
   platform::Object::Create("Hijo", root)->AddComponent<Named>();
   std::string dump = DumpTree();
   EXPECT_NE(dump.find("\"Raiz/Hijo\""), std::string::npos);
-  EXPECT_NE(dump.find("fenlora_app::(anonymous namespace)::Named"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Fenlora::App::(anonymous namespace)::Named"), std::string::npos) << dump;
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App
 
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 TEST_F(RunnerTest, TapObjectClicksAButtonFoundByPathAndDumpShowsItsRect) {
@@ -226,12 +226,12 @@ TEST_F(RunnerTest, TapObjectClicksAButtonFoundByPathAndDumpShowsItsRect) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App
 
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/ui.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 TEST_F(RunnerTest, DumpShowsASkeletonsDataAndAnimation) {
@@ -252,9 +252,9 @@ TEST_F(RunnerTest, DumpShowsASkeletonsDataAndAnimation) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 // The files a script names go through the one reader: a FIFO or folder at a script, log, dump or
@@ -306,4 +306,4 @@ TEST_F(RunnerTest, FifosAndFoldersAtTheScriptsPathsAreRefused) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -9,10 +9,10 @@
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
-using VisitaTelefonoTest = platform::testing::EngineTest;
+using VisitaTelefonoTest = platform::Testing::EngineTest;
 using Fase = Fenlora::Telefono::TelefonoJuego::Fase;
 using platform::Object;
 
@@ -110,4 +110,4 @@ TEST_F(VisitaTelefonoTest, FromTheDockIconThroughCallsOutAndInAndBackHome) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

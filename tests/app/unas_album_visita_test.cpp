@@ -19,7 +19,7 @@
 #include "platform/ui/ui_testing.h"
 #include "shell/ui/ventana_borrar.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 using Fenlora::Unas::AlbumFotos;
@@ -30,7 +30,7 @@ using Pantalla = Fenlora::Unas::UnasJuego::Pantalla;
 constexpr const char* Icono = "Lienzo/Telefono/ZonaSegura/Inicio/IconoUnas";
 constexpr const char* Contenido = "Unas/Canvas/ZonaSegura/Juego/Contenido/";
 
-class VisitaAlbumTest : public platform::testing::GlTest {
+class VisitaAlbumTest : public platform::Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -161,4 +161,4 @@ TEST_F(VisitaAlbumTest, SixStepsThePhotoTheAlbumAndANewHandThenTheAlbumFirst) {
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -12,7 +12,7 @@
 #include "platform/testing/harness.h"
 #include "platform/ui/ui_testing.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 using Fenlora::Unas::HerramientaPintar;
@@ -21,7 +21,7 @@ using platform::Object;
 constexpr const char* Icono = "Lienzo/Telefono/ZonaSegura/Inicio/IconoUnas";
 constexpr const char* Contenido = "Unas/Canvas/ZonaSegura/Juego/Contenido/";
 
-class VisitaUnasTest : public platform::testing::EngineTest {
+class VisitaUnasTest : public platform::Testing::EngineTest {
  protected:
   VisitaUnasTest() {
     platform::Resources::Reset();
@@ -147,4 +147,4 @@ TEST_F(VisitaUnasTest, FromTheHomeIconThroughEveryToolOnANailTheWandBackNextAndH
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

@@ -20,13 +20,13 @@
 #include "platform/ui/ui_testing.h"
 #include "shell/home/escena_main.h"
 
-namespace fenlora_app {
+namespace Fenlora::App {
 namespace {
 
 constexpr const char* Iconos = "Lienzo/Telefono/ZonaSegura/Inicio/";
 
 // The app booted as it starts, on its home screen with the shipped pack.
-class VisitaTest : public platform::testing::EngineTest {
+class VisitaTest : public platform::Testing::EngineTest {
  protected:
   VisitaTest() {
     platform::Resources::Reset();
@@ -399,4 +399,4 @@ TEST_F(VisitaUnicornio, FromTheIconThroughEveryActivityToItsDoneViewOneLeftHalfw
 }
 
 }  // namespace
-}  // namespace fenlora_app
+}  // namespace Fenlora::App

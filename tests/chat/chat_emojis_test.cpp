@@ -7,7 +7,7 @@
 #include "platform/tween/tween.h"
 #include "tests/chat/chat_test_support.h"
 
-namespace Fenlora::Chat::testing {
+namespace Fenlora::Chat::Testing {
 namespace {
 
 using platform::RectTransform;
@@ -325,4 +325,4 @@ TEST_F(ConversacionTest, RisingBubblesRunNoTextLayoutAndANewOneLaysOutOnlyItsOwn
 }
 
 }  // namespace
-}  // namespace Fenlora::Chat::testing
+}  // namespace Fenlora::Chat::Testing

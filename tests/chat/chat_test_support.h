@@ -16,7 +16,7 @@
 #include "shell/core/idioma.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::Chat::testing {
+namespace Fenlora::Chat::Testing {
 
 // A plain sprite of one colour.
 inline platform::Sprite SpriteDe(std::string nombre, int w, int h, platform::Color32 color) {
@@ -56,7 +56,7 @@ inline ContactosChat::Contacto Contacto(std::string en, std::vector<HistoriaChat
   return c;
 }
 
-class ChatTest : public Fenlora::testing::ShellTest {
+class ChatTest : public Fenlora::Testing::ShellTest {
  protected:
   ChatTest() {
     h.Restart();
@@ -116,4 +116,4 @@ class ChatTest : public Fenlora::testing::ShellTest {
   ContactosChat* lista = nullptr;
 };
 
-}  // namespace Fenlora::Chat::testing
+}  // namespace Fenlora::Chat::Testing

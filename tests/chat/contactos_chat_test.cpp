@@ -11,7 +11,7 @@
 #include "tests/chat/chat_test_support.h"
 #include "tests/platform/skeleton/skeleton_test_support.h"
 
-namespace Fenlora::Chat::testing {
+namespace Fenlora::Chat::Testing {
 namespace {
 
 class ListaTest : public ChatTest {
@@ -201,7 +201,7 @@ TEST_F(ListaTest, TheBackHandlerIsClearedOnDestroyOnlyWhenItIsStillTheLists) {
 
 TEST_F(ListaTest, EachContactShowsItsOwnCharacterInTheHeader) {
   platform::SkeletonDataRef datos = platform::SkeletonData::Parse(
-      platform::skeletontest::TestRecord(R"({"idle": {"duration": 1}})", "[-200, 0, 400, 900]"), "prueba");
+      platform::SkeletonTesting::TestRecord(R"({"idle": {"duration": 1}})", "[-200, 0, 400, 900]"), "prueba");
   ASSERT_TRUE(datos);
   contactos[4].spine = datos;
   Abrir();
@@ -293,4 +293,4 @@ TEST_F(ListaTest, TheHomeButtonShakesNowAndThenAndIsPutBackWhenHidden) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Chat::testing
+}  // namespace Fenlora::Chat::Testing

@@ -7,16 +7,16 @@
 #include "shell/core/escenas.h"
 #include "tests/chat/chat_test_support.h"
 
-namespace Fenlora::Chat::testing {
+namespace Fenlora::Chat::Testing {
 namespace {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class PixelesChatTest : public Fenlora::testing::ShellTest {};
+class PixelesChatTest : public Fenlora::Testing::ShellTest {};
 
 TEST_F(PixelesChatTest, TheListsFirstBadgeAndAReceivedBubbleWithItsIcon) {
-  platform::Backend* backend = platform::testing::SharedHeadlessBackend();
-  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+  platform::Backend* backend = platform::Testing::SharedHeadlessBackend();
+  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
   ASSERT_TRUE(platform::Resources::MountDefault());
   backend->SetScreenSize(621, 1344);
   platform::Device::SetScreenSize(621, 1344);
@@ -27,10 +27,10 @@ TEST_F(PixelesChatTest, TheListsFirstBadgeAndAReceivedBubbleWithItsIcon) {
   ASSERT_GE(lista->contactos.size(), 4u);
   h.Advance(2.5);  // the scroll hint is over
 
-  platform::PixelBuffer px = platform::testing::DrawCanvases();
+  platform::PixelBuffer px = platform::Testing::DrawCanvases();
   const platform::Image* aviso = lista->contactos[static_cast<std::size_t>(lista->orden[0])].aviso.Get();
   ASSERT_TRUE(aviso && aviso->object().activeInHierarchy());
-  platform::Vec2 c = ui::ScreenCenter(aviso->object());
+  platform::Vec2 c = UiTesting::ScreenCenter(aviso->object());
   const platform::Color32 verde = px.At(static_cast<int>(c.x) - 8, static_cast<int>(c.y) + 8);
   EXPECT_GT(verde.g, verde.r + 60);  // the first badge is the green one
   EXPECT_GT(verde.g, verde.b + 60);
@@ -39,22 +39,22 @@ TEST_F(PixelesChatTest, TheListsFirstBadgeAndAReceivedBubbleWithItsIcon) {
   h.Advance(1.5);
   ChatEmojis& chat = *lista->chat.Get();
   ASSERT_EQ(chat.mensajes.size(), 1u);
-  px = platform::testing::DrawCanvases();
+  px = platform::Testing::DrawCanvases();
   const platform::Object& globo = *chat.mensajes[0].Get();
   const platform::RectTransform& r = platform::EnsureRectTransform(const_cast<platform::Object&>(globo));
-  c = ui::ScreenCenter(globo);
+  c = UiTesting::ScreenCenter(globo);
   // The bubble is white near its right end (past the text), the screen around it is not.
   const int derecha = static_cast<int>(c.x + r.rect().width * 0.5f * 0.5f * 0.85f);
-  EXPECT_TRUE(platform::testing::Near(px.At(derecha, static_cast<int>(c.y)), platform::testing::White, 6));
-  EXPECT_FALSE(platform::testing::Near(px.At(600, static_cast<int>(c.y)), platform::testing::White, 6));
+  EXPECT_TRUE(platform::Testing::Near(px.At(derecha, static_cast<int>(c.y)), platform::Testing::White, 6));
+  EXPECT_FALSE(platform::Testing::Near(px.At(600, static_cast<int>(c.y)), platform::Testing::White, 6));
   auto* texto = globo.GetComponentInChildren<TextoConIcono>(true);
   ASSERT_NE(texto, nullptr);
   if (texto->conIcono) {
-    const platform::Vec2 i = ui::ScreenCenter(texto->icono->object());
+    const platform::Vec2 i = UiTesting::ScreenCenter(texto->icono->object());
     EXPECT_FALSE(
-        platform::testing::Near(px.At(static_cast<int>(i.x), static_cast<int>(i.y)), platform::testing::White, 30));
+        platform::Testing::Near(px.At(static_cast<int>(i.x), static_cast<int>(i.y)), platform::Testing::White, 30));
   }
 }
 
 }  // namespace
-}  // namespace Fenlora::Chat::testing
+}  // namespace Fenlora::Chat::Testing

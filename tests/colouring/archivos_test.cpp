@@ -21,7 +21,7 @@ using platform::Color32;
 
 constexpr Color32 Blanco{255, 255, 255, 255};
 
-class Archivos : public platform::testing::EngineTest {
+class Archivos : public platform::Testing::EngineTest {
  protected:
   // A warning that starts with the text (the end is the system's message).
   bool AvisoQueEmpieza(std::string_view inicio) const {

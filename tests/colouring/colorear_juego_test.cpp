@@ -14,8 +14,8 @@ namespace {
 
 using platform::Object;
 using platform::Vec2;
-using prueba::JuegoTest;
-namespace ui = platform::UiTesting;
+using Testing::JuegoTest;
+namespace UiTesting = platform::UiTesting;
 
 TEST(MedidasLienzo, SizesForScreensWithAndWithoutInsets) {
   struct Caso {
@@ -60,7 +60,7 @@ TEST_F(JuegoTest, PickerShowsOneCardPerPictureAndOpensTheTappedOne) {
     EXPECT_FALSE(juego->tarjetas[i].mini.has_value());
   }
   // The grid: 2 columns of 555 x 693 on the whole width, first row 595 below the safe top.
-  const auto carta = ui::RectInCanvas(*juego->tarjetas[0].rect);
+  const auto carta = UiTesting::RectInCanvas(*juego->tarjetas[0].rect);
   EXPECT_NEAR(carta.size.x, 555, 0.5);
   EXPECT_NEAR(carta.size.y, 693, 0.5);
   EXPECT_NEAR(carta.center.y + carta.size.y / 2, 2688 - 595, 0.5);
@@ -95,12 +95,12 @@ TEST_F(JuegoTest, OpeningSizesTheCanvasFromTheSafeArea) {
     EXPECT_EQ(juego->lienzo->Ancho(), c.W);
     EXPECT_EQ(juego->lienzo->Alto(), c.H);
     EXPECT_EQ(juego->lienzo->cuadro, c.cuadro);
-    const auto area = ui::RectInCanvas(*juego->areaLienzo);
+    const auto area = UiTesting::RectInCanvas(*juego->areaLienzo);
     EXPECT_NEAR(area.size.x, c.area.x, 0.05);
     EXPECT_NEAR(area.size.y, c.area.y, 0.05);
     // The area reaches the screen's bottom; the line art covers exactly the drawing rectangle.
     EXPECT_NEAR(area.center.y - area.size.y / 2, 0, 0.05);
-    const auto arte = ui::RectInCanvas(*juego->contornoRect);
+    const auto arte = UiTesting::RectInCanvas(*juego->contornoRect);
     EXPECT_NEAR(arte.size.x, area.size.x * c.cuadro.width / c.W, 0.05);
     EXPECT_NEAR(arte.center.y - arte.size.y / 2, area.size.y * c.cuadro.yMin / c.H, 0.05);
   }
@@ -146,7 +146,7 @@ TEST_F(JuegoTest, AnUnchangedPictureClosesWithoutWritingSparklesOrAdChance) {
   Abrir(0);
   h.SetStep(1.0);
   h.Frames(60);
-  h.SetStep(platform::testing::Harness::DefaultStep);
+  h.SetStep(platform::Testing::Harness::DefaultStep);
   h.PressBack();
   EXPECT_FALSE(platform::DataFolder::Exists("colorear/dibujo-1.png"));
   for (Object* c : juego->tarjetas[0].rect->children()) EXPECT_NE(c->name(), "Estrellita");
@@ -171,7 +171,7 @@ TEST_F(JuegoTest, AdChanceComesTwoSecondsAfterClosingAPicturePaintedForFortySeco
     h.SetStep(0.5);
     const double desde = juego->abiertoDesde;
     while (platform::Time::RealTime() - desde < c.pintando - 0.5) h.Frames(1);
-    h.SetStep(platform::testing::Harness::DefaultStep);
+    h.SetStep(platform::Testing::Harness::DefaultStep);
     while (platform::Time::RealTime() - desde < c.pintando - 1.0 / 60) h.Frames(1);
     h.PressBack();
     if (c.otraAbierta) Abrir(1);
@@ -189,14 +189,14 @@ TEST_F(JuegoTest, FailedSaveIsNoSuccessAndKeepsThePaintingForTheVisit) {
   Abrir(0);
   h.SetStep(1.0);
   h.Frames(45);
-  h.SetStep(platform::testing::Harness::DefaultStep);
+  h.SetStep(platform::Testing::Harness::DefaultStep);
   Trazo(ZonaIzquierda());
   const std::vector<platform::Color32> pintado = juego->lienzo->pixeles;
   h.PressBack();
   EXPECT_FALSE(Sonando(juego->sonidos.magia));
   for (Object* c : juego->tarjetas[0].rect->children()) EXPECT_NE(c->name(), "Estrellita");
   EXPECT_TRUE(
-      platform::testing::LoggedPrefix(h, platform::LogLevel::Warning, "[Pintar] No se pudo guardar dibujo-1: "));
+      platform::Testing::LoggedPrefix(h, platform::LogLevel::Warning, "[Pintar] No se pudo guardar dibujo-1: "));
   h.Advance(3);
   EXPECT_EQ(Oportunidades(), 0);
   EXPECT_FALSE(juego->tarjetas[0].mini.has_value());
@@ -231,10 +231,10 @@ TEST_F(JuegoTest, StrokeEndsOnCancelFocusLossAndPause) {
   };
   const Vec2 a = PantallaDePixel(ZonaIzquierda());
   for (const Caso& c :
-       {Caso{"cancel", [&] { ui::Cancel(a); }}, Caso{"focus", [] { platform::Device::RaiseFocus(false); }},
+       {Caso{"cancel", [&] { UiTesting::Cancel(a); }}, Caso{"focus", [] { platform::Device::RaiseFocus(false); }},
         Caso{"pause", [] { platform::Device::RaisePause(true); }}}) {
     SCOPED_TRACE(c.nombre);
-    ui::Press(a);
+    UiTesting::Press(a);
     h.Frames(1);
     ASSERT_TRUE(juego->lienzo->Trazando());
     EXPECT_EQ(juego->trazo->clip(), juego->sonidos.plumon);
@@ -245,14 +245,14 @@ TEST_F(JuegoTest, StrokeEndsOnCancelFocusLossAndPause) {
     EXPECT_FALSE(juego->trazo->isPlaying());
     platform::Device::RaiseFocus(true);
     platform::Device::RaisePause(false);
-    ui::Release(a);
+    UiTesting::Release(a);
     h.Frames(1);
   }
   // Painting goes on: a new finger starts a new stroke.
-  ui::Press(a, 3);
+  UiTesting::Press(a, 3);
   h.Frames(1);
   EXPECT_TRUE(juego->lienzo->Trazando());
-  ui::Release(a, 3);
+  UiTesting::Release(a, 3);
   h.Frames(1);
 }
 
@@ -366,14 +366,14 @@ TEST_F(JuegoTest, ScrollHintIsSkippedWithFewCardsOrAFingerDown) {
     h.Restart();
     juego = nullptr;
     cartas = c.cartas;
-    if (c.dedo) ui::Press({5, 5}, 7);
+    if (c.dedo) UiTesting::Press({5, 5}, 7);
     h.LoadScene(std::string(Escenas::Colorear));
     const float inicio = juego->scrollElegir->content()->anchoredPosition().y;
     for (int i = 0; i < 90; ++i) {
       h.Frames(1);
       EXPECT_FLOAT_EQ(juego->scrollElegir->content()->anchoredPosition().y, inicio);
     }
-    if (c.dedo) ui::Release({5, 5}, 7);
+    if (c.dedo) UiTesting::Release({5, 5}, 7);
     h.Frames(1);
   }
 }

@@ -11,8 +11,8 @@ namespace {
 using platform::Color32;
 using platform::Object;
 using platform::Vec2;
-using prueba::JuegoTest;
-namespace ui = platform::UiTesting;
+using Testing::JuegoTest;
+namespace UiTesting = platform::UiTesting;
 
 constexpr Color32 Rojo{0xED, 0x1C, 0x24, 255};
 
@@ -192,7 +192,7 @@ TEST_F(JuegoTest, ChoosingFromAPanelClosesItWithSoundAndABurst) {
   Abrir(0);
   juego->AlternarColores();
   h.Advance(0.3);
-  ASSERT_TRUE(ui::TapObject(*juego->celdasColor[13]));
+  ASSERT_TRUE(UiTesting::TapObject(*juego->celdasColor[13]));
   EXPECT_EQ(juego->lienzo->relleno.color, Colores[13]);
   EXPECT_FALSE(juego->coloresAbierto);
   EXPECT_TRUE(Sonando(juego->sonidos.elegirColor));
@@ -222,7 +222,7 @@ TEST_F(JuegoTest, StrokeWithAPanelOpenClosesItAndPaintsWithItsLoop) {
   h.Advance(0.3);
   const Vec2 p = ZonaIzquierda();
   const Vec2 a = PantallaDePixel(p);
-  ui::Press(a);
+  UiTesting::Press(a);
   h.Frames(1);
   EXPECT_FALSE(juego->herramientasAbierto);
   EXPECT_TRUE(Sonando(juego->sonidos.panelCerrar));
@@ -232,7 +232,7 @@ TEST_F(JuegoTest, StrokeWithAPanelOpenClosesItAndPaintsWithItsLoop) {
   EXPECT_EQ(
       juego->lienzo->pixeles[static_cast<std::size_t>(p.y) * juego->lienzo->Ancho() + static_cast<std::size_t>(p.x)],
       Rojo);
-  ui::Release(a);
+  UiTesting::Release(a);
   h.Frames(1);
   EXPECT_FALSE(juego->trazo->isPlaying());
   // The loop by fill and tool: rainbow, rainbow eraser, a tool without a clip, the bucket.
@@ -250,10 +250,10 @@ TEST_F(JuegoTest, StrokeWithAPanelOpenClosesItAndPaintsWithItsLoop) {
     juego->trazo->SetClip(nullptr);
     juego->ElegirColor(c.color, false);
     juego->ElegirHerramienta(c.herramienta, false);
-    ui::Press(a);
+    UiTesting::Press(a);
     h.Frames(1);
     EXPECT_EQ(juego->trazo->clip(), c.clip ? juego->sonidos.*c.clip : nullptr);
-    ui::Release(a);
+    UiTesting::Release(a);
     h.Frames(1);
   }
 }
@@ -263,14 +263,14 @@ TEST_F(JuegoTest, BucketFillPlaysItsSoundAndBurstsAtTheTouch) {
   Abrir(0);
   juego->ElegirHerramienta(Herramienta::Cubeta, false);
   const Vec2 a = PantallaDePixel(ZonaIzquierda());
-  ui::Tap(a);
+  UiTesting::Tap(a);
   EXPECT_TRUE(Sonando(juego->sonidos.cubeta));
   std::vector<Object*> estrellitas;
   for (Object* c : juego->canvas->children())
     if (c->name() == "Estrellita") estrellitas.push_back(c);
   ASSERT_EQ(estrellitas.size(), 10u);
   // They start at the touch (two frames of flight away at most).
-  const Vec2 c = ui::ScreenCenter(*estrellitas[0]);
+  const Vec2 c = UiTesting::ScreenCenter(*estrellitas[0]);
   EXPECT_LT(Vec2::Distance(c, a), 2 * 520.0f / 60 / 3 + 1);
 }
 
@@ -333,7 +333,7 @@ TEST_F(JuegoTest, ColourPanelFollowsTheSafeAreaWidthAtEveryOpening) {
   EXPECT_EQ(celda.anchoredPosition(), d.Celda(9));
   EXPECT_EQ(platform::EnsureRectTransform(*juego->marcosPatron[1]).anchoredPosition(), d.Patron(1));
   EXPECT_FLOAT_EQ(platform::EnsureRectTransform(*juego->panelColores).anchoredPosition().y, -40 - d.alto);
-  EXPECT_NEAR(ui::RectInCanvas(*juego->panelColores).size.x, 2016 - 60, 0.01);
+  EXPECT_NEAR(UiTesting::RectInCanvas(*juego->panelColores).size.x, 2016 - 60, 0.01);
 }
 
 }  // namespace

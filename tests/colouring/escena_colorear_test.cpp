@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Color32;
 
-class EscenaColorear : public prueba::JuegoTest {
+class EscenaColorear : public Testing::JuegoTest {
  protected:
   void TearDown() override {
     platform::Resources::Reset();
@@ -27,7 +27,7 @@ class EscenaColorear : public prueba::JuegoTest {
     fs::create_directories(pack / "data");
     platform::PixelBuffer img{8, 8, std::vector<Color32>(64, {0, 0, 0, 255})};
     ASSERT_TRUE(img.SavePng((pack / "textures" / "gris.png").string()));
-    ASSERT_TRUE(prueba::Cuadros({1, 2, 3, 255}, {4, 5, 6, 255}, "x")
+    ASSERT_TRUE(Testing::Cuadros({1, 2, 3, 255}, {4, 5, 6, 255}, "x")
                     .ReadPixels()
                     .SavePng((pack / "textures" / "patron.png").string()));
     {

@@ -8,7 +8,7 @@
 #include "colouring/pintura.h"
 #include "platform/render/texture.h"
 
-namespace Fenlora::Colorear::prueba {
+namespace Fenlora::Colorear::Testing {
 
 // A line art from rows listed BOTTOM ROW FIRST: '#' opaque, '.' transparent, a digit d alpha d * 25.
 inline platform::PixelBuffer Arte(const std::vector<std::string>& filasDesdeAbajo) {
@@ -49,4 +49,4 @@ inline platform::PixelBuffer ArteAnillos(int w, int h) {
 
 inline bool Igual(platform::Color32 a, platform::Color32 b) { return a == b; }
 
-}  // namespace Fenlora::Colorear::prueba
+}  // namespace Fenlora::Colorear::Testing

@@ -13,7 +13,7 @@ using platform::Color32;
 using platform::Object;
 using platform::Vec2;
 
-class Fondo : public platform::testing::EngineTest {
+class Fondo : public platform::Testing::EngineTest {
  protected:
   Fondo() {
     platform::Device::SetScreenSize(1242, 2688);

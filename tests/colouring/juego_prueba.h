@@ -28,9 +28,9 @@
 #include "shell/core/servicios_carga.h"
 #include "shell/minijuego/escena_minijuego.h"
 
-namespace Fenlora::Colorear::prueba {
+namespace Fenlora::Colorear::Testing {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 using platform::Color32;
 using platform::Object;
 using platform::Vec2;
@@ -67,7 +67,7 @@ inline platform::Sprite Pieza(std::string nombre, int w, int h, Color32 c) {
   return platform::Sprite::Create({.texture = platform::Texture::Create(w, h, px), .name = std::move(nombre)});
 }
 
-class JuegoTest : public platform::testing::GlTest {
+class JuegoTest : public platform::Testing::GlTest {
  protected:
   static constexpr int AnchoPantalla = 414, AltoPantalla = 896;  // a canvas of exactly 1242 x 2688
   static constexpr int BaseOportunidades = -1000;
@@ -75,7 +75,7 @@ class JuegoTest : public platform::testing::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped()) return;
-    fenlora_app::BootForTests();
+    Fenlora::App::BootForTests();
     h.Restart();
     platform::SimulatedAds::Settings ads;
     ads.delivery = platform::Delivery::Lockstep;
@@ -146,7 +146,7 @@ class JuegoTest : public platform::testing::GlTest {
     if (treinta) {
       h.SetStep(1.0);
       h.Frames(31);
-      h.SetStep(platform::testing::Harness::DefaultStep);
+      h.SetStep(platform::Testing::Harness::DefaultStep);
     }
     h.LoadScene(std::string(Escenas::Colorear));
     h.Frames(2);
@@ -170,11 +170,11 @@ class JuegoTest : public platform::testing::GlTest {
   }
   void Trazo(Vec2 pixel, float largo = 60) {
     const Vec2 a = PantallaDePixel(pixel), b = PantallaDePixel(pixel + Vec2{0, largo});
-    ui::DragAlong({a, (a + b) * 0.5f, b});
+    UiTesting::DragAlong({a, (a + b) * 0.5f, b});
   }
   bool Tocar(std::string_view ruta) {
     Object* o = juego->canvas->Find(ruta);
-    return o && ui::TapObject(*o);
+    return o && UiTesting::TapObject(*o);
   }
   void Abrir(int i) {
     ASSERT_TRUE(Tocar("Elegir/ZonaSegura/Vista/Contenido/Tarjeta-" + std::to_string(i + 1)));
@@ -189,4 +189,4 @@ class JuegoTest : public platform::testing::GlTest {
   bool conParticula = true;
 };
 
-}  // namespace Fenlora::Colorear::prueba
+}  // namespace Fenlora::Colorear::Testing

@@ -13,12 +13,12 @@ namespace {
 
 using platform::Color32;
 using platform::Vec2;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
 constexpr Color32 Rojo{237, 28, 36, 255};
 constexpr Color32 Blanco{255, 255, 255, 255};
 
-class Lienzo : public platform::testing::GlTest {
+class Lienzo : public platform::Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -49,16 +49,16 @@ class Lienzo : public platform::testing::GlTest {
 TEST_F(Lienzo, FingerPaintsFromItsFirstMoveAndReleaseEndsTheStroke) {
   EXPECT_TRUE(lienzo->imagen);
   EXPECT_EQ(lienzo->imagen->texture(), lienzo->textura);
-  ui::Press({130, 150});
+  UiTesting::Press({130, 150});
   h.Frames(1);
   EXPECT_EQ(Px(30, 50), Rojo);
-  ui::Move({133, 150});  // below the drag threshold: still a stroke segment
+  UiTesting::Move({133, 150});  // below the drag threshold: still a stroke segment
   h.Frames(1);
   EXPECT_FLOAT_EQ(lienzo->ultimo.x, 33.0f);
-  ui::Move({170, 150});
+  UiTesting::Move({170, 150});
   h.Frames(1);
   EXPECT_EQ(Px(70, 50), Rojo);
-  ui::Release({170, 150});
+  UiTesting::Release({170, 150});
   h.Frames(1);
   EXPECT_EQ(trazos, (std::vector<bool>{true, false}));
   EXPECT_FALSE(lienzo->Trazando());
@@ -66,8 +66,8 @@ TEST_F(Lienzo, FingerPaintsFromItsFirstMoveAndReleaseEndsTheStroke) {
 
 TEST_F(Lienzo, UploadMirrorsThePixelsOncePerFrame) {
   lienzo->herramienta = Herramienta::Cubeta;
-  ui::Press({110, 110});
-  ui::Release({110, 110});
+  UiTesting::Press({110, 110});
+  UiTesting::Release({110, 110});
   h.Frames(1);
   EXPECT_FALSE(lienzo->sucio);
   const platform::PixelBuffer subido = lienzo->textura.ReadPixels();
@@ -84,56 +84,56 @@ TEST_F(Lienzo, TouchJustOutsidePaintsAtTheEdgeFarOutsideIsIgnored) {
   EXPECT_FALSE(lienzo->APixel({89, 150}, p));
   EXPECT_TRUE(lienzo->APixel({100 + 200 * 1.04f, 100 + 100 * 1.04f}, p));
   EXPECT_FLOAT_EQ(p.x, 0.9999f * 200);
-  ui::Press({110, 150});
+  UiTesting::Press({110, 150});
   h.Frames(1);
-  ui::Move({400, 150});  // far out: ignored, the stroke keeps its last point
+  UiTesting::Move({400, 150});  // far out: ignored, the stroke keeps its last point
   h.Frames(1);
   EXPECT_FLOAT_EQ(lienzo->ultimo.x, 10.0f);
   EXPECT_TRUE(lienzo->Trazando());
-  ui::Release({400, 150});
+  UiTesting::Release({400, 150});
   h.Frames(1);
   EXPECT_FALSE(lienzo->Trazando());
 }
 
 TEST_F(Lienzo, StrokeStaysInItsZoneAndASecondFingerIsIgnored) {
   lienzo->herramienta = Herramienta::Rodillo;  // radius 34 x 200 / 768
-  ui::Press({215, 150}, 0);
+  UiTesting::Press({215, 150}, 0);
   h.Frames(1);
-  ui::Press({280, 150}, 1);
+  UiTesting::Press({280, 150}, 1);
   h.Frames(1);
-  ui::Move({290, 160}, 1);
+  UiTesting::Move({290, 160}, 1);
   h.Frames(1);
-  ui::Release({290, 160}, 1);
+  UiTesting::Release({290, 160}, 1);
   h.Frames(1);
   EXPECT_TRUE(lienzo->Trazando());
   EXPECT_EQ(Px(110, 50), Rojo);
   EXPECT_EQ(Px(120, 50), Rojo);  // the line belongs to the left zone
   for (int y = 0; y < 100; ++y)
     for (int x = 121; x < 200; ++x) ASSERT_EQ(Px(x, y), Blanco);
-  ui::Release({215, 150}, 0);
+  UiTesting::Release({215, 150}, 0);
   h.Frames(1);
   EXPECT_EQ(trazos, (std::vector<bool>{true, false}));
 }
 
 // A lost release never blocks painting.
 TEST_F(Lienzo, CancelPauseFocusLossAndDisablingEndTheStroke) {
-  ui::Press({130, 150});
+  UiTesting::Press({130, 150});
   h.Frames(1);
-  ui::Cancel({130, 150});
+  UiTesting::Cancel({130, 150});
   h.Frames(1);
   EXPECT_FALSE(lienzo->Trazando());
   int n = 0;
   for (auto fin : std::vector<std::function<void()>>{[] { platform::Device::RaisePause(true); },
                                                      [] { platform::Device::RaiseFocus(false); },
                                                      [this] { lienzo->SetEnabled(false); }}) {
-    ui::Press({130 + 10.0f * n, 150}, 2 + n);
+    UiTesting::Press({130 + 10.0f * n, 150}, 2 + n);
     h.Frames(1);
     ASSERT_TRUE(lienzo->Trazando()) << n;
     fin();
     EXPECT_FALSE(lienzo->Trazando()) << n;
     platform::Device::RaisePause(false);
     platform::Device::RaiseFocus(true);
-    ui::Release({130 + 10.0f * n, 150}, 2 + n);
+    UiTesting::Release({130 + 10.0f * n, 150}, 2 + n);
     h.Frames(1);
     ++n;
   }
@@ -141,7 +141,7 @@ TEST_F(Lienzo, CancelPauseFocusLossAndDisablingEndTheStroke) {
 }
 
 TEST_F(Lienzo, ThumbnailLoadsAsATextureAndDestroyReleasesTheCanvasTexture) {
-  lienzo->Abrir(platform::Texture::Create(prueba::Arte({"#."})), "nube", 200, 100, {0, 0, 200, 100});
+  lienzo->Abrir(platform::Texture::Create(Testing::Arte({"#."})), "nube", 200, 100, {0, 0, 200, 100});
   lienzo->Presionar({50, 50}, 0);
   lienzo->Soltar(0);
   ASSERT_TRUE(lienzo->Guardar());

@@ -12,7 +12,7 @@
 namespace Fenlora::Colorear {
 namespace {
 
-using prueba::Arte;
+using Testing::Arte;
 
 MapaZonas MapaDe(const platform::PixelBuffer& arte) {
   return MapaZonas::Desde(arte.pixels, arte.width, arte.height, arte.width, arte.height,
@@ -31,7 +31,7 @@ std::vector<std::string> Filas(const MapaZonas& m) {
 }
 
 TEST(MapaZonas, FaintLineArtIsOneZoneMarginIncluded) {
-  auto arte = prueba::ArteAlfa(2, 2, {109, 0, 50, 109});
+  auto arte = Testing::ArteAlfa(2, 2, {109, 0, 50, 109});
   MapaZonas m = MapaZonas::Desde(arte.pixels, 2, 2, 6, 5, {1, 1, 3, 3});
   EXPECT_EQ(m.Zonas(), 1);
   EXPECT_EQ(std::count(m.linea.begin(), m.linea.end(), 1), 0);
@@ -82,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MapaZonas, ThresholdIs110Inclusive) {
   // One to one: the value is the alpha itself.
-  MapaZonas uno = MapaDe(prueba::ArteAlfa(4, 1, {109, 110, 111, 255}));
+  MapaZonas uno = MapaDe(Testing::ArteAlfa(4, 1, {109, 110, 111, 255}));
   EXPECT_EQ(uno.linea, (std::vector<std::uint8_t>{0, 1, 1, 1}));
   // Stretched: alphas 100 and 120 over 3 columns sample exactly 110 in the middle column.
-  auto dos = prueba::ArteAlfa(2, 1, {100, 120});
+  auto dos = Testing::ArteAlfa(2, 1, {100, 120});
   MapaZonas m = MapaZonas::Desde(dos.pixels, 2, 1, 3, 1, {0, 0, 3, 1});
   EXPECT_EQ(m.linea, (std::vector<std::uint8_t>{0, 1, 1}));
   // 100 and 119: the middle samples 109.5, not a line.
-  auto tres = prueba::ArteAlfa(2, 1, {100, 119});
+  auto tres = Testing::ArteAlfa(2, 1, {100, 119});
   MapaZonas n = MapaZonas::Desde(tres.pixels, 2, 1, 3, 1, {0, 0, 3, 1});
   EXPECT_EQ(n.linea, (std::vector<std::uint8_t>{0, 0, 1}));
   // Stretched over 4 columns: weights clamp at the edges (100, 105, 115, 120).
@@ -125,7 +125,7 @@ TEST(MapaZonas, LineMarkingEqualsTheRuleExactly) {
   // Sparse rings, a dense lattice and alphas that hover around the threshold, stretched up,
   // down (also by more than two, past what eight columns' taps span together), one to one and
   // through a rectangle that leaves the canvas.
-  auto anillos = prueba::ArteAnillos(90, 130);
+  auto anillos = Testing::ArteAnillos(90, 130);
   platform::PixelBuffer denso{64, 80, {}};
   for (int y = 0; y < 80; ++y)
     for (int x = 0; x < 64; ++x)
@@ -165,7 +165,7 @@ TEST(MapaZonas, PixelsOfAZoneAscending) {
 
 // The stretches a fill writes are exactly each zone's pixels, in index order, on a busy map.
 TEST(MapaZonas, StretchesCoverEveryZoneExactly) {
-  auto anillos = prueba::ArteAnillos(90, 130);
+  auto anillos = Testing::ArteAnillos(90, 130);
   const MapaZonas m = MapaZonas::Desde(anillos.pixels, anillos.width, anillos.height, 120, 170, {5, 9, 101, 157});
   ASSERT_TRUE(m.Indexada());
   ASSERT_GT(m.Zonas(), 3);
@@ -202,7 +202,7 @@ TEST(MapaZonas, RectangleClampedAndEmptyArtSafe) {
 }
 
 TEST(MapaZonas, RebuildIsIdentical) {
-  auto arte = prueba::ArteAnillos(61, 83);
+  auto arte = Testing::ArteAnillos(61, 83);
   MapaZonas a = MapaZonas::Desde(arte.pixels, 61, 83, 90, 150, {7, 20, 76, 119});
   MapaZonas b = MapaZonas::Desde(arte.pixels, 61, 83, 90, 150, {7, 20, 76, 119});
   EXPECT_EQ(a.zona, b.zona);
@@ -251,7 +251,7 @@ std::vector<int> EtiquetasPorInundacion(const MapaZonas& m, int* zonas) {
 
 TEST(MapaZonas, NumberingMatchesAFloodInIndexOrder) {
   // A maze-like art where runs merge late (spirals, combs) stresses the run joining.
-  auto arte = prueba::ArteAnillos(97, 131);
+  auto arte = Testing::ArteAnillos(97, 131);
   MapaZonas m(150, 230);
   m.MarcarLinea(arte.pixels, 97, 131, {11, 17, 120, 190});
   // Add combs open at the bottom so many runs join only at the top.
@@ -269,7 +269,7 @@ TEST(MapaZonas, NumberingMatchesAFloodInIndexOrder) {
 // and every line pixel given a zone at the least L1 distance.
 TEST(MapaZonas, AgreesWithOpenCv) {
   const int W = 160, H = 250;
-  auto arte = prueba::ArteAnillos(101, 157);
+  auto arte = Testing::ArteAnillos(101, 157);
   const RectEntero cuadro{5, 30, 150, 200};
   MapaZonas m = MapaZonas::Desde(arte.pixels, 101, 157, W, H, cuadro);
 

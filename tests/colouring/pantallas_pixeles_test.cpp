@@ -14,8 +14,8 @@ namespace {
 
 using platform::Color32;
 using platform::Vec2;
-using platform::testing::Near;
-namespace ui = platform::UiTesting;
+using platform::Testing::Near;
+namespace UiTesting = platform::UiTesting;
 
 constexpr int AnchoArte = 320, AltoArte = 500;
 
@@ -38,7 +38,7 @@ platform::Texture Muneco() {
   return platform::Texture::Create(AnchoArte, AltoArte, px, {.name = "muneco-de-nieve"});
 }
 
-class PantallasPixeles : public prueba::JuegoTest {
+class PantallasPixeles : public Testing::JuegoTest {
  protected:
   static platform::PixelBuffer Dibujar() {
     platform::Canvas::ForceUpdateCanvases();
@@ -59,24 +59,24 @@ class PantallasPixeles : public prueba::JuegoTest {
   void Cubeta(int color, float u, float v) {
     juego->ElegirHerramienta(Herramienta::Cubeta, false);
     juego->ElegirColor(color, false);
-    ui::Tap(DelArte(u, v));
+    UiTesting::Tap(DelArte(u, v));
   }
 };
 
 TEST_F(PantallasPixeles, PaintedPictureAndThePickerWithItsThumbnail) {
   Empezar();
   juego->dibujos[0] = Muneco();
-  juego->patrones[0] = prueba::Cuadros({0, 0, 255, 255}, {255, 255, 0, 255}, "patron-1", 12);
+  juego->patrones[0] = Testing::Cuadros({0, 0, 255, 255}, {255, 255, 0, 255}, "patron-1", 12);
   juego->RefrescarTarjeta(0);
   Abrir(0);
   Cubeta(13, 160, 140);              // bottom ball light blue
   Cubeta(IndiceArcoiris, 160, 410);  // head in rainbow bands
   Cubeta(11, 20, 20);                // the sky around the snowman pale yellow
   juego->ElegirPatron(0, false);     // the middle ball with the blue and yellow checks
-  ui::Tap(DelArte(160, 300));
+  UiTesting::Tap(DelArte(160, 300));
   juego->ElegirHerramienta(Herramienta::Plumon, false);
   juego->ElegirColor(1, false);  // a red scarf stroke across the bottom ball
-  ui::DragAlong({DelArte(90, 200), DelArte(130, 210), DelArte(190, 210), DelArte(230, 200)});
+  UiTesting::DragAlong({DelArte(90, 200), DelArte(130, 210), DelArte(190, 210), DelArte(230, 200)});
   h.Advance(1);  // the bursts are gone
 
   const platform::PixelBuffer pintura = Dibujar();
@@ -103,15 +103,15 @@ TEST_F(PantallasPixeles, PaintedPictureAndThePickerWithItsThumbnail) {
   const platform::PixelBuffer elegir = Dibujar();
   Guardar(elegir, "colorear-elegir.png");
   // The first card shows the thumbnail: the light blue ball below its centre.
-  const auto carta = ui::RectInCanvas(*juego->tarjetas[0].imagen->object().parent());
-  const Vec2 dibujo = ui::ScreenCenter(juego->tarjetas[0].imagen->object());
-  const auto d = ui::RectInCanvas(juego->tarjetas[0].imagen->object());
+  const auto carta = UiTesting::RectInCanvas(*juego->tarjetas[0].imagen->object().parent());
+  const Vec2 dibujo = UiTesting::ScreenCenter(juego->tarjetas[0].imagen->object());
+  const auto d = UiTesting::RectInCanvas(juego->tarjetas[0].imagen->object());
   const float escala = static_cast<float>(AnchoPantalla) / 1242;
   EXPECT_GT(carta.size.x, 0);
   EXPECT_TRUE(Near(elegir.At(static_cast<int>(dibujo.x), static_cast<int>(dibujo.y - d.size.y * escala * 0.36f)),
                    Colores[13], 8));
   // The second card shows the bare line art over the white card.
-  const Vec2 otra = ui::ScreenCenter(juego->tarjetas[1].imagen->object());
+  const Vec2 otra = UiTesting::ScreenCenter(juego->tarjetas[1].imagen->object());
   EXPECT_TRUE(Near(elegir.At(static_cast<int>(otra.x) - 5, static_cast<int>(otra.y) + 5), {255, 255, 255, 255}, 4));
 }
 
@@ -125,13 +125,13 @@ TEST_F(PantallasPixeles, ShippedArtOnThePickerAndAPaintedCastle) {
   });
   h.LoadScene(std::string(Escenas::Colorear));
   h.Advance(3);  // past the scroll hint
-  juego = ui::FindByPath("Colorear")->GetComponent<ColorearJuego>();
+  juego = UiTesting::FindByPath("Colorear")->GetComponent<ColorearJuego>();
   ASSERT_NE(juego, nullptr);
   ASSERT_EQ(juego->tarjetas.size(), 12u);
   const platform::PixelBuffer elegir = Dibujar();
   Guardar(elegir, "colorear-elegir-paquete.png");
   // The first card is white around its picture.
-  const auto carta = ui::RectInCanvas(*juego->tarjetas[0].rect);
+  const auto carta = UiTesting::RectInCanvas(*juego->tarjetas[0].rect);
   EXPECT_GT(carta.size.x, 500);
   const int indice = [&] {
     for (int i = 0; i < 12; ++i)
@@ -144,7 +144,9 @@ TEST_F(PantallasPixeles, ShippedArtOnThePickerAndAPaintedCastle) {
   h.Frames(2);
   // Fill the margin pale blue and a few inner zones with colours, a pattern and the rainbow.
   const RectEntero q = juego->lienzo->cuadro;
-  auto tocar = [&](float u, float v) { ui::Tap(PantallaDePixel({q.xMin + u * q.width, q.yMin + v * q.height})); };
+  auto tocar = [&](float u, float v) {
+    UiTesting::Tap(PantallaDePixel({q.xMin + u * q.width, q.yMin + v * q.height}));
+  };
   juego->ElegirHerramienta(Herramienta::Cubeta, false);
   juego->ElegirColor(13, false);
   tocar(0.02f, 0.98f);
@@ -156,9 +158,9 @@ TEST_F(PantallasPixeles, ShippedArtOnThePickerAndAPaintedCastle) {
   tocar(0.7f, 0.3f);
   juego->ElegirHerramienta(Herramienta::Brillantina, false);
   juego->ElegirColor(3, false);
-  ui::DragAlong({PantallaDePixel({q.xMin + 0.2f * q.width, q.yMin + 0.1f * q.height}),
-                 PantallaDePixel({q.xMin + 0.5f * q.width, q.yMin + 0.12f * q.height}),
-                 PantallaDePixel({q.xMin + 0.8f * q.width, q.yMin + 0.1f * q.height})});
+  UiTesting::DragAlong({PantallaDePixel({q.xMin + 0.2f * q.width, q.yMin + 0.1f * q.height}),
+                        PantallaDePixel({q.xMin + 0.5f * q.width, q.yMin + 0.12f * q.height}),
+                        PantallaDePixel({q.xMin + 0.8f * q.width, q.yMin + 0.1f * q.height})});
   h.Advance(1);
   const platform::PixelBuffer pintura = Dibujar();
   Guardar(pintura, "colorear-pintura-paquete.png");

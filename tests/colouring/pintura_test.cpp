@@ -12,7 +12,7 @@ namespace {
 
 using platform::Color32;
 using platform::Vec2;
-using prueba::Arte;
+using Testing::Arte;
 
 constexpr Color32 Rojo{237, 28, 36, 255};
 constexpr Color32 Blanco{255, 255, 255, 255};

@@ -15,9 +15,9 @@ namespace {
 using platform::AudioSource;
 using platform::Object;
 using platform::Vec2;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class BocinasTest : public prueba::InstrumentosTest {};
+class BocinasTest : public Testing::InstrumentosTest {};
 
 TEST_F(BocinasTest, MakesItsVoicesOnTheOwnerWithPriorityBlendAndTheModelsGroup) {
   Object* dueno = Object::Create("Dueno");
@@ -39,7 +39,7 @@ TEST_F(BocinasTest, MakesItsVoicesOnTheOwnerWithPriorityBlendAndTheModelsGroup) 
 TEST_F(BocinasTest, TwoVoicesRotateAndTheNextVoiceFadesWhileTheNewNoteStarts) {
   Object* dueno = Object::Create("Dueno");
   Bocinas b(*dueno, 2, 128, 0.2f);
-  const platform::SharedClip nota = prueba::Clip("nota", 2);
+  const platform::SharedClip nota = Testing::Clip("nota", 2);
   AudioSource* a = b.fuentes[0].Get();
   AudioSource* c = b.fuentes[1].Get();
 
@@ -72,7 +72,7 @@ TEST_F(BocinasTest, TwoVoicesRotateAndTheNextVoiceFadesWhileTheNewNoteStarts) {
 TEST_F(BocinasTest, ThreeQuickNotesOnTwoVoicesCutNothingBeforeItsFade) {
   Object* dueno = Object::Create("Dueno");
   Bocinas b(*dueno, 2, 128, 0.5f);
-  const platform::SharedClip nota = prueba::Clip("nota", 2);
+  const platform::SharedClip nota = Testing::Clip("nota", 2);
   b.Tocar(nota, 1, 1);
   h.Frames(1);
   b.Tocar(nota, 1, 1);
@@ -88,7 +88,7 @@ TEST_F(BocinasTest, ThreeQuickNotesOnTwoVoicesCutNothingBeforeItsFade) {
 TEST_F(BocinasTest, OneVoiceNeverPreFadesEachNoteCutsThePrevious) {
   Object* dueno = Object::Create("Dueno");
   Bocinas b(*dueno, 1, 128, 0.05f);
-  const platform::SharedClip nota = prueba::Clip("nota", 2);
+  const platform::SharedClip nota = Testing::Clip("nota", 2);
   b.Tocar(nota, 1, 1);
   h.Advance(0.2);
   EXPECT_FLOAT_EQ(b.fuentes[0]->volume(), 1);
@@ -103,7 +103,7 @@ TEST_F(BocinasTest, OneVoiceNeverPreFadesEachNoteCutsThePrevious) {
 TEST_F(BocinasTest, ApagarFadesOnlyPlayingVoicesAndCallarStopsAtOnce) {
   Object* dueno = Object::Create("Dueno");
   Bocinas b(*dueno, 3, 128, 1);
-  const platform::SharedClip nota = prueba::Clip("nota", 3);
+  const platform::SharedClip nota = Testing::Clip("nota", 3);
   b.Tocar(nota, 1, 1);
   b.Tocar(nota, 1, 1);
   h.Frames(1);
@@ -134,7 +134,7 @@ TEST_F(BocinasTest, NothingWithoutAClip) {
 
 // ---------------------------------------------------------------- slide-to-play
 
-class ToqueAlPasarTest : public prueba::InstrumentosTest {
+class ToqueAlPasarTest : public Testing::InstrumentosTest {
  protected:
   ToqueAlPasar* Tecla(int i) {
     auto* t = Imagen(("Tecla-" + std::to_string(i)).c_str(), {150.0f + 100 * i, 1000}, {90, 400})
@@ -151,55 +151,55 @@ TEST_F(ToqueAlPasarTest, AFingerSlidingAcrossFiveKeysPlaysEachOnce) {
   for (int i = 0; i < 5; ++i) Tecla(i);
   std::vector<Vec2> camino;
   for (float x = 120; x <= 600; x += 20) camino.push_back({x, 1000});
-  ui::DragAlong(camino);
+  UiTesting::DragAlong(camino);
   EXPECT_EQ(tocadas, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(ToqueAlPasarTest, APressFiresOnceEvenWhenEnterAndPressArriveInOneFrame) {
   ToqueAlPasar* t = Tecla(0);
-  ui::Press({150, 1000});
+  UiTesting::Press({150, 1000});
   h.Frames(1);
   EXPECT_EQ(tocadas, (std::vector<int>{0}));
   EXPECT_EQ(t->ultimoCuadro, platform::Time::FrameCount());
-  ui::Release({150, 1000});
+  UiTesting::Release({150, 1000});
   h.Frames(1);
-  ui::Press({150, 1000});  // a new press in a later frame fires again
+  UiTesting::Press({150, 1000});  // a new press in a later frame fires again
   h.Frames(1);
   EXPECT_EQ(tocadas, (std::vector<int>{0, 0}));
-  ui::Release({150, 1000});
+  UiTesting::Release({150, 1000});
   h.Frames(1);
 }
 
 TEST_F(ToqueAlPasarTest, SoloAlPresionarIgnoresSlidingIn) {
   ToqueAlPasar* t = Tecla(0);
   t->soloAlPresionar = true;
-  ui::DragAlong({{600, 1000}, {400, 1000}, {150, 1000}, {160, 1000}});
+  UiTesting::DragAlong({{600, 1000}, {400, 1000}, {150, 1000}, {160, 1000}});
   EXPECT_TRUE(tocadas.empty());
-  ui::Tap({150, 1000});
+  UiTesting::Tap({150, 1000});
   EXPECT_EQ(tocadas, (std::vector<int>{0}));
 }
 
 TEST_F(ToqueAlPasarTest, TheMouseSlidesInOnlyWithItsButtonHeld) {
   Tecla(0);
-  ui::Move({600, 1000}, platform::MousePointerId);
+  UiTesting::Move({600, 1000}, platform::MousePointerId);
   h.Frames(1);
-  ui::Move({150, 1000}, platform::MousePointerId);
+  UiTesting::Move({150, 1000}, platform::MousePointerId);
   h.Frames(1);
   EXPECT_TRUE(tocadas.empty());
-  ui::Move({600, 1000}, platform::MousePointerId);
+  UiTesting::Move({600, 1000}, platform::MousePointerId);
   h.Frames(1);
-  ui::Press({600, 1000}, platform::MousePointerId);
+  UiTesting::Press({600, 1000}, platform::MousePointerId);
   h.Frames(1);
-  ui::Move({150, 1000}, platform::MousePointerId);
+  UiTesting::Move({150, 1000}, platform::MousePointerId);
   h.Frames(1);
   EXPECT_EQ(tocadas, (std::vector<int>{0}));
-  ui::Release({150, 1000}, platform::MousePointerId);
+  UiTesting::Release({150, 1000}, platform::MousePointerId);
   h.Frames(1);
 }
 
 // ---------------------------------------------------------------- fitter
 
-class AjusteAlHuecoTest : public prueba::InstrumentosTest {
+class AjusteAlHuecoTest : public Testing::InstrumentosTest {
  protected:
   AjusteAlHueco* Armar(Vec2 padre, Vec2 propio, float angulo) {
     Object* p = platform::CreateUiObject("Padre", &lienzo->object());
@@ -265,7 +265,7 @@ TEST_F(AjusteAlHuecoTest, EmptySizesChangeNothing) {
 
 // ---------------------------------------------------------------- idle squash
 
-using BotonSquishTest = prueba::InstrumentosTest;
+using BotonSquishTest = Testing::InstrumentosTest;
 
 TEST_F(BotonSquishTest, LoopsFromItsOwnScaleAndRestoresItWhenDisabled) {
   platform::Image* img = Imagen("Boton", {500, 500}, {100, 100});

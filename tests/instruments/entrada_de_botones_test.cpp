@@ -22,7 +22,7 @@ struct Pop {
   float tono;
 };
 
-class EntradaTest : public prueba::InstrumentosTest {
+class EntradaTest : public Testing::InstrumentosTest {
  protected:
   // Builds the screen "Pantalla" with n buttons (each with a BotonSquish) and an entrance.
   EntradaDeBotones* Armar(int n, bool primeraVez = false) {
@@ -34,7 +34,7 @@ class EntradaTest : public prueba::InstrumentosTest {
     fuente->SetOutputGroup(platform::AudioGroup::Create("Pops"));
     auto* e = pantalla->AddComponent<EntradaDeBotones>();
     e->audioFuente = fuente;
-    e->sonido = prueba::Clip("pop", 0.05f);
+    e->sonido = Testing::Clip("pop", 0.05f);
     e->soloLaPrimeraVez = primeraVez;
     botones.clear();
     for (int i = 0; i < n; ++i) {

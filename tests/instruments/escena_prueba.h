@@ -26,9 +26,9 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "tests/instruments/instrumentos_test_support.h"
 
-namespace Fenlora::Instrumentos::prueba {
+namespace Fenlora::Instrumentos::Testing {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 using platform::Object;
 using platform::Vec2;
 
@@ -53,7 +53,7 @@ class EscenaDe : public Base {
     // The shipped pack gives the shared tap sound; the scene's own art and notes are made here.
     platform::Resources::Reset();
     (void)platform::Resources::MountDefault();
-    fenlora_app::BootForTests();
+    Fenlora::App::BootForTests();
     h.Restart();
     platform::SimulatedAds::Settings ads;
     ads.delivery = platform::Delivery::Lockstep;
@@ -91,7 +91,7 @@ class EscenaDe : public Base {
     if (treinta) {
       h.SetStep(1.0);
       h.Frames(31);
-      h.SetStep(platform::testing::Harness::DefaultStep);
+      h.SetStep(platform::Testing::Harness::DefaultStep);
     }
     h.LoadScene(std::string(NombreEscena));
     h.Frames(2);
@@ -109,7 +109,7 @@ class EscenaDe : public Base {
   }
   bool Tocar(std::string_view ruta) {
     Object* o = Buscar("Canvas/ZonaSegura/" + std::string(ruta));
-    return o && ui::TapObject(*o);
+    return o && UiTesting::TapObject(*o);
   }
   // Opens instrument i from the picker and lets its pop finish.
   void Abrir(int i) {
@@ -131,6 +131,6 @@ class EscenaDe : public Base {
   MenuInstrumentos* menu = nullptr;
 };
 
-using EscenaTest = EscenaDe<platform::testing::EngineTest>;
+using EscenaTest = EscenaDe<platform::Testing::EngineTest>;
 
-}  // namespace Fenlora::Instrumentos::prueba
+}  // namespace Fenlora::Instrumentos::Testing

@@ -11,9 +11,9 @@ namespace {
 using platform::Audio;
 using platform::Object;
 using platform::Vec2;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class GuitarraTest : public prueba::EscenaTest {
+class GuitarraTest : public Testing::EscenaTest {
  protected:
   void SetUp() override {
     Empezar();
@@ -29,14 +29,14 @@ class GuitarraTest : public prueba::EscenaTest {
   [[nodiscard]] Vec2 En(Vec2 local) const { return Pantallazo(*zona, local); }
   // A finger moving from a to b in the zone's space, one step of paso units per frame.
   void Deslizar(Vec2 a, Vec2 b, float paso, int dedo = 0) {
-    ui::Press(En(a), dedo);
+    UiTesting::Press(En(a), dedo);
     h.Frames(1);
     const int n = std::max(1, static_cast<int>(std::ceil((b - a).Length() / paso)));
     for (int i = 1; i <= n; ++i) {
-      ui::Move(En(a + (b - a) * (static_cast<float>(i) / n)), dedo);
+      UiTesting::Move(En(a + (b - a) * (static_cast<float>(i) / n)), dedo);
       h.Frames(1);
     }
-    ui::Release(En(b), dedo);
+    UiTesting::Release(En(b), dedo);
     h.Frames(1);
   }
   [[nodiscard]] std::vector<int> Turnos() const {
@@ -70,16 +70,16 @@ TEST_F(GuitarraTest, AStrumPlaysTheStringsInTheOrderTheFingerCrossesThem) {
 }
 
 TEST_F(GuitarraTest, TwoFingersInOppositeDirectionsEachPlayTheirOwnStringsInTheirOwnOrder) {
-  ui::Press(En({-150, 50}), 0);
-  ui::Press(En({150, -50}), 1);
+  UiTesting::Press(En({-150, 50}), 0);
+  UiTesting::Press(En({150, -50}), 1);
   h.Frames(1);
   for (int i = 1; i <= 15; ++i) {
-    ui::Move(En({-150 + 10.0f * i, 50}), 0);
-    ui::Move(En({150 - 10.0f * i, -50}), 1);
+    UiTesting::Move(En({-150 + 10.0f * i, 50}), 0);
+    UiTesting::Move(En({150 - 10.0f * i, -50}), 1);
     h.Frames(1);
   }
-  ui::Release(En({0, 50}), 0);
-  ui::Release(En({0, -50}), 1);
+  UiTesting::Release(En({0, 50}), 0);
+  UiTesting::Release(En({0, -50}), 1);
   h.Frames(1);
   EXPECT_EQ(Turnos(), (std::vector<int>(6, 1)));
   EXPECT_LT(g->ultimoToque[0], g->ultimoToque[1]);
@@ -89,20 +89,20 @@ TEST_F(GuitarraTest, TwoFingersInOppositeDirectionsEachPlayTheirOwnStringsInThei
 }
 
 TEST_F(GuitarraTest, StrummingBackAndForthFasterThanTheGuardRepeatsNoString) {
-  ui::Press(En({-150, 0}));
+  UiTesting::Press(En({-150, 0}));
   h.Frames(1);
-  ui::Move(En({150, 0}));
-  h.Frames(1);
-  EXPECT_EQ(Turnos(), (std::vector<int>(6, 1)));
-  ui::Move(En({-150, 0}));  // 1/60 s later
-  h.Frames(1);
-  ui::Move(En({150, 0}));  // 2/60 s
+  UiTesting::Move(En({150, 0}));
   h.Frames(1);
   EXPECT_EQ(Turnos(), (std::vector<int>(6, 1)));
-  ui::Move(En({-150, 0}));  // 3/60 s = 0.05 s: past the guard
+  UiTesting::Move(En({-150, 0}));  // 1/60 s later
+  h.Frames(1);
+  UiTesting::Move(En({150, 0}));  // 2/60 s
+  h.Frames(1);
+  EXPECT_EQ(Turnos(), (std::vector<int>(6, 1)));
+  UiTesting::Move(En({-150, 0}));  // 3/60 s = 0.05 s: past the guard
   h.Frames(1);
   EXPECT_EQ(Turnos(), (std::vector<int>(6, 0)));
-  ui::Release(En({-150, 0}));
+  UiTesting::Release(En({-150, 0}));
   h.Frames(1);
 }
 
@@ -115,11 +115,11 @@ TEST_F(GuitarraTest, ATapPlucksTheNearestStringWithinReachTiesGoingToTheLaterStr
                         Caso{42.1f, 4}, Caso{122, 5}, Caso{200, -1}})
     EXPECT_EQ(g->CuerdaCercana(Zona(), c.x, 22), c.cuerda) << c.x;
 
-  ui::Tap(En({0, 100}));  // halfway between strings 3 and 4 (x -20 and 20)
+  UiTesting::Tap(En({0, 100}));  // halfway between strings 3 and 4 (x -20 and 20)
   EXPECT_EQ(Turnos(), (std::vector<int>{0, 0, 0, 1, 0, 0}));
-  ui::Tap(En({-130, 100}));  // 30 units from the first string: nothing
+  UiTesting::Tap(En({-130, 100}));  // 30 units from the first string: nothing
   EXPECT_EQ(Turnos(), (std::vector<int>{0, 0, 0, 1, 0, 0}));
-  ui::Tap(En({-20, 400}));  // on a string but above the zone: a tap outside plucks nothing
+  UiTesting::Tap(En({-20, 400}));  // on a string but above the zone: a tap outside plucks nothing
   EXPECT_EQ(Turnos(), (std::vector<int>{0, 0, 0, 1, 0, 0}));
 }
 
@@ -141,39 +141,39 @@ TEST_F(GuitarraTest, SegmentsAreClippedToTheZonesHeight) {
     }
   }
   // Up and out: the strings crossed above the zone do not sound.
-  ui::Press(En({-150, 300}));
+  UiTesting::Press(En({-150, 300}));
   h.Frames(1);
-  ui::Move(En({150, 600}));
+  UiTesting::Move(En({150, 600}));
   h.Frames(1);
-  ui::Release(En({150, 600}));
+  UiTesting::Release(En({150, 600}));
   h.Frames(1);
   EXPECT_EQ(Turnos(), (std::vector<int>(6, 0)));
   // From above into the zone: only the part inside (x from -10 on) sounds.
   h.Advance(0.1);
-  ui::Press(En({-150, 600}));
+  UiTesting::Press(En({-150, 600}));
   h.Frames(1);
-  ui::Move(En({150, 0}));
+  UiTesting::Move(En({150, 0}));
   h.Frames(1);
-  ui::Release(En({150, 0}));
+  UiTesting::Release(En({150, 0}));
   h.Frames(1);
   EXPECT_EQ(Turnos(), (std::vector<int>{0, 0, 0, 1, 1, 1}));
 }
 
 TEST_F(GuitarraTest, TheMouseStrumsOnlyWithoutTouchesAndForgetsWhenReleased) {
-  ui::Press(En({-150, 0}), platform::MousePointerId);
+  UiTesting::Press(En({-150, 0}), platform::MousePointerId);
   h.Frames(1);
   EXPECT_EQ(rasgueo->Ultimas().size(), 1u);
   EXPECT_EQ(rasgueo->Ultimas()[0].first, RasgueoCuerdas::Mouse);
-  ui::Move(En({-50, 0}), platform::MousePointerId);
+  UiTesting::Move(En({-50, 0}), platform::MousePointerId);
   h.Frames(1);
   EXPECT_EQ(Turnos(), (std::vector<int>{1, 1, 0, 0, 0, 0}));
-  ui::Press(En({100, 0}), 0);  // a touch: the mouse is not read
+  UiTesting::Press(En({100, 0}), 0);  // a touch: the mouse is not read
   h.Frames(1);
-  ui::Move(En({150, 0}), platform::MousePointerId);
+  UiTesting::Move(En({150, 0}), platform::MousePointerId);
   h.Frames(1);
   EXPECT_EQ(Turnos(), (std::vector<int>{1, 1, 0, 0, 0, 1}));
-  ui::Release(En({100, 0}), 0);
-  ui::Release(En({150, 0}), platform::MousePointerId);
+  UiTesting::Release(En({100, 0}), 0);
+  UiTesting::Release(En({150, 0}), platform::MousePointerId);
   h.Frames(2);
   EXPECT_TRUE(rasgueo->Ultimas().empty());
 }
@@ -185,17 +185,17 @@ TEST_F(GuitarraTest, AChordButtonShowsItsPressedPictureUntilTheFingerLiftsOrLeav
       {.texture = platform::Texture::Create(4, 4, std::vector<platform::Color32>(16)), .name = "normal"});
   n.presionado = platform::Sprite::Create(
       {.texture = platform::Texture::Create(4, 4, std::vector<platform::Color32>(16)), .name = "presionado"});
-  const Vec2 c = ui::ScreenCenter(n.boton->object());
-  ui::Press(c);
+  const Vec2 c = UiTesting::ScreenCenter(n.boton->object());
+  UiTesting::Press(c);
   h.Frames(1);
   EXPECT_EQ(n.boton->sprite().name(), "presionado");
   EXPECT_EQ(g->vocesAcorde.turno, 1);
-  ui::Move(c + Vec2{0, 200});
+  UiTesting::Move(c + Vec2{0, 200});
   h.Frames(1);
   EXPECT_EQ(n.boton->sprite().name(), "normal");
-  ui::Release(c + Vec2{0, 200});
+  UiTesting::Release(c + Vec2{0, 200});
   h.Frames(1);
-  ui::Tap(c);
+  UiTesting::Tap(c);
   EXPECT_EQ(n.boton->sprite().name(), "normal");
   EXPECT_EQ(g->vocesAcorde.turno, 2);
 }
@@ -250,7 +250,7 @@ TEST_F(PistasTest, EveryLoopIsScheduledSilentlyAtOpenPlusATenthAndRunsInStep) {
   const std::int64_t inicio = std::llround(g->inicioPistas * 48000);
   h.Advance(1);
   for (const auto& p : g->percusiones)
-    EXPECT_EQ(p.fuente->timeSamples(), (Audio::ClockSamples() - inicio) % (4 * prueba::Beat));
+    EXPECT_EQ(p.fuente->timeSamples(), (Audio::ClockSamples() - inicio) % (4 * Testing::Beat));
 }
 
 TEST_F(PistasTest, LoopsSwitchedOnSecondsApartClickTogetherOnTheBeatsOfTheCapturedMix) {
@@ -275,7 +275,7 @@ TEST_F(PistasTest, LoopsSwitchedOnSecondsApartClickTogetherOnTheBeatsOfTheCaptur
     const float v = mix[i], antes = mix[i - 2];
     if (std::fabs(v) > 0.01f && std::fabs(antes) < 0.005f) {
       const std::int64_t s = desde + static_cast<std::int64_t>(i / 2);
-      EXPECT_EQ((s - inicio) % prueba::Beat, 0) << s;
+      EXPECT_EQ((s - inicio) % Testing::Beat, 0) << s;
       ++clics;
       const float nivel = mix[i + 2 * 24];
       if (nivel > 0.2f) {
@@ -325,13 +325,13 @@ TEST_F(PistasTest, MinutesOfTheCapturedMixStayOnTheBeatWithoutDriftAndThePulsesW
   for (std::size_t i = 2; i < mix.size(); i += 2)
     if (std::fabs(mix[i]) > 0.01f && std::fabs(mix[i - 2]) < 0.005f) {
       const std::int64_t s = desde + static_cast<std::int64_t>(i / 2);
-      ASSERT_EQ((s - inicio) % prueba::Beat, 0) << "click " << clics << " at " << s;
-      if (ultimo >= 0) { ASSERT_EQ(s - ultimo, prueba::Beat) << "click " << clics; }
+      ASSERT_EQ((s - inicio) % Testing::Beat, 0) << "click " << clics << " at " << s;
+      if (ultimo >= 0) { ASSERT_EQ(s - ultimo, Testing::Beat) << "click " << clics; }
       ultimo = s;
       ++clics;
     }
   EXPECT_GE(clics, 295);  // a click on every beat of three minutes
-  h.SetStep(platform::testing::Harness::DefaultStep);
+  h.SetStep(platform::Testing::Harness::DefaultStep);
   Audio::SetCapture(false);
   const std::vector<double> picos = Picos(*Boton(1), 2);
   ASSERT_GE(picos.size(), 3u);

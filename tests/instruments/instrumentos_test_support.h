@@ -11,7 +11,7 @@
 #include "platform/ui/events.h"
 #include "tests/shell/ui/ui_test_support.h"
 
-namespace Fenlora::Instrumentos::prueba {
+namespace Fenlora::Instrumentos::Testing {
 
 // A clip of segundos of a constant level, so what the mixer plays is easy to read.
 inline platform::SharedClip Clip(std::string nombre, float segundos = 1, float nivel = 0.1f) {
@@ -19,7 +19,7 @@ inline platform::SharedClip Clip(std::string nombre, float segundos = 1, float n
   return platform::Share(platform::AudioClip::FromSamples(std::move(nombre), s, 1, 48000));
 }
 
-class InstrumentosTest : public Fenlora::testing::UiTest {
+class InstrumentosTest : public Fenlora::Testing::UiTest {
  protected:
   InstrumentosTest() { platform::EventSystem::EnsureExists(); }
 
@@ -29,4 +29,4 @@ class InstrumentosTest : public Fenlora::testing::UiTest {
   }
 };
 
-}  // namespace Fenlora::Instrumentos::prueba
+}  // namespace Fenlora::Instrumentos::Testing

@@ -9,7 +9,7 @@ namespace Fenlora::Instrumentos {
 namespace {
 
 using platform::Object;
-using prueba::EscenaTest;
+using Testing::EscenaTest;
 
 class MenuTest : public EscenaTest {
  protected:
@@ -46,7 +46,7 @@ TEST_F(MenuTest, NamesAndShadowsInTheThreeLanguagesAndRenamedOnAChange) {
 }
 
 TEST_F(MenuTest, TheMenuSongPausesOnAnInstrumentAndGoesOnWhereItStoppedOnThePicker) {
-  Main::MusicaDelMenu::Recordar(prueba::Clip("cancion", 30), 0.5f);
+  Main::MusicaDelMenu::Recordar(Testing::Clip("cancion", 30), 0.5f);
   Main::MusicaDelMenu::SiguioEn(4);
   Empezar();
   h.Advance(1);

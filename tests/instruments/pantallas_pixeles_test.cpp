@@ -15,9 +15,9 @@ namespace {
 
 using platform::Color32;
 using platform::Object;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class PantallasPixeles : public prueba::EscenaDe<platform::testing::GlTest> {
+class PantallasPixeles : public Testing::EscenaDe<platform::Testing::GlTest> {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -37,7 +37,7 @@ class PantallasPixeles : public prueba::EscenaDe<platform::testing::GlTest> {
   }
   // The pixel under an object's centre (screen pixels, bottom-left origin).
   static Color32 En(const platform::PixelBuffer& px, const Object& o, platform::Vec2 desvio = {}) {
-    const platform::Vec2 c = ui::ScreenCenter(o) + desvio;
+    const platform::Vec2 c = UiTesting::ScreenCenter(o) + desvio;
     return px.At(static_cast<int>(c.x), static_cast<int>(c.y));
   }
   static int Luz(Color32 c) { return c.r + c.g + c.b; }

@@ -10,7 +10,7 @@
 namespace Fenlora::Instrumentos {
 namespace {
 
-class PaqueteTest : public platform::testing::EngineTest {
+class PaqueteTest : public platform::Testing::EngineTest {
  protected:
   PaqueteTest() {
     platform::Resources::Reset();

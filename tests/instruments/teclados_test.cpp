@@ -12,9 +12,9 @@ namespace {
 
 using platform::Object;
 using platform::Vec2;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class TecladosTest : public prueba::EscenaTest {
+class TecladosTest : public Testing::EscenaTest {
  protected:
   PianoJuguete* Piano() { return Pantalla("Piano")->GetComponent<PianoJuguete>(); }
   XilofonoJuguete* Xilofono() { return Pantalla("Xilofono")->GetComponent<XilofonoJuguete>(); }
@@ -34,12 +34,12 @@ TEST_F(TecladosTest, AShortSongPlaysItsKeyAtItsTimesPressingTheKeyAndStartsAgain
   ASSERT_EQ(libro->canciones.size(), 2u);
   platform::Image* tecla = piano->teclas[2].tecla.Get();
 
-  const Vec2 boton = ui::ScreenCenter(*libro->canciones[0].boton);
-  ui::Press(boton);
+  const Vec2 boton = UiTesting::ScreenCenter(*libro->canciones[0].boton);
+  UiTesting::Press(boton);
   h.Frames(1);
   const double t0 = platform::Time::RealTime();
   EXPECT_EQ(libro->activa, 0);
-  ui::Release(boton);
+  UiTesting::Release(boton);
   std::vector<double> notas;
   int turno = Turno(piano->voces[2]);
   double oscura = -1, blanca = -1;
@@ -95,9 +95,9 @@ TEST_F(TecladosTest, SlidingAlongThePianoPlaysEveryKeyOnceOnItsOwnVoices) {
   Abrir(0);
   PianoJuguete* piano = Piano();
   std::vector<Vec2> camino;
-  const Vec2 a = ui::ScreenCenter(*piano->teclas.front().tecla->object().parent());
+  const Vec2 a = UiTesting::ScreenCenter(*piano->teclas.front().tecla->object().parent());
   for (float x = 2; x < 412; x += 12) camino.push_back({x, a.y - 20});
-  ui::DragAlong(camino);
+  UiTesting::DragAlong(camino);
   for (std::size_t k = 0; k < piano->voces.size(); ++k) {
     EXPECT_EQ(piano->voces[k].turno, 1) << k;                   // one note each
     EXPECT_TRUE(piano->voces[k].fuentes[0]->isPlaying()) << k;  // neighbours ring together

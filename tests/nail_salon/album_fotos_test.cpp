@@ -33,13 +33,13 @@ std::vector<std::uint8_t> PngDosColores(int w, int h) {
 }
 
 // True when a warning starts with prefix (the rest is the system's message).
-bool AvisoQueEmpieza(const platform::testing::Harness& h, std::string_view prefijo) {
+bool AvisoQueEmpieza(const platform::Testing::Harness& h, std::string_view prefijo) {
   for (const auto& l : h.Log())
     if (l.level == platform::LogLevel::Warning && std::string_view(l.text).starts_with(prefijo)) return true;
   return false;
 }
 
-class AlbumFotosTest : public platform::testing::EngineTest {
+class AlbumFotosTest : public platform::Testing::EngineTest {
  protected:
   AlbumFotosTest() { platform::Device::SetClock({2026, 12, 27, 23, 15, 0, 0}); }
   ~AlbumFotosTest() override { platform::Device::ClearClock(); }

@@ -19,7 +19,7 @@ namespace {
 
 using platform::Color32;
 
-class AlbumPixelesTest : public platform::testing::GlTest {
+class AlbumPixelesTest : public platform::Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -34,7 +34,7 @@ class AlbumPixelesTest : public platform::testing::GlTest {
     fondo->SetColor({1, 0.75f, 0.85f, 1});
   }
   platform::PixelBuffer Captura(const std::string& nombre) {
-    platform::PixelBuffer px = platform::testing::DrawCanvases();
+    platform::PixelBuffer px = platform::Testing::DrawCanvases();
     if (const char* d = std::getenv("FENLORA_MIRAR")) (void)px.SavePng(std::string(d) + "/" + nombre + ".png");
     return px;
   }
@@ -66,17 +66,17 @@ TEST_F(AlbumPixelesTest, CardsNewHandAndViewer) {
   const float arriba = -60 + 740;
   auto slot = [&](int i) { return AlbumUnas::Lugar(i) + platform::Vec2{0, arriba}; };
   // A photo card: its thumbnail blue in the middle, its white rim at the edge.
-  EXPECT_TRUE(platform::testing::Near(En(px, slot(0)), {30, 90, 220, 255}, 6));
-  EXPECT_TRUE(platform::testing::Near(En(px, slot(3) + platform::Vec2{-164, 0}), {255, 255, 255, 255}, 6));
+  EXPECT_TRUE(platform::Testing::Near(En(px, slot(0)), {30, 90, 220, 255}, 6));
+  EXPECT_TRUE(platform::Testing::Near(En(px, slot(3) + platform::Vec2{-164, 0}), {255, 255, 255, 255}, 6));
   // The new-hand card in slot 4: the purple circle around its white plus.
   const Color32 mas = En(px, slot(4) + platform::Vec2{0, 75});
-  EXPECT_TRUE(platform::testing::Near(mas, {124, 77, 216, 255}, 12)) << int(mas.r) << "," << int(mas.g);
-  EXPECT_TRUE(platform::testing::Near(En(px, slot(4)), {255, 255, 255, 255}, 6));
+  EXPECT_TRUE(platform::Testing::Near(mas, {124, 77, 216, 255}, 12)) << int(mas.r) << "," << int(mas.g);
+  EXPECT_TRUE(platform::Testing::Near(En(px, slot(4)), {255, 255, 255, 255}, 6));
   // The viewer: the photo's green over the dimmed album.
   album->Ver(0);
   h.Advance(0.5);
   px = Captura("album-visor");
-  EXPECT_TRUE(platform::testing::Near(En(px, {0, 100}), {40, 160, 90, 255}, 6));
+  EXPECT_TRUE(platform::Testing::Near(En(px, {0, 100}), {40, 160, 90, 255}, 6));
 }
 
 }  // namespace

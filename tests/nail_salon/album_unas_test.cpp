@@ -20,7 +20,7 @@ namespace Fenlora::Unas {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
 std::vector<std::uint8_t> Png(int w, int h, std::uint8_t rojo) {
   platform::PngImage img{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 255)};
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> Png(int w, int h, std::uint8_t rojo) {
   return *platform::EncodePng(img);
 }
 
-class AlbumUnasTest : public Fenlora::testing::ShellTest {
+class AlbumUnasTest : public Fenlora::Testing::ShellTest {
  protected:
   AlbumUnasTest() {
     platform::Device::SetScreenSize(621, 1344);
@@ -123,7 +123,7 @@ TEST_F(AlbumUnasTest, NinePhotosLeaveNoNewHandCardAndCardsAreReused) {
 TEST_F(AlbumUnasTest, TheNewHandCardStartsANewHand) {
   Construir()->Abrir();
   h.Advance(1);
-  ASSERT_TRUE(ui::TapObject(*Activas("Nueva").at(0)));
+  ASSERT_TRUE(UiTesting::TapObject(*Activas("Nueva").at(0)));
   EXPECT_EQ(nuevas, 1);
 }
 
@@ -135,7 +135,7 @@ TEST_F(AlbumUnasTest, ACardWithoutItsThumbnailIsClearAndStillOpens) {
   EXPECT_FALSE(album->cartas[0].textura);
   EXPECT_EQ(album->cartas[0].mini->color().a, 0);
   h.Advance(1);
-  ASSERT_TRUE(ui::TapObject(*Activas("tarjeta").at(0)));
+  ASSERT_TRUE(UiTesting::TapObject(*Activas("tarjeta").at(0)));
   EXPECT_TRUE(album->VisorAbierto());
   EXPECT_EQ(album->verRuta, ruta);
   EXPECT_EQ(album->visorFoto->texture().width(), 12);
@@ -170,7 +170,7 @@ TEST_F(AlbumUnasTest, ClosingTheViewerTellsWhetherItWasOpen) {
   // The close button does it too, with its sound.
   album->Ver(0);
   h.Advance(0.5);
-  ASSERT_TRUE(ui::TapObject(*album->botonCerrar.Get()));
+  ASSERT_TRUE(UiTesting::TapObject(*album->botonCerrar.Get()));
   EXPECT_FALSE(album->VisorAbierto());
 }
 
@@ -182,7 +182,7 @@ TEST_F(AlbumUnasTest, DeletingTheOnlyPhotoThroughTheDialog) {
   album->PedirBorrar();
   ASSERT_TRUE(UI::VentanaBorrar::Abierta());
   h.Advance(1);
-  ASSERT_TRUE(ui::TapObject(*UI::VentanaBorrar::Actual()->caja()->FindChild("Aceptar")));
+  ASSERT_TRUE(UiTesting::TapObject(*UI::VentanaBorrar::Actual()->caja()->FindChild("Aceptar")));
   h.Frames(1);
   EXPECT_TRUE(AlbumFotos::Lista().empty());
   EXPECT_FALSE(fs::exists(fs::path(platform::DataFolder::Root()) / "album-unas" / "x"));

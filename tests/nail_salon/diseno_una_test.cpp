@@ -11,7 +11,7 @@
 namespace Fenlora::Unas {
 namespace {
 
-class DisenoTest : public testing::UnasTest {};
+class DisenoTest : public Testing::UnasTest {};
 
 struct CasoHayAlgo {
   std::string nombre;

@@ -25,9 +25,9 @@
 #include "shell/ads/show_interstitial_on_init.h"
 #include "shell/minijuego/escena_minijuego.h"
 
-namespace Fenlora::Unas::prueba {
+namespace Fenlora::Unas::Testing {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 using platform::Object;
 using platform::Vec2;
 
@@ -41,7 +41,7 @@ class EscenaDe : public Base {
   EscenaDe() {
     platform::Resources::Reset();
     (void)platform::Resources::MountDefault();
-    fenlora_app::BootForTests();
+    Fenlora::App::BootForTests();
     h.Restart();
     platform::SimulatedAds::Settings ads;
     ads.delivery = platform::Delivery::Lockstep;
@@ -69,7 +69,7 @@ class EscenaDe : public Base {
     if (treinta) {
       h.SetStep(1.0);
       h.Frames(31);
-      h.SetStep(platform::testing::Harness::DefaultStep);
+      h.SetStep(platform::Testing::Harness::DefaultStep);
     }
     h.LoadScene(std::string(NombreEscena));
     h.Frames(3);
@@ -93,7 +93,7 @@ class EscenaDe : public Base {
   }
   bool Tocar(std::string_view ruta) {
     Object* o = Buscar(ruta);
-    return o && ui::TapObject(*o);
+    return o && UiTesting::TapObject(*o);
   }
   // Opens nail i on the painting screen and lets the finger slide in.
   PintarUna* AbrirUna(int i) {
@@ -124,6 +124,6 @@ class EscenaDe : public Base {
   ManoUnas* mano = nullptr;
 };
 
-using EscenaTest = EscenaDe<platform::testing::EngineTest>;
+using EscenaTest = EscenaDe<platform::Testing::EngineTest>;
 
-}  // namespace Fenlora::Unas::prueba
+}  // namespace Fenlora::Unas::Testing

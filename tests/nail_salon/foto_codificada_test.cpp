@@ -13,7 +13,7 @@ namespace {
 using platform::Color32;
 constexpr Color32 Rojo{255, 0, 0, 255}, Azul{0, 0, 255, 255}, Verde{0, 255, 0, 255}, Amarillo{255, 255, 0, 255};
 
-class FotoCodificadaTest : public platform::testing::GlTest {
+class FotoCodificadaTest : public platform::Testing::GlTest {
  protected:
   // The photo target filled with a fixture, in texture rows (row 0 at the bottom): the lower half
   // blue, the upper half red, a green band left of the thumbnail's region and a yellow column
@@ -52,24 +52,24 @@ TEST_F(FotoCodificadaTest, PhotoAndThumbnailAreUpright) {
   const platform::PngImage grande = Decodificar(foto->grande);
   ASSERT_EQ(grande.width, 1080);
   ASSERT_EQ(grande.height, 1540);
-  EXPECT_TRUE(platform::testing::Near(En(grande, 800, 10), Rojo));  // the top on top
-  EXPECT_TRUE(platform::testing::Near(En(grande, 800, 1530), Azul));
-  EXPECT_TRUE(platform::testing::Near(En(grande, 20, 700), Verde));
+  EXPECT_TRUE(platform::Testing::Near(En(grande, 800, 10), Rojo));  // the top on top
+  EXPECT_TRUE(platform::Testing::Near(En(grande, 800, 1530), Azul));
+  EXPECT_TRUE(platform::Testing::Near(En(grande, 20, 700), Verde));
 
   const platform::PngImage mini = Decodificar(foto->mini);
   ASSERT_EQ(mini.width, 240);
   ASSERT_EQ(mini.height, 222);
   // The region runs 0.253..0.711 up the photo: its split at half height lies 0.539 up the
   // thumbnail, row 222 x (1 - 0.539) = 102 from the top.
-  EXPECT_TRUE(platform::testing::Near(En(mini, 220, 5), Rojo));
-  EXPECT_TRUE(platform::testing::Near(En(mini, 220, 95), Rojo));
-  EXPECT_TRUE(platform::testing::Near(En(mini, 220, 110), Azul));
-  EXPECT_TRUE(platform::testing::Near(En(mini, 220, 216), Azul));
+  EXPECT_TRUE(platform::Testing::Near(En(mini, 220, 5), Rojo));
+  EXPECT_TRUE(platform::Testing::Near(En(mini, 220, 95), Rojo));
+  EXPECT_TRUE(platform::Testing::Near(En(mini, 220, 110), Azul));
+  EXPECT_TRUE(platform::Testing::Near(En(mini, 220, 216), Azul));
   // Across it starts at 0.149 (pixel 161): the green band left of it is not in it; the yellow
   // column at 500..580 lands near (540 / 1080 - 0.149) / 0.7055 x 240 = 119.
-  for (int y : {5, 200}) EXPECT_FALSE(platform::testing::Near(En(mini, 0, y), Verde, 40));
-  EXPECT_TRUE(platform::testing::Near(En(mini, 119, 50), Amarillo));
-  EXPECT_FALSE(platform::testing::Near(En(mini, 80, 50), Amarillo, 40));
+  for (int y : {5, 200}) EXPECT_FALSE(platform::Testing::Near(En(mini, 0, y), Verde, 40));
+  EXPECT_TRUE(platform::Testing::Near(En(mini, 119, 50), Amarillo));
+  EXPECT_FALSE(platform::Testing::Near(En(mini, 80, 50), Amarillo, 40));
 }
 
 TEST_F(FotoCodificadaTest, TheTargetInUseStaysInUse) {
@@ -83,7 +83,7 @@ TEST_F(FotoCodificadaTest, TheTargetInUseStaysInUse) {
   platform::Renderer::DrawQuad({}, {0, 0, 16, 16}, {0, 0, 1, 1}, {0, 255, 0, 255});
   platform::Renderer::EndTarget();
   platform::Renderer::EndFrame();
-  EXPECT_TRUE(platform::testing::Near(otro.ReadPixels().At(8, 8), Verde));
+  EXPECT_TRUE(platform::Testing::Near(otro.ReadPixels().At(8, 8), Verde));
   EXPECT_EQ(platform::RenderTarget::PooledCount(), 1);  // the thumbnail's temporary went back
 }
 

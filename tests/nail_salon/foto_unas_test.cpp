@@ -18,10 +18,10 @@ namespace Fenlora::Unas {
 namespace {
 
 using platform::Color32;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 constexpr Color32 Rojo{255, 0, 0, 255}, Azul{0, 0, 255, 255}, Blanco{255, 255, 255, 255};
 
-class FotoUnasTest : public platform::testing::GlTest {
+class FotoUnasTest : public platform::Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -95,7 +95,7 @@ TEST_F(FotoUnasTest, TheCaptureSavesUprightFilesNamedByTheClockWithoutSparkles) 
   // Twinkling: the camera shows the sparkles before the capture hides them.
   const platform::Vec2 b = PixelDeBrillito(0);
   EXPECT_TRUE(
-      platform::testing::Near(foto->textura.ReadPixels().At(static_cast<int>(b.x), static_cast<int>(b.y)), Blanco, 8));
+      platform::Testing::Near(foto->textura.ReadPixels().At(static_cast<int>(b.x), static_cast<int>(b.y)), Blanco, 8));
   EXPECT_TRUE(AlbumFotos::Lista().empty());
   EXPECT_EQ(guardadas, 0);  // Next stays hidden until the photo is saved
   HastaTomada();
@@ -116,15 +116,15 @@ TEST_F(FotoUnasTest, TheCaptureSavesUprightFilesNamedByTheClockWithoutSparkles) 
     const std::uint8_t* p = img.rgba.data() + (static_cast<std::size_t>(fila) * img.width + x) * 4;
     return Color32{p[0], p[1], p[2], p[3]};
   };
-  EXPECT_TRUE(platform::testing::Near(en(*grande, 540, 20), Rojo));  // top row on top
-  EXPECT_TRUE(platform::testing::Near(en(*grande, 540, 1520), Azul));
-  EXPECT_TRUE(platform::testing::Near(en(*mini, 120, 10), Rojo));
-  EXPECT_TRUE(platform::testing::Near(en(*mini, 120, 210), Azul));
+  EXPECT_TRUE(platform::Testing::Near(en(*grande, 540, 20), Rojo));  // top row on top
+  EXPECT_TRUE(platform::Testing::Near(en(*grande, 540, 1520), Azul));
+  EXPECT_TRUE(platform::Testing::Near(en(*mini, 120, 10), Rojo));
+  EXPECT_TRUE(platform::Testing::Near(en(*mini, 120, 210), Azul));
   // No sparkle in the photo: where one twinkled, the background shows.
   for (int i = 0; i < static_cast<int>(foto->brillitos.size()); ++i) {
     const platform::Vec2 p = PixelDeBrillito(i);
     const Color32 c = en(*grande, static_cast<int>(p.x), FotoUnas::Alto - 1 - static_cast<int>(p.y));
-    EXPECT_FALSE(platform::testing::Near(c, Blanco, 40)) << i;
+    EXPECT_FALSE(platform::Testing::Near(c, Blanco, 40)) << i;
   }
   // The sparkles are back and the flash fades from 0.9.
   EXPECT_TRUE(foto->brillitos[0]->activeSelf());
@@ -153,7 +153,7 @@ TEST_F(FotoUnasTest, AFailedSaveAnnouncesNothing) {
   foto->Abrir(true);
   HastaTomada();
   EXPECT_EQ(guardadas, 0);
-  EXPECT_TRUE(platform::testing::LoggedPrefix(h, platform::LogLevel::Warning, "[Unas] No pude guardar la foto: "));
+  EXPECT_TRUE(platform::Testing::LoggedPrefix(h, platform::LogLevel::Warning, "[Unas] No pude guardar la foto: "));
   EXPECT_TRUE(foto->brillitos[0]->activeSelf());
 }
 
@@ -170,12 +170,12 @@ TEST_F(FotoUnasTest, TheAlbumButtonWaitsForTheCapture) {
   foto->Abrir(true);
   h.Frames(2);
   ASSERT_TRUE(foto->Tomando());
-  ASSERT_TRUE(ui::TapObject(foto->botonAlbum->object()));
+  ASSERT_TRUE(UiTesting::TapObject(foto->botonAlbum->object()));
   EXPECT_EQ(albums, 0);
   EXPECT_TRUE(foto->Tomando() || guardadas == 1);  // the capture goes on
   HastaTomada();
   EXPECT_EQ(guardadas, 1);
-  ASSERT_TRUE(ui::TapObject(foto->botonAlbum->object()));
+  ASSERT_TRUE(UiTesting::TapObject(foto->botonAlbum->object()));
   EXPECT_EQ(albums, 1);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using Pantalla = UnasJuego::Pantalla;
 
-class FotosEscenaTest : public prueba::EscenaTest {
+class FotosEscenaTest : public Testing::EscenaTest {
  protected:
   AlbumUnas* Album() const { return juego->fotos.album->GetComponent<AlbumUnas>(); }
 };

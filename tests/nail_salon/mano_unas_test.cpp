@@ -12,7 +12,7 @@ namespace {
 
 using platform::Vec2;
 
-class ManoTest : public prueba::EscenaTest {
+class ManoTest : public Testing::EscenaTest {
  protected:
   void SetUp() override { EmpezarPintando(); }
   static int Activos(const std::vector<platform::Ref<platform::Image>>& l) {
@@ -114,7 +114,7 @@ TEST_F(ManoTest, EmptyNailsAreNudgedEveryTwoPointSixSecondsInThePaintStep) {
 }
 
 // The salon drawn by the headless GL backend with the shipped art.
-class SalonPixeles : public prueba::EscenaDe<platform::testing::GlTest> {
+class SalonPixeles : public Testing::EscenaDe<platform::Testing::GlTest> {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -128,10 +128,10 @@ TEST_F(SalonPixeles, PaintNearTheTipShowsNearTheTipOnTheLargeNailAndOnTheHand) {
   PintarUna* p = AbrirUna(2);
   // A tap near the tip in the first polish colour.
   const Vec2 punta = EnUna({0.5f, 0.88f}), base = EnUna({0.5f, 0.12f});
-  prueba::ui::Tap(punta);
+  Testing::UiTesting::Tap(punta);
   h.Frames(1);
   ASSERT_TRUE(D(2).pintado);
-  platform::PixelBuffer px = platform::testing::DrawCanvases();
+  platform::PixelBuffer px = platform::Testing::DrawCanvases();
   const platform::Color32 c = px.At(static_cast<int>(punta.x), static_cast<int>(punta.y));
   const platform::Color32 polaco = platform::ToColor32(arte.barnices[0]);
   EXPECT_NEAR(c.r, polaco.r, 24);
@@ -143,7 +143,7 @@ TEST_F(SalonPixeles, PaintNearTheTipShowsNearTheTipOnTheLargeNailAndOnTheHand) {
   // Back on the hand, the same nail shows the paint at its tip.
   ASSERT_TRUE(juego->Atras());
   h.Frames(2);
-  px = platform::testing::DrawCanvases();
+  px = platform::Testing::DrawCanvases();
   const VistaUna* v = mano->unas[2].Get();
   const platform::RectTransform& rm = v->Mascara()->rectTransform();
   const platform::Rect r = rm.rect();

@@ -10,7 +10,7 @@ namespace {
 
 using Pantalla = UnasJuego::Pantalla;
 
-class FotosTest : public prueba::EscenaTest {
+class FotosTest : public Testing::EscenaTest {
  protected:
   // Screens of plain objects and hooks that count what the salon asked for.
   void Enganchar() {

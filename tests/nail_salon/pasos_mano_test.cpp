@@ -10,7 +10,7 @@ namespace {
 
 using platform::Vec2;
 
-class CuidadoTest : public prueba::EscenaTest {
+class CuidadoTest : public Testing::EscenaTest {
  protected:
   void SetUp() override {
     Empezar();
@@ -185,29 +185,29 @@ TEST_F(CuidadoTest, ADragBelongsToTheFingerThatBeganIt) {
 }
 
 TEST_F(CuidadoTest, ASecondFingerOnTheToolsIsIgnoredUntilTheFirstLifts) {
-  namespace ui = platform::UiTesting;
-  const Vec2 jabon = ui::ScreenCenter(Herr(0).object());
+  namespace UiTesting = platform::UiTesting;
+  const Vec2 jabon = UiTesting::ScreenCenter(Herr(0).object());
   // Finger 1 takes the soap and moves it.
-  ui::Press(jabon, 1);
+  UiTesting::Press(jabon, 1);
   h.Frames(1);
-  ui::Move(jabon + Vec2{0, 40}, 1);
+  UiTesting::Move(jabon + Vec2{0, 40}, 1);
   h.Frames(1);
   ASSERT_TRUE(m->arrastrando);
   const Vec2 conElPrimero = m->ahora;
   // Finger 2 on the same tool drags far away: the tool stays with finger 1.
-  ui::Press(jabon, 2);
+  UiTesting::Press(jabon, 2);
   h.Frames(1);
-  ui::Move(jabon + Vec2{200, 200}, 2);
+  UiTesting::Move(jabon + Vec2{200, 200}, 2);
   h.Frames(1);
   EXPECT_NEAR(m->ahora.x, conElPrimero.x, 0.01f);
   EXPECT_NEAR(m->ahora.y, conElPrimero.y, 0.01f);
-  ui::Release(jabon + Vec2{200, 200}, 2);
+  UiTesting::Release(jabon + Vec2{200, 200}, 2);
   h.Frames(1);
   EXPECT_TRUE(m->arrastrando);
-  ui::Move(jabon + Vec2{0, 80}, 1);
+  UiTesting::Move(jabon + Vec2{0, 80}, 1);
   h.Frames(1);
   EXPECT_GT(m->ahora.y, conElPrimero.y + 50);
-  ui::Release(jabon + Vec2{0, 80}, 1);
+  UiTesting::Release(jabon + Vec2{0, 80}, 1);
   h.Frames(1);
   EXPECT_FALSE(m->arrastrando);
 }

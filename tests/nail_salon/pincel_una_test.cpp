@@ -14,7 +14,7 @@ using platform::Color;
 using platform::Color32;
 using platform::Vec2;
 
-class PincelTest : public testing::UnasTest {};
+class PincelTest : public Testing::UnasTest {};
 
 // Texels of the layer that are not the clear colour.
 int Pintados(const CapaUna& c) {
@@ -139,7 +139,7 @@ TEST_F(PincelTest, WithoutTheDabProfileNothingPaints) {
   EXPECT_FALSE(PincelUna::Trazo(nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, 30, Color::White(), -1, ModoPincel::Color));
   PincelUna::Iniciar(platform::Texture{});  // a missing profile changes nothing
   EXPECT_FALSE(PincelUna::Listo());
-  PincelUna::Iniciar(testing::PerfilDisco());
+  PincelUna::Iniciar(Testing::PerfilDisco());
   EXPECT_TRUE(PincelUna::Trazo(capa.get(), {0.5f, 0.5f}, {0.5f, 0.5f}, 30, Color::White(), -1, ModoPincel::Color));
 }
 

@@ -11,11 +11,11 @@ namespace Fenlora::Unas {
 namespace {
 
 using platform::Vec2;
-using prueba::ui::Move;
-using prueba::ui::Press;
-using prueba::ui::Release;
+using Testing::UiTesting::Move;
+using Testing::UiTesting::Press;
+using Testing::UiTesting::Release;
 
-class PintarTest : public prueba::EscenaTest {
+class PintarTest : public Testing::EscenaTest {
  protected:
   void SetUp() override {
     EmpezarPintando();
@@ -129,7 +129,7 @@ TEST_F(PintarTest, TheEraserClearsPaintButKeepsTheNailMarkedAndRemovesATappedPie
   p->ArrastrarPegote(0, 1, e);
   EXPECT_EQ(D(1).pegotes[0].pos, (Vec2{0, 0}));
   h.Frames(2);
-  ASSERT_TRUE(prueba::ui::TapObject(p->grande->Imagenes()[1]->object()));
+  ASSERT_TRUE(Testing::UiTesting::TapObject(p->grande->Imagenes()[1]->object()));
   ASSERT_EQ(D(1).pegotes.size(), 1u);
   EXPECT_EQ(D(1).pegotes[0].pieza, 0);
 }
@@ -156,7 +156,7 @@ TEST_F(PintarTest, TheThirteenthStickerDropsTheFirstAndIsSelectedWithBothSliders
   EXPECT_FLOAT_EQ(D(1).pegotes.back().escala, 2.2f);
   EXPECT_FLOAT_EQ(D(1).pegotes.back().giro, 90);
   // The tick drops the selection.
-  ASSERT_TRUE(prueba::ui::TapObject(p->botonOk->object()));
+  ASSERT_TRUE(Testing::UiTesting::TapObject(p->botonOk->object()));
   EXPECT_FALSE(p->Hay());
   EXPECT_FALSE(p->sliderTamano->object().activeSelf());
   for (const auto& o : p->ocultables) EXPECT_TRUE(o->activeSelf());
@@ -180,7 +180,7 @@ TEST_F(PintarTest, DraggingAPieceMovesItWithinItsLimits) {
   p->ElegirOpcion(HerramientaPintar::Stickers, 0);
   h.Frames(2);
   const Vec2 desde = Centro(p->grande->Imagenes()[0]->object());
-  prueba::ui::DragAlong({desde, desde + Vec2{20, 0}, EnUna({0.7f, 0.5f}), EnUna({2.0f, 0.5f})});
+  Testing::UiTesting::DragAlong({desde, desde + Vec2{20, 0}, EnUna({0.7f, 0.5f}), EnUna({2.0f, 0.5f})});
   EXPECT_FLOAT_EQ(D(1).pegotes[0].pos.x, 0.4f);
   EXPECT_NEAR(D(1).pegotes[0].pos.y, 0, 0.02f);
 }
@@ -262,8 +262,8 @@ TEST_F(PintarTest, TheWandGivesTheOtherNailsIndependentCopiesAndSparkles) {
   const std::vector<platform::Color32> antes = D(1).pintura->pixeles;
   // The wand hides with the tools while a piece is selected: the tick first.
   EXPECT_FALSE(p->botonVarita->object().activeInHierarchy());
-  ASSERT_TRUE(prueba::ui::TapObject(p->botonOk->object()));
-  ASSERT_TRUE(prueba::ui::TapObject(p->botonVarita->object()));
+  ASSERT_TRUE(Testing::UiTesting::TapObject(p->botonOk->object()));
+  ASSERT_TRUE(Testing::UiTesting::TapObject(p->botonVarita->object()));
   EXPECT_FALSE(p->Hay());
   EXPECT_EQ(D(1).pintura->pixeles, antes);
   for (int i : {0, 2, 3, 4}) {
@@ -326,17 +326,17 @@ TEST_F(PintarTest, TheSlidersFollowTheFingerAlongTheirRail) {
     return Vec2{w.x, w.y};
   };
   // To the top of the rail and beyond: the largest size; to the bottom: the smallest.
-  prueba::ui::DragAlong({punto(0), punto(r.yMax() - medio), punto(r.yMax() + 100)});
+  Testing::UiTesting::DragAlong({punto(0), punto(r.yMax() - medio), punto(r.yMax() + 100)});
   EXPECT_FLOAT_EQ(s->Valor, 1);
   EXPECT_FLOAT_EQ(D(1).pegotes[0].escala, PintarUna::EscalaMaxima);
   EXPECT_NEAR(platform::RectOf(s->perilla.Get())->anchoredPosition().y, r.yMax() - medio, 0.5f);
-  prueba::ui::DragAlong({punto(0), punto(r.y + medio)});
+  Testing::UiTesting::DragAlong({punto(0), punto(r.y + medio)});
   EXPECT_NEAR(D(1).pegotes[0].escala, PintarUna::EscalaMinima, 1e-3);
   // The angle slider at its middle: no turn.
   SliderUna* g = p->sliderGiro.Get();
   const platform::RectTransform* rg = platform::RectOf(&g->object());
   const platform::Vec3 c = rg->TransformPoint({0, rg->rect().center().y, 0});
-  prueba::ui::Tap({c.x, c.y});
+  Testing::UiTesting::Tap({c.x, c.y});
   EXPECT_NEAR(D(1).pegotes[0].giro, 0, 0.5f);
 }
 

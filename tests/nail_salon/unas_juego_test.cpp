@@ -15,7 +15,7 @@ namespace {
 using platform::Vec2;
 using Pantalla = UnasJuego::Pantalla;
 
-class SalonTest : public prueba::EscenaTest {};
+class SalonTest : public Testing::EscenaTest {};
 
 TEST_F(SalonTest, OpensOnTheDirtyHandAndAtThePaintStepANailOpensThePaintingScreen) {
   Empezar();
@@ -130,7 +130,7 @@ TEST_F(SalonTest, TheIdleHintComesEveryFiveSecondsAndAnyPressHidesIt) {
   EXPECT_NEAR(Centro(m->object()).x, Centro(mano->unas[0]->object()).x, 1);
   h.Advance(6);
   EXPECT_TRUE(m->Visible());
-  prueba::ui::Tap({5, 5});
+  Testing::UiTesting::Tap({5, 5});
   EXPECT_FALSE(m->Visible());
   EXPECT_LT(juego->Inactivo(), 0.1f);
   // On the painting screen the hint is a drag that hides itself; the timer shows it again.
@@ -150,7 +150,7 @@ TEST_F(SalonTest, WithoutItsMusicTheSalonCarriesTheMenuSongOn) {
   EXPECT_NE(raiz->GetComponent<Fenlora::Main::MusicaDelMenu>(), nullptr);
 }
 
-class SonidosTest : public prueba::EscenaTest {
+class SonidosTest : public Testing::EscenaTest {
  protected:
   void SetUp() override {
     Empezar();

@@ -7,7 +7,7 @@
 #include "platform/render/texture.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::Unas::testing {
+namespace Fenlora::Unas::Testing {
 
 // A hard disc of full weight to radius 0.45 of the side, fading to 0 at 0.5: the dab profile.
 inline platform::Texture PerfilDisco(int lado = 64) {
@@ -22,9 +22,9 @@ inline platform::Texture PerfilDisco(int lado = 64) {
   return platform::Texture::Create(lado, lado, px, {.name = "pincel"});
 }
 
-class UnasTest : public Fenlora::testing::ShellTest {
+class UnasTest : public Fenlora::Testing::ShellTest {
  protected:
   UnasTest() { PincelUna::Iniciar(PerfilDisco()); }
 };
 
-}  // namespace Fenlora::Unas::testing
+}  // namespace Fenlora::Unas::Testing

@@ -10,7 +10,7 @@
 #include "shell/core/pantalla_carga.h"
 #include "tests/phone/telefono_test_support.h"
 
-namespace Fenlora::Telefono::testing {
+namespace Fenlora::Telefono::Testing {
 namespace {
 
 using Fase = TelefonoJuego::Fase;
@@ -227,4 +227,4 @@ TEST_F(EntrantesTest, EachRingGetsASpriteForItsWidthThatTakesNoTouches) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Telefono::testing
+}  // namespace Fenlora::Telefono::Testing

@@ -11,7 +11,7 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "tests/phone/telefono_test_support.h"
 
-namespace Fenlora::Telefono::testing {
+namespace Fenlora::Telefono::Testing {
 namespace {
 
 using Fase = TelefonoJuego::Fase;
@@ -551,4 +551,4 @@ TEST_F(LlamadasTest, LeavingTheSceneStopsTheCallSoundAndTheBackHandlerGoesWithTh
 }
 
 }  // namespace
-}  // namespace Fenlora::Telefono::testing
+}  // namespace Fenlora::Telefono::Testing

@@ -10,7 +10,7 @@
 #include "shell/ui/avatar_spine.h"
 #include "tests/phone/telefono_test_support.h"
 
-namespace Fenlora::Telefono::testing {
+namespace Fenlora::Telefono::Testing {
 namespace {
 
 using Fase = TelefonoJuego::Fase;
@@ -280,4 +280,4 @@ TEST_F(PantallasTest, WithoutContactsTheSceneStillOpensAndIncomingCallsOnlyCount
 }
 
 }  // namespace
-}  // namespace Fenlora::Telefono::testing
+}  // namespace Fenlora::Telefono::Testing

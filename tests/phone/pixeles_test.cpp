@@ -7,16 +7,16 @@
 #include "shell/core/escenas.h"
 #include "tests/phone/telefono_test_support.h"
 
-namespace Fenlora::Telefono::testing {
+namespace Fenlora::Telefono::Testing {
 namespace {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class PixelesTelefonoTest : public Fenlora::testing::ShellTest {};
+class PixelesTelefonoTest : public Fenlora::Testing::ShellTest {};
 
 TEST_F(PixelesTelefonoTest, TheCallButtonIsGreenAndAnIncomingCallShowsItsRings) {
-  platform::Backend* backend = platform::testing::SharedHeadlessBackend();
-  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+  platform::Backend* backend = platform::Testing::SharedHeadlessBackend();
+  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
   ASSERT_TRUE(platform::Resources::MountDefault());
   backend->SetScreenSize(621, 1344);
   platform::Device::SetScreenSize(621, 1344);
@@ -27,18 +27,18 @@ TEST_F(PixelesTelefonoTest, TheCallButtonIsGreenAndAnIncomingCallShowsItsRings) 
   tel->esperaEntrante = 1e6f;
   h.Advance(0.5);
 
-  platform::PixelBuffer px = platform::testing::DrawCanvases();
-  platform::Vec2 c = ui::ScreenCenter(tel->botonLlamar->object());
+  platform::PixelBuffer px = platform::Testing::DrawCanvases();
+  platform::Vec2 c = UiTesting::ScreenCenter(tel->botonLlamar->object());
   const platform::Color32 verde = px.At(static_cast<int>(c.x) - 30, static_cast<int>(c.y) - 30);
   EXPECT_GT(verde.g, verde.r + 60);
   EXPECT_GT(verde.g, verde.b + 40);
 
   tel->Recibir();
   h.Advance(1);
-  px = platform::testing::DrawCanvases();
+  px = platform::Testing::DrawCanvases();
   const platform::Image& anillo = *tel->anillos.back().Get();
-  c = ui::ScreenCenter(anillo.object());
-  const float radio = ui::RectInCanvas(anillo.object()).size.x * 0.5f;
+  c = UiTesting::ScreenCenter(anillo.object());
+  const float radio = UiTesting::RectInCanvas(anillo.object()).size.x * 0.5f;
   // On the ring's band (scaled to the screen and by the pulse) the lilac ring is lighter than the
   // call screen just inside it.
   const float escala = static_cast<float>(px.width) / 1242;
@@ -53,4 +53,4 @@ TEST_F(PixelesTelefonoTest, TheCallButtonIsGreenAndAnIncomingCallShowsItsRings) 
 }
 
 }  // namespace
-}  // namespace Fenlora::Telefono::testing
+}  // namespace Fenlora::Telefono::Testing

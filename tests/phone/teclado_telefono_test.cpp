@@ -8,7 +8,7 @@
 #include "platform/ui/rect_transform.h"
 #include "tests/phone/telefono_test_support.h"
 
-namespace Fenlora::Telefono::testing {
+namespace Fenlora::Telefono::Testing {
 namespace {
 
 class TecladoTest : public TelefonoTest {
@@ -169,4 +169,4 @@ TEST_F(TecladoTest, TheBarFollowsItsParentsHeightOnTheNextFrameAndAnUnchangedOne
 }
 
 }  // namespace
-}  // namespace Fenlora::Telefono::testing
+}  // namespace Fenlora::Telefono::Testing

@@ -18,7 +18,7 @@
 #include "tests/platform/skeleton/skeleton_test_support.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::Telefono::testing {
+namespace Fenlora::Telefono::Testing {
 
 inline platform::Sprite SpriteDe(std::string nombre, int w = 8, int h = 8,
                                  platform::Color32 color = {200, 150, 100, 255}) {
@@ -42,7 +42,7 @@ inline platform::SharedClip ClipBit(std::string nombre, int bit, double segundos
 // A character of the skeleton tests with the three animations and a box.
 inline platform::SkeletonDataRef Personaje(const std::string& nombre, const std::string& caja = "[-200, 0, 400, 800]") {
   return platform::SkeletonData::Parse(
-      platform::skeletontest::TestRecord(
+      platform::SkeletonTesting::TestRecord(
           R"({"idle": {"duration": 1}, "talking": {"duration": 0.5}, "waing": {"duration": 0.8}})", caja),
       nombre);
 }
@@ -57,7 +57,7 @@ inline TelefonoJuego::Contacto Contacto(const std::string& en, bool primero = fa
   return c;
 }
 
-class TelefonoTest : public Fenlora::testing::ShellTest {
+class TelefonoTest : public Fenlora::Testing::ShellTest {
  protected:
   TelefonoTest() {
     h.Restart();
@@ -123,4 +123,4 @@ class TelefonoTest : public Fenlora::testing::ShellTest {
   TelefonoJuego* tel = nullptr;
 };
 
-}  // namespace Fenlora::Telefono::testing
+}  // namespace Fenlora::Telefono::Testing

@@ -15,7 +15,7 @@
 #include "platform/resources/resources.h"
 #include "platform/testing/harness.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 
 namespace fs = std::filesystem;
 
@@ -52,12 +52,12 @@ inline void EscribirWav(const fs::path& p, int rate, int n) {
 
 // The engine booted through the app's table (app/boot.h, no asset pack) and restarted, preferences
 // in the harness's fresh temporary folder, the device in English.
-class ShellTest : public platform::testing::EngineTest {
+class ShellTest : public platform::Testing::EngineTest {
  protected:
   ShellTest() : dir(h.TempFolder()) {
     platform::Resources::Reset();
     platform::Device::SetLanguage("en");
-    fenlora_app::BootForTests();
+    Fenlora::App::BootForTests();
     h.Restart();
   }
   ~ShellTest() override { platform::Resources::Reset(); }
@@ -90,4 +90,4 @@ class ShellTest : public platform::testing::EngineTest {
   fs::path dir;
 };
 
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

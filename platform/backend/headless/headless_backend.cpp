@@ -13,7 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render_internal.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 namespace {
 
 bool HasExtension(const char* list, const char* name) {
@@ -149,4 +149,4 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const BackendConfig& config) {
   return b;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

@@ -14,7 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render_internal.h"
 
-namespace platform::detail {
+namespace platform::Detail {
 namespace {
 
 class SdlBackend final : public Backend {
@@ -315,4 +315,4 @@ std::unique_ptr<Backend> CreateSdlBackend(const BackendConfig& config) {
   return b;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

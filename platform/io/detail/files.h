@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::detail {
+namespace platform::Detail {
 
 // The system's message for an errno value ("No such file or directory").
 [[nodiscard]] std::string SystemMessage(int err);
@@ -29,4 +29,4 @@ std::size_t RemoveStaleTemporaries(const std::filesystem::path& path);
 // True for the temporary names WriteFileAtomic uses, so listings can skip them.
 [[nodiscard]] bool IsTemporaryName(std::string_view fileName);
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

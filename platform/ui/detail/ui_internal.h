@@ -12,7 +12,7 @@ class Component;
 class Object;
 }  // namespace platform
 
-namespace platform::detail {
+namespace platform::Detail {
 
 // What a change can invalidate in its canvas. Layout implies geometry; order implies both.
 enum UiChange : int { ChangeGeometry = 1, ChangeLayout = 2, ChangeOrder = 4 };
@@ -46,4 +46,4 @@ void RunLayout(const std::vector<Component*>& controllers);
 // Appends o's enabled fitters, then its enabled layout groups.
 void CollectLayoutControllers(Object& o, std::vector<Component*>& out);
 
-}  // namespace platform::detail
+}  // namespace platform::Detail

@@ -12,10 +12,10 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Helados::testing {
+namespace Fenlora::Helados::Testing {
 
-using Juegos::testing::ClipDe;
-using Juegos::testing::SpriteDe;
+using Juegos::Testing::ClipDe;
+using Juegos::Testing::SpriteDe;
 
 class HeladoDePrueba : public JuegoHelado {
  public:
@@ -64,7 +64,7 @@ struct Sonido {
   float volumen;
 };
 
-class HeladoTest : public Juegos::testing::MaquetaTest {
+class HeladoTest : public Juegos::Testing::MaquetaTest {
  protected:
   void ArmarEscena() override {
     AdmobManager::Place();
@@ -162,4 +162,4 @@ class HeladoTest : public Juegos::testing::MaquetaTest {
   platform::Ref<HeladoDePrueba> juego;
 };
 
-}  // namespace Fenlora::Helados::testing
+}  // namespace Fenlora::Helados::Testing

@@ -3,7 +3,7 @@
 
 #include "tests/games/dessert/helado_test_support.h"
 
-namespace Fenlora::Helados::testing {
+namespace Fenlora::Helados::Testing {
 namespace {
 
 using platform::Image;
@@ -291,4 +291,4 @@ TEST_F(MarcoTest, DropletsFlyFallFadeAndGo) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Helados::testing
+}  // namespace Fenlora::Helados::Testing

@@ -2,7 +2,7 @@
 #include "platform/ui/ui_testing.h"
 #include "tests/games/dessert/helado_test_support.h"
 
-namespace Fenlora::Helados::testing {
+namespace Fenlora::Helados::Testing {
 namespace {
 
 using platform::Image;
@@ -196,4 +196,4 @@ TEST_F(PasosTest, FreezerTakesTheTubOverItAndCools) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Helados::testing
+}  // namespace Fenlora::Helados::Testing

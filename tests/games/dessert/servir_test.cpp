@@ -2,7 +2,7 @@
 #include "platform/ui/ui_testing.h"
 #include "tests/games/dessert/helado_test_support.h"
 
-namespace Fenlora::Helados::testing {
+namespace Fenlora::Helados::Testing {
 namespace {
 
 using platform::Image;
@@ -31,7 +31,7 @@ class ServirTest : public HeladoTest {
     h.SetStep(1.0 / 600);  // the column barely moves while the finger goes down
     const Vec2 de = EnColumna(fuente);
     Apretar(de);
-    h.SetStep(platform::testing::Harness::DefaultStep);
+    h.SetStep(platform::Testing::Harness::DefaultStep);
     for (int i = 1; i <= 4; ++i) {
       platform::UiTesting::Move(Pantalla(de + (a + Vec2{0, 90} - de) * (static_cast<float>(i) / 4)));
       h.Frames(1);
@@ -199,4 +199,4 @@ TEST_F(ServirTest, MakeAnotherResetsEverythingAndStartsOver) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Helados::testing
+}  // namespace Fenlora::Helados::Testing

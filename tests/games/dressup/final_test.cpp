@@ -8,7 +8,7 @@
 #include "shell/ui/ventana_borrar.h"
 #include "tests/games/dressup/vestir_test_support.h"
 
-namespace Fenlora::Vestir::testing {
+namespace Fenlora::Vestir::Testing {
 namespace {
 
 using platform::Object;
@@ -279,4 +279,4 @@ TEST_F(FinalTest, DeletingADollReturnsToTheGalleryAndTheLastOneToABareFirstStep)
 }
 
 }  // namespace
-}  // namespace Fenlora::Vestir::testing
+}  // namespace Fenlora::Vestir::Testing

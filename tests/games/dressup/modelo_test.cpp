@@ -7,7 +7,7 @@
 
 #include "tests/games/dressup/vestir_test_support.h"
 
-namespace Fenlora::Vestir::testing {
+namespace Fenlora::Vestir::Testing {
 namespace {
 
 using platform::Vec2;
@@ -115,4 +115,4 @@ TEST(MedidaTest, PlacesTheDollFullSizeAndZoomedOnTheFace) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Vestir::testing
+}  // namespace Fenlora::Vestir::Testing

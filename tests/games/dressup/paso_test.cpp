@@ -11,7 +11,7 @@
 #include "platform/ui/ui.h"
 #include "tests/games/dressup/vestir_test_support.h"
 
-namespace Fenlora::Vestir::testing {
+namespace Fenlora::Vestir::Testing {
 namespace {
 
 using platform::Object;
@@ -374,4 +374,4 @@ TEST_F(VestirTest, BackDoesNothingWhileAStepEndsOrAVeilIsUp) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Vestir::testing
+}  // namespace Fenlora::Vestir::Testing

@@ -4,11 +4,11 @@
 #include "platform/testing/gl_fixture.h"
 #include "tests/games/dressup/vestir_test_support.h"
 
-namespace Fenlora::Vestir::testing {
+namespace Fenlora::Vestir::Testing {
 namespace {
 
 using platform::Color32;
-using platform::testing::Near;
+using platform::Testing::Near;
 
 constexpr int AltoVentana = 1344;
 const Color32 Piel{255, 220, 196, 255};  // the test body's colour
@@ -16,8 +16,8 @@ const Color32 Piel{255, 220, 196, 255};  // the test body's colour
 class PixelesTest : public VestirTest {
  protected:
   void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+    backend = platform::Testing::SharedHeadlessBackend();
+    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
     backend->SetScreenSize(621, AltoVentana);
   }
   void TearDown() override {
@@ -33,7 +33,7 @@ class PixelesTest : public VestirTest {
 TEST_F(PixelesTest, StripesSeventyUnitsWideLightenEveryOtherBandOfTheGradient) {
   Abrir();
   h.Advance(1.5);
-  const platform::PixelBuffer px = platform::testing::DrawCanvases();
+  const platform::PixelBuffer px = platform::Testing::DrawCanvases();
   // 70 canvas units are 35 window pixels: bands start at 0, 35, 70, ...; the left margin is clear.
   for (int y : {700, 900}) {
     SCOPED_TRACE(y);
@@ -49,12 +49,12 @@ TEST_F(PixelesTest, StripesSeventyUnitsWideLightenEveryOtherBandOfTheGradient) {
 TEST_F(PixelesTest, TheZoomedStepShowsTheDollOnlyInsideTheDesignRectangle) {
   VestirDePrueba& j = Abrir();
   h.Advance(1.5);
-  platform::PixelBuffer px = platform::testing::DrawCanvases();
+  platform::PixelBuffer px = platform::Testing::DrawCanvases();
   EXPECT_FALSE(Near(En(px, 5, 700), Piel, 10));  // the full doll is well inside
   j.paso = 1;
   j.Ir("paso");
   h.Advance(1.5);
-  px = platform::testing::DrawCanvases();
+  px = platform::Testing::DrawCanvases();
   // The zoomed body art is wider than the design rectangle: clipped at its left edge (15 px in).
   EXPECT_TRUE(Near(En(px, 25, 700), Piel, 10));
   EXPECT_FALSE(Near(En(px, 5, 700), Piel, 10));
@@ -66,10 +66,10 @@ TEST_F(PixelesTest, TheVeilCoversTheWholeScreenWhiteAtItsMiddle) {
   h.Advance(1.5);
   j.Fundido(nullptr);
   h.Advance(0.32);
-  const platform::PixelBuffer px = platform::testing::DrawCanvases();
+  const platform::PixelBuffer px = platform::Testing::DrawCanvases();
   for (auto [x, y] : {std::pair{5, 5}, std::pair{310, 700}, std::pair{600, 1300}})
     EXPECT_TRUE(Near(En(px, x, y), Color32{255, 255, 255, 255}, 4)) << x << "," << y;
 }
 
 }  // namespace
-}  // namespace Fenlora::Vestir::testing
+}  // namespace Fenlora::Vestir::Testing

@@ -14,10 +14,10 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Vestir::testing {
+namespace Fenlora::Vestir::Testing {
 
-using Juegos::testing::ClipDe;
-using Juegos::testing::SpriteDe;
+using Juegos::Testing::ClipDe;
+using Juegos::Testing::SpriteDe;
 
 // Every operation and field of the game opened up for the tests.
 class VestirDePrueba : public JuegoVestir {
@@ -62,7 +62,7 @@ inline int AltoDeArte(std::string_view categoria) {
   return 100;
 }
 
-class VestirTest : public Juegos::testing::MaquetaTest {
+class VestirTest : public Juegos::Testing::MaquetaTest {
  protected:
   static constexpr int BaseOportunidades = -1000;
 
@@ -177,4 +177,4 @@ class VestirTest : public Juegos::testing::MaquetaTest {
   platform::Ref<VestirDePrueba> juego;
 };
 
-}  // namespace Fenlora::Vestir::testing
+}  // namespace Fenlora::Vestir::Testing

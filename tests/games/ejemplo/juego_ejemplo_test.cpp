@@ -21,9 +21,9 @@
 namespace Fenlora::Ejemplo {
 namespace {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class EjemploTest : public testing::ShellTest {
+class EjemploTest : public Testing::ShellTest {
  protected:
   static constexpr platform::Color32 Amarillo{255, 210, 0, 255};
 
@@ -31,7 +31,7 @@ class EjemploTest : public testing::ShellTest {
     platform::Device::SetScreenSize(1242, 2688);
     EXPECT_TRUE(platform::Resources::MountDefault());
     // The game's own folder, over the shipped pack: one atlas with the star.
-    Juegos::testing::Paquete(dir / "paquete")
+    Juegos::Testing::Paquete(dir / "paquete")
         .Atlas("juegos/ejemplo/piezas", {4, 4, std::vector<platform::Color32>(16, Amarillo)},
                {{"juegos/ejemplo/piezas/Estrella", 0, 0, 4, 4}})
         .Montar();
@@ -50,7 +50,7 @@ class EjemploTest : public testing::ShellTest {
   }
   static bool Tocar(JuegoEjemplo& j, std::string_view ruta) {
     platform::Object* o = En(j, ruta);
-    return o && ui::TapObject(*o);
+    return o && UiTesting::TapObject(*o);
   }
   // The tray's star buttons, in tray order.
   static std::vector<platform::Object*> Estrellas(JuegoEjemplo& j) {
@@ -61,7 +61,7 @@ class EjemploTest : public testing::ShellTest {
     return r;
   }
   platform::PixelBuffer Dibujar(const char* nombre) {
-    platform::PixelBuffer px = platform::testing::DrawCanvases();
+    platform::PixelBuffer px = platform::Testing::DrawCanvases();
     const char* carpeta = std::getenv("FENLORA_CAPTURAS");
     std::filesystem::path destino = carpeta && *carpeta ? std::filesystem::path(carpeta) : dir;
     std::filesystem::create_directories(destino);
@@ -79,7 +79,7 @@ TEST_F(EjemploTest, PlaysFromItsSceneThroughBothViewsAndHome) {
   EXPECT_FALSE(En(*j, "Siguiente")->activeSelf());  // nothing picked yet
   std::vector<platform::Object*> estrellas = Estrellas(*j);
   ASSERT_EQ(estrellas.size(), 3u);
-  ASSERT_TRUE(ui::TapObject(*estrellas[1]));
+  ASSERT_TRUE(UiTesting::TapObject(*estrellas[1]));
   h.Frames(2);
   EXPECT_TRUE(En(*j, "Siguiente")->activeSelf());
   ASSERT_TRUE(Tocar(*j, "Siguiente"));
@@ -98,12 +98,12 @@ TEST_F(EjemploTest, PlaysFromItsSceneThroughBothViewsAndHome) {
     h.Frames(1);
   EXPECT_EQ(platform::Scenes::Current(), Escenas::Main);
   // The shipped shared set is complete: no missing art was reported.
-  for (const platform::testing::LogLine& l : h.Log()) EXPECT_EQ(l.text.find("Falta"), std::string::npos) << l.text;
+  for (const platform::Testing::LogLine& l : h.Log()) EXPECT_EQ(l.text.find("Falta"), std::string::npos) << l.text;
 }
 
 TEST_F(EjemploTest, BothViewsDrawTheFramePiecesOverTheGradient) {
-  platform::Backend* backend = platform::testing::SharedHeadlessBackend();
-  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+  platform::Backend* backend = platform::Testing::SharedHeadlessBackend();
+  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
   backend->SetScreenSize(621, 1344);
   platform::Device::SetScreenSize(621, 1344);
   JuegoEjemplo* j = Empezar();
@@ -111,29 +111,29 @@ TEST_F(EjemploTest, BothViewsDrawTheFramePiecesOverTheGradient) {
   h.Advance(1);  // the view's entrance is over
   std::vector<platform::Object*> estrellas = Estrellas(*j);
   ASSERT_EQ(estrellas.size(), 3u);
-  ASSERT_TRUE(ui::TapObject(*estrellas[0]));
+  ASSERT_TRUE(UiTesting::TapObject(*estrellas[0]));
   h.Advance(1);  // the next button has popped in
   // The pixel under an object's centre, shifted in screen pixels (off the buttons' white symbols).
   const auto pixel = [](const platform::PixelBuffer& px, platform::Object* o, platform::Vec2 mover = {}) {
     EXPECT_NE(o, nullptr);
-    const platform::Vec2 c = (o ? ui::ScreenCenter(*o) : platform::Vec2{}) + mover;
+    const platform::Vec2 c = (o ? UiTesting::ScreenCenter(*o) : platform::Vec2{}) + mover;
     return px.At(static_cast<int>(c.x), static_cast<int>(c.y));
   };
   const platform::PixelBuffer inicio = Dibujar("inicio");
   const platform::Color32 fondo = inicio.At(20, 1344 / 2);
   EXPECT_GT(fondo.b, 200);  // the light gradient
   // Home, next and the tray's picked star differ from the gradient; the star is the game's own art.
-  EXPECT_FALSE(platform::testing::Near(fondo, pixel(inicio, En(*j, "Casita")), 40));
-  EXPECT_FALSE(platform::testing::Near(fondo, pixel(inicio, En(*j, "Siguiente")), 40));
-  EXPECT_TRUE(platform::testing::Near(pixel(inicio, estrellas[0]), Amarillo, 3));
+  EXPECT_FALSE(platform::Testing::Near(fondo, pixel(inicio, En(*j, "Casita")), 40));
+  EXPECT_FALSE(platform::Testing::Near(fondo, pixel(inicio, En(*j, "Siguiente")), 40));
+  EXPECT_TRUE(platform::Testing::Near(pixel(inicio, estrellas[0]), Amarillo, 3));
 
   ASSERT_TRUE(Tocar(*j, "Siguiente"));
   h.Advance(1);
   ASSERT_EQ(j->VistaActual(), "fin");
   const platform::PixelBuffer fin = Dibujar("fin");
-  EXPECT_FALSE(platform::testing::Near(fondo, pixel(fin, En(*j, "Regresar")), 40));
-  EXPECT_FALSE(platform::testing::Near(fondo, pixel(fin, En(*j, "Area/Juego/Palomita"), {-60, 0}), 40));
-  EXPECT_TRUE(platform::testing::Near(pixel(fin, En(*j, "Area/Juego/Estrella")), Amarillo, 3));
+  EXPECT_FALSE(platform::Testing::Near(fondo, pixel(fin, En(*j, "Regresar")), 40));
+  EXPECT_FALSE(platform::Testing::Near(fondo, pixel(fin, En(*j, "Area/Juego/Palomita"), {-60, 0}), 40));
+  EXPECT_TRUE(platform::Testing::Near(pixel(fin, En(*j, "Area/Juego/Estrella")), Amarillo, 3));
   EXPECT_EQ(En(*j, "Casita"), nullptr);  // back takes the home button's place, never both
 }
 

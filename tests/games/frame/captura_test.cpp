@@ -6,18 +6,18 @@
 #include "platform/text/text.h"
 #include "tests/games/frame/pixeles_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 namespace {
 
 using platform::Color32;
-using platform::testing::Near;
+using platform::Testing::Near;
 
 class CapturaTest : public MaquetaPixelesTest {
  protected:
   CapturaTest() {
     definir = [this](JuegoDePrueba& g) { g.Vistas["inicio"] = [this, &g](const Datos&) { Muestra(g); }; };
   }
-  static platform::PixelBuffer Dibujar() { return platform::testing::DrawCanvases(); }
+  static platform::PixelBuffer Dibujar() { return platform::Testing::DrawCanvases(); }
 
   // Every builder of the frame on one view.
   void Muestra(JuegoDePrueba& g) {
@@ -99,4 +99,4 @@ TEST_F(CapturaTest, SamplerViewShowsEveryBuilder) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

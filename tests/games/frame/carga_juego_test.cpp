@@ -12,14 +12,14 @@
 #include "tests/games/frame/maqueta_test_support.h"
 #include "tests/games/frame/paquete_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 namespace {
 
 using platform::LogLevel;
 using platform::Resources;
 using platform::Vec2;
 
-int Lineas(const platform::testing::Harness& h, LogLevel nivel, std::string_view texto) {
+int Lineas(const platform::Testing::Harness& h, LogLevel nivel, std::string_view texto) {
   int n = 0;
   for (const auto& l : h.Log())
     if (l.level == nivel && l.text == texto) ++n;
@@ -27,7 +27,7 @@ int Lineas(const platform::testing::Harness& h, LogLevel nivel, std::string_view
 }
 
 // Lines of the game itself ("[JuegoDePrueba] ...").
-std::vector<std::string> DelJuego(const platform::testing::Harness& h) {
+std::vector<std::string> DelJuego(const platform::Testing::Harness& h) {
   std::vector<std::string> v;
   for (const auto& l : h.Log())
     if (l.text.starts_with("[JuegoDePrueba]")) v.push_back(l.text);
@@ -240,4 +240,4 @@ TEST_F(CargaJuegoTest, RegistrationNamesOnlyThePackFolder) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

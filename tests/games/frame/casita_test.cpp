@@ -4,7 +4,7 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 namespace {
 
 class CasitaTest : public MaquetaTest {
@@ -49,4 +49,4 @@ TEST_F(CasitaTest, HomeButtonLeavesThroughTheSceneController) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

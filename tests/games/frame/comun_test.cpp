@@ -8,12 +8,12 @@
 #include "tests/games/frame/paquete_test_support.h"
 #include "tests/games/frame/pixeles_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 namespace {
 
 using platform::Color32;
 using platform::PixelBuffer;
-using platform::testing::Near;
+using platform::Testing::Near;
 
 class ComunTest : public MaquetaPixelesTest {
  protected:
@@ -71,7 +71,7 @@ TEST_F(ComunTest, TheShippedSharedSetDrawsEveryFramePiece) {
        {g.sonidoCasita, g.sonidoRegresar, g.sonidoSiguiente, g.sonidoPaso, g.sonidoFestejo, g.sonidoAparece})
     EXPECT_NE(c, nullptr);
 
-  PixelBuffer inicio = platform::testing::DrawCanvases();
+  PixelBuffer inicio = platform::Testing::DrawCanvases();
   Guardar(inicio, "inicio");
   // Home: orange disc with a white house; next: pink disc; check mark: green disc; the tray's
   // lilac rim below its white shelf; the marked card's yellow.
@@ -97,7 +97,7 @@ TEST_F(ComunTest, TheShippedSharedSetDrawsEveryFramePiece) {
   ASSERT_TRUE(platform::UiTesting::TapObject(*EnVista("Siguiente")));
   h.Advance(0.5);
   ASSERT_EQ(g.VistaActual(), "paso");
-  PixelBuffer paso = platform::testing::DrawCanvases();
+  PixelBuffer paso = platform::Testing::DrawCanvases();
   Guardar(paso, "paso");
   Color32 atras = En(paso, EnVista("Regresar"), {0, 30});
   EXPECT_GT(atras.b, 200);
@@ -106,4 +106,4 @@ TEST_F(ComunTest, TheShippedSharedSetDrawsEveryFramePiece) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

@@ -12,7 +12,7 @@
 #include "shell/ui/sonido_boton.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 namespace {
 
 using platform::Color;
@@ -102,7 +102,7 @@ TEST_F(ConstructoresTest, PanelCornersAndCircles) {
 }
 
 TEST_F(ConstructoresTest, ButtonsSoundTheTapTheirOwnSoundOrNothing) {
-  Fenlora::testing::EscribirWav(dir / "pack" / "audio" / "toque.wav", 48000, 4800);
+  Fenlora::Testing::EscribirWav(dir / "pack" / "audio" / "toque.wav", 48000, 4800);
   MontarPaquete("{}", R"("clips": {"boton-toque": {"file": "audio/toque.wav"}})");
   JuegoDePrueba& g = Juego();
   platform::AudioSource* propia = g.object().GetComponents<platform::AudioSource>().front();
@@ -530,4 +530,4 @@ TEST_F(ConstructoresTest, SecondFingerNeitherRestartsNorEndsTheFirstOnesHold) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

@@ -20,7 +20,7 @@
 #include "shell/settings/ventana_configuracion.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 
 // The test game: every protected operation of the frame is opened up for the tests.
 class JuegoDePrueba : public JuegoMaqueta {
@@ -103,7 +103,7 @@ inline platform::SharedClip ClipDe(std::string nombre, double segundos = 0.5) {
   return platform::Share(platform::AudioClip(std::move(nombre), std::vector<float>(n * 2, 0.05f)));
 }
 
-class MaquetaTest : public Fenlora::testing::ShellTest {
+class MaquetaTest : public Fenlora::Testing::ShellTest {
  protected:
   static constexpr int Ancho = 1242, Alto = 2688;
 
@@ -166,4 +166,4 @@ class MaquetaTest : public Fenlora::testing::ShellTest {
   platform::Ref<JuegoDePrueba> juego;
 };
 
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

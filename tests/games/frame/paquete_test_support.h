@@ -10,7 +10,7 @@
 #include "platform/resources/resources.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 
 namespace fs = std::filesystem;
 
@@ -50,7 +50,7 @@ class Paquete {
   // A short WAV clip; sinArchivo leaves its file out.
   Paquete& Clip(const std::string& ruta, bool sinArchivo = false) {
     const std::string archivo = "audio/" + Archivo(ruta) + ".wav";
-    if (!sinArchivo) Fenlora::testing::EscribirWav(dir / archivo, 48000, 480);
+    if (!sinArchivo) Fenlora::Testing::EscribirWav(dir / archivo, 48000, 480);
     Coma(clips) += "\"" + ruta + "\": {\"file\": \"" + archivo + "\"}";
     return *this;
   }
@@ -71,7 +71,7 @@ class Paquete {
   }
   // Writes index.json and mounts the pack.
   void Montar() const {
-    Fenlora::testing::EscribirTexto(dir / "index.json", "{\"version\": 1, \"textures\": {" + texturas +
+    Fenlora::Testing::EscribirTexto(dir / "index.json", "{\"version\": 1, \"textures\": {" + texturas +
                                                             "}, \"sprites\": {" + sprites + "}, \"atlases\": {" +
                                                             atlas + "}, \"clips\": {" + clips + "}}");
     EXPECT_TRUE(platform::Resources::Mount(dir.string()));
@@ -92,4 +92,4 @@ class Paquete {
   std::string texturas, sprites, atlas, clips;
 };
 
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

@@ -5,13 +5,13 @@
 #include "platform/testing/gl_fixture.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 
 class MaquetaPixelesTest : public MaquetaTest {
  protected:
   void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+    backend = platform::Testing::SharedHeadlessBackend();
+    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
     backend->SetScreenSize(621, 1344);
   }
   void TearDown() override {
@@ -21,4 +21,4 @@ class MaquetaPixelesTest : public MaquetaTest {
   platform::Backend* backend = nullptr;
 };
 
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

@@ -10,7 +10,7 @@
 #include "tests/games/frame/paquete_test_support.h"
 #include "tests/games/frame/pixeles_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 namespace {
 
 using platform::Color32;
@@ -90,7 +90,7 @@ class RecorteTest : public MaquetaPixelesTest {
   PixelBuffer Captura(const std::string& arte) {
     juego->Ir("inicio", JuegoDePrueba::D("arte", arte));
     h.Frames(2);
-    return platform::testing::DrawCanvases();
+    return platform::Testing::DrawCanvases();
   }
 
   Paquete paquete;
@@ -127,4 +127,4 @@ TEST_F(RecorteTest, TheTrimmedCopyKeepsTheUntrimmedSizeAndDrawsPixelForPixelAlik
 }
 
 }  // namespace
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

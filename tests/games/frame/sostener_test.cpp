@@ -7,7 +7,7 @@
 #include "platform/core/device.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 namespace {
 
 using platform::RectTransform;
@@ -144,4 +144,4 @@ TEST_F(SostenerTest, AToolLiftedClearOfAStillFingerIsReleasedOnlyWhenNotHeld) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

@@ -9,13 +9,13 @@
 #include "shell/ui/safe_area_fitter.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Juegos::testing {
+namespace Fenlora::Juegos::Testing {
 namespace {
 
 using platform::Object;
 using platform::RectTransform;
 
-int Lineas(const platform::testing::Harness& h, platform::LogLevel nivel, std::string_view texto) {
+int Lineas(const platform::Testing::Harness& h, platform::LogLevel nivel, std::string_view texto) {
   int n = 0;
   for (const auto& l : h.Log())
     if (l.level == nivel && l.text == texto) ++n;
@@ -413,4 +413,4 @@ TEST_F(MaquetaTest, GameAreaAndDesignScaleOnPortraitTallAndSquarishScreens) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Juegos::testing
+}  // namespace Fenlora::Juegos::Testing

@@ -5,7 +5,7 @@
 
 #include "tests/games/snowboard/snowboard_test_support.h"
 
-namespace Fenlora::Snowboard::testing {
+namespace Fenlora::Snowboard::Testing {
 namespace {
 
 using platform::Object;
@@ -601,4 +601,4 @@ TEST_F(SnowboardTest, OffScreenItemsLeaveOnlyFromTheFront) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Snowboard::testing
+}  // namespace Fenlora::Snowboard::Testing

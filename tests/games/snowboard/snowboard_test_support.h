@@ -13,10 +13,10 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Snowboard::testing {
+namespace Fenlora::Snowboard::Testing {
 
-using Juegos::testing::ClipDe;
-using Juegos::testing::SpriteDe;
+using Juegos::Testing::ClipDe;
+using Juegos::Testing::SpriteDe;
 
 // The game with its view change and view data opened up.
 class SnowboardDePrueba : public JuegoSnowboard {
@@ -32,7 +32,7 @@ struct Sonido {
   float volumen;
 };
 
-class SnowboardTest : public Juegos::testing::MaquetaTest {
+class SnowboardTest : public Juegos::Testing::MaquetaTest {
  protected:
   static constexpr int BaseOportunidades = -1000;
 
@@ -85,7 +85,7 @@ class SnowboardTest : public Juegos::testing::MaquetaTest {
   void TreintaSegundos() {
     h.SetStep(1.0);
     h.Frames(31);
-    h.SetStep(platform::testing::Harness::DefaultStep);
+    h.SetStep(platform::Testing::Harness::DefaultStep);
   }
   static int Oportunidades() { return ShowInterstitialOnInit::TIMES - BaseOportunidades; }
 
@@ -149,4 +149,4 @@ class SnowboardTest : public Juegos::testing::MaquetaTest {
   platform::Ref<SnowboardDePrueba> juego;
 };
 
-}  // namespace Fenlora::Snowboard::testing
+}  // namespace Fenlora::Snowboard::Testing

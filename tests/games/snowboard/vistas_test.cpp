@@ -11,7 +11,7 @@
 #include "platform/resources/resources.h"
 #include "tests/games/snowboard/snowboard_test_support.h"
 
-namespace Fenlora::Snowboard::testing {
+namespace Fenlora::Snowboard::Testing {
 namespace {
 
 using platform::Object;
@@ -162,4 +162,4 @@ TEST_F(SnowboardTest, TheShippedPackGivesTheGameEveryPictureSoundAndItsMusic) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Snowboard::testing
+}  // namespace Fenlora::Snowboard::Testing

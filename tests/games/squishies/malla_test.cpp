@@ -26,10 +26,10 @@ platform::Sprite Arte(int w, int h, platform::Edges trim = {}) {
   return platform::Sprite::Create({.texture = t, .trim = trim, .name = "arte"});
 }
 
-class MallaTest : public platform::testing::EngineTest {
+class MallaTest : public platform::Testing::EngineTest {
  protected:
   MallaTest() {
-    fenlora_app::BootForTests();
+    Fenlora::App::BootForTests();
     h.Restart();
     platform::Device::SetScreenSize(1242, 2688);
     lienzo = platform::Canvas::Create({});

@@ -12,9 +12,9 @@ namespace Fenlora::BolasDeNieve {
 namespace {
 
 using platform::Color32;
-using platform::testing::Near;
+using platform::Testing::Near;
 
-class PixelesTest : public platform::testing::GlTest {
+class PixelesTest : public platform::Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -47,7 +47,7 @@ TEST_F(PixelesTest, OneToThreeLayersPaintEqualBandsFromTheBottomUp) {
     SCOPED_TRACE(c.texto);
     malla->Pintable(MaterialPintura(), std::make_shared<PinturaSquishy>(PinturaSquishy::Leer(c.texto)));
     h.Frames(1);
-    const platform::PixelBuffer px = platform::testing::DrawCanvases();
+    const platform::PixelBuffer px = platform::Testing::DrawCanvases();
     EXPECT_TRUE(Near(px.At(32, 6), c.abajo));
     EXPECT_TRUE(Near(px.At(32, 30), c.medio));
     EXPECT_TRUE(Near(px.At(10, 58), c.arriba));
@@ -62,23 +62,23 @@ TEST_F(PixelesTest, AColourSweepingInCoversTheTopFirstAndTheVertexColourTints) {
   p->Agregar({0, 0, 1, 1}, false);
   h.SetStep(0.25);  // the edge falls 0.6: from 1.6 to 1.0, then to 0.4
   h.Frames(2);
-  platform::PixelBuffer px = platform::testing::DrawCanvases();
+  platform::PixelBuffer px = platform::Testing::DrawCanvases();
   EXPECT_TRUE(Near(px.At(32, 58), Color32{0, 0, 255, 255}));
   EXPECT_TRUE(Near(px.At(32, 6), Color32{255, 0, 0, 255}));
   malla->SetColor({0.5f, 0.5f, 0.5f, 1});
   h.Frames(1);
-  px = platform::testing::DrawCanvases();
+  px = platform::Testing::DrawCanvases();
   EXPECT_TRUE(Near(px.At(32, 6), Color32{128, 0, 0, 255}));
 }
 
 TEST_F(PixelesTest, AHeldPressSquashesTheTopDownAndADragPullsTheSides) {
-  platform::PixelBuffer px = platform::testing::DrawCanvases();
+  platform::PixelBuffer px = platform::Testing::DrawCanvases();
   EXPECT_TRUE(Near(px.At(32, 62), Color32{255, 255, 255, 255}));
   EXPECT_TRUE(Near(px.At(1, 32), Color32{255, 255, 255, 255}));
   def->Apretar({0, -32});  // the middle of the bottom edge
   h.SetStep(1.0 / 60);
   h.Frames(90);
-  px = platform::testing::DrawCanvases();
+  px = platform::Testing::DrawCanvases();
   // the top comes down by 7 % of 64 (to row 59.5); the bottom edge stays
   EXPECT_TRUE(Near(px.At(32, 62), Color32{0, 0, 0, 255}));
   EXPECT_TRUE(Near(px.At(32, 56), Color32{255, 255, 255, 255}));
@@ -87,13 +87,13 @@ TEST_F(PixelesTest, AHeldPressSquashesTheTopDownAndADragPullsTheSides) {
   EXPECT_TRUE(Near(px.At(1, 4), Color32{255, 255, 255, 255}));
   def->Mover({40, -32});
   h.Frames(90);
-  px = platform::testing::DrawCanvases();
+  px = platform::Testing::DrawCanvases();
   EXPECT_TRUE(Near(px.At(1, 4), Color32{0, 0, 0, 255}));
   // released, it springs back to the square
   def->Soltar();
   h.Frames(240);
   ASSERT_TRUE(def->Quieto());
-  px = platform::testing::DrawCanvases();
+  px = platform::Testing::DrawCanvases();
   EXPECT_TRUE(Near(px.At(32, 62), Color32{255, 255, 255, 255}));
   EXPECT_TRUE(Near(px.At(1, 4), Color32{255, 255, 255, 255}));
 }

@@ -13,10 +13,10 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::BolasDeNieve::testing {
+namespace Fenlora::BolasDeNieve::Testing {
 
-using Juegos::testing::ClipDe;
-using Juegos::testing::SpriteDe;
+using Juegos::Testing::ClipDe;
+using Juegos::Testing::SpriteDe;
 
 class BolaDePrueba : public JuegoBolaDeNieve {
  public:
@@ -25,7 +25,7 @@ class BolaDePrueba : public JuegoBolaDeNieve {
   using JuegoBolaDeNieve::Ir;
 };
 
-class SquishiesTest : public Juegos::testing::MaquetaTest {
+class SquishiesTest : public Juegos::Testing::MaquetaTest {
  protected:
   static constexpr int BaseOportunidades = -1000;
 
@@ -136,4 +136,4 @@ class SquishiesTest : public Juegos::testing::MaquetaTest {
   platform::Ref<BolaDePrueba> juego;
 };
 
-}  // namespace Fenlora::BolasDeNieve::testing
+}  // namespace Fenlora::BolasDeNieve::Testing

@@ -8,7 +8,7 @@
 #include "platform/tween/tween.h"
 #include "tests/games/squishies/squishies_test_support.h"
 
-namespace Fenlora::BolasDeNieve::testing {
+namespace Fenlora::BolasDeNieve::Testing {
 namespace {
 
 using platform::Object;
@@ -131,7 +131,7 @@ TEST_F(SquishiesTest, TheNewCardPopsWithItsFacesConfettiAndTheAdPause) {
   Abrir();
   h.SetStep(1.0);
   h.Frames(31);  // past the first 30 s, so a pause offers an ad chance
-  h.SetStep(platform::testing::Harness::DefaultStep);
+  h.SetStep(platform::Testing::Harness::DefaultStep);
   Tarjeta(6);  // foca
   Muestra(4);
   Siguiente();
@@ -172,7 +172,7 @@ TEST_F(SquishiesTest, TappingACardBeforeTheAdPauseCancelsIt) {
   Abrir();
   h.SetStep(1.0);
   h.Frames(31);
-  h.SetStep(platform::testing::Harness::DefaultStep);
+  h.SetStep(platform::Testing::Harness::DefaultStep);
   Tarjeta(4);
   Muestra(0);
   Siguiente();
@@ -258,4 +258,4 @@ TEST_F(SquishiesTest, SqueezingShowsTheSqueezedFaceThenOneOfTheFour) {
 }
 
 }  // namespace
-}  // namespace Fenlora::BolasDeNieve::testing
+}  // namespace Fenlora::BolasDeNieve::Testing

@@ -5,7 +5,7 @@
 #include "platform/ui/image.h"
 #include "tests/games/unicorn/unicornio_test_support.h"
 
-namespace Fenlora::Unicornio::testing {
+namespace Fenlora::Unicornio::Testing {
 namespace {
 
 using platform::Image;
@@ -251,4 +251,4 @@ TEST_F(BanoTest, LeavingHalfwaySilencesTheLoopsAndCancelsTheSteps) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Unicornio::testing
+}  // namespace Fenlora::Unicornio::Testing

@@ -5,7 +5,7 @@
 #include "platform/ui/image.h"
 #include "tests/games/unicorn/unicornio_test_support.h"
 
-namespace Fenlora::Unicornio::testing {
+namespace Fenlora::Unicornio::Testing {
 namespace {
 
 using platform::Image;
@@ -153,4 +153,4 @@ TEST_F(ComidaTest, TheCakeIsEatenInThreeBitesWhileExtraTapsAreIgnored) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Unicornio::testing
+}  // namespace Fenlora::Unicornio::Testing

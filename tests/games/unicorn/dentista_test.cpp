@@ -7,7 +7,7 @@
 #include "platform/ui/image.h"
 #include "tests/games/unicorn/unicornio_test_support.h"
 
-namespace Fenlora::Unicornio::testing {
+namespace Fenlora::Unicornio::Testing {
 namespace {
 
 using platform::Image;
@@ -242,4 +242,4 @@ TEST_F(DentistaTest, TheBlinkRunsOnTheGameClockAndEndsWithTheView) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Unicornio::testing
+}  // namespace Fenlora::Unicornio::Testing

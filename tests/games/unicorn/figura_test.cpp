@@ -9,7 +9,7 @@
 #include "platform/ui/image.h"
 #include "tests/games/unicorn/unicornio_test_support.h"
 
-namespace Fenlora::Unicornio::testing {
+namespace Fenlora::Unicornio::Testing {
 namespace {
 
 using platform::Image;
@@ -336,4 +336,4 @@ TEST_F(FiguraTest, AHalfInsideTheTrimmedMarginsOrWithoutAPictureDrawsNothing) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Unicornio::testing
+}  // namespace Fenlora::Unicornio::Testing

@@ -10,9 +10,9 @@ namespace Fenlora::Unicornio {
 namespace {
 
 using platform::Color32;
-using platform::testing::Near;
+using platform::Testing::Near;
 
-class PixelesTest : public platform::testing::GlTest {
+class PixelesTest : public platform::Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -48,7 +48,7 @@ TEST_F(PixelesTest, TheTwoHalvesOfAPictureStandApartEachShowingItsOwnHalf) {
   Mitad(true, 0, s);
   Mitad(false, 32, s);
   h.Frames(1);
-  const platform::PixelBuffer px = platform::testing::DrawCanvases();
+  const platform::PixelBuffer px = platform::Testing::DrawCanvases();
   EXPECT_TRUE(Near(px.At(2, 32), Color32{255, 0, 0, 255}));
   EXPECT_TRUE(Near(px.At(29, 10), Color32{255, 0, 0, 255}));
   EXPECT_TRUE(Near(px.At(34, 32), Color32{0, 0, 255, 255}));
@@ -61,7 +61,7 @@ TEST_F(PixelesTest, TrimmedMarginsLeaveTheQuadShortWithoutStretchingThePicture) 
   Mitad(true, 0, s);    // columns 0..5: 2..5 visible, red
   Mitad(false, 32, s);  // columns 5..10: one red column, then blue
   h.Frames(1);
-  const platform::PixelBuffer px = platform::testing::DrawCanvases();
+  const platform::PixelBuffer px = platform::Testing::DrawCanvases();
   EXPECT_TRUE(Near(px.At(6, 32), Color32{0, 0, 0, 255}));  // 2 / 5 of the half is empty
   EXPECT_TRUE(Near(px.At(20, 32), Color32{255, 0, 0, 255}));
   EXPECT_TRUE(Near(px.At(35, 32), Color32{255, 0, 0, 255}));  // the first fifth of the right half

@@ -16,10 +16,10 @@
 #include "shell/minijuego/escena_minijuego.h"
 #include "tests/games/frame/maqueta_test_support.h"
 
-namespace Fenlora::Unicornio::testing {
+namespace Fenlora::Unicornio::Testing {
 
-using Juegos::testing::ClipDe;
-using Juegos::testing::SpriteDe;
+using Juegos::Testing::ClipDe;
+using Juegos::Testing::SpriteDe;
 
 class UnicornioDePrueba : public JuegoUnicornio {
  public:
@@ -111,7 +111,7 @@ struct Sonido {
   float volumen;
 };
 
-class UnicornioTest : public Juegos::testing::MaquetaTest {
+class UnicornioTest : public Juegos::Testing::MaquetaTest {
  protected:
   void ArmarEscena() override {
     AdmobManager::Place();
@@ -241,4 +241,4 @@ class UnicornioTest : public Juegos::testing::MaquetaTest {
   platform::Ref<UnicornioDePrueba> juego;
 };
 
-}  // namespace Fenlora::Unicornio::testing
+}  // namespace Fenlora::Unicornio::Testing

@@ -3,7 +3,7 @@
 #include "platform/ui/image.h"
 #include "tests/games/unicorn/unicornio_test_support.h"
 
-namespace Fenlora::Unicornio::testing {
+namespace Fenlora::Unicornio::Testing {
 namespace {
 
 using platform::Image;
@@ -83,4 +83,4 @@ TEST_F(VestirTest, TheCapeAndTheShoesAreNeverWornInThisGame) {
 }
 
 }  // namespace
-}  // namespace Fenlora::Unicornio::testing
+}  // namespace Fenlora::Unicornio::Testing

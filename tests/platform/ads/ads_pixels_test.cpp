@@ -7,9 +7,9 @@
 namespace platform {
 namespace {
 
-using testing::Near;
+using Testing::Near;
 
-class AdsPixelsTest : public testing::GlTest {
+class AdsPixelsTest : public Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();

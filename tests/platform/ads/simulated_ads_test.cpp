@@ -19,7 +19,7 @@
 namespace platform {
 namespace {
 
-using testing::EngineTest;
+using Testing::EngineTest;
 using Settings = SimulatedAds::Settings;
 
 // The SDK installed, restarted with the test's settings: lockstep delivery, no latencies.
@@ -441,7 +441,7 @@ TEST_F(AdsTest, SettingsFile) {
 }
 
 // A warning holding part.
-bool WarnedWith(const testing::Harness& h, const std::string& part) {
+bool WarnedWith(const Testing::Harness& h, const std::string& part) {
   for (const auto& l : h.Log())
     if (l.level == LogLevel::Warning && l.text.find(part) != std::string::npos) return true;
   return false;

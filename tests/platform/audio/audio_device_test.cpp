@@ -15,7 +15,7 @@ SharedClip Constant(std::int64_t frames, float value = 0.1f) {
   return Share(AudioClip("tone", std::vector<float>(static_cast<std::size_t>(frames) * 2, value)));
 }
 
-class AudioDeviceTest : public testing::EngineTest {
+class AudioDeviceTest : public Testing::EngineTest {
  protected:
   void TearDown() override {
     InstallAudio({});  // back to the pulled path for the other tests

@@ -13,11 +13,11 @@
 namespace platform {
 namespace {
 
-using testclips::Constant;
-using testclips::MakeClip;
-using testclips::Ramp;
+using AudioTesting::Constant;
+using AudioTesting::MakeClip;
+using AudioTesting::Ramp;
 
-class AudioSourceTest : public testing::EngineTest {
+class AudioSourceTest : public Testing::EngineTest {
  protected:
   void SetUp() override {
     InstallAudio({});

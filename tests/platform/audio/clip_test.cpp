@@ -211,7 +211,7 @@ TEST_F(ClipTest, AFolderOrFifoAtTheClipsPathIsRefused) {
 }
 
 TEST_F(ClipTest, OggVorbisDecodesAndResamples) {
-  auto bytes = test_audio::EncodeOgg(Sine(22050, 44100, 0.5f), 44100);
+  auto bytes = AudioTesting::EncodeOgg(Sine(22050, 44100, 0.5f), 44100);
   ASSERT_FALSE(bytes.empty());
   auto clip = LoadAudioClip(Write("song.ogg", bytes));
   ASSERT_TRUE(clip);
@@ -239,7 +239,7 @@ std::vector<std::uint8_t> WithChecksums(std::vector<std::uint8_t> d) {
 // Damaged OGG files, decoded at load and streamed: refused with the decoder's reason in words,
 // no crash, no leak. The id header's rate sits 12 bytes into the first page's body.
 TEST_F(ClipTest, DamagedOggIsRefusedWithTheReasonInWords) {
-  const auto good = test_audio::EncodeOgg(Sine(9600, 48000, 0.5f), 48000);
+  const auto good = AudioTesting::EncodeOgg(Sine(9600, 48000, 0.5f), 48000);
   ASSERT_GT(good.size(), 200u);
   const std::size_t rateAt = 27 + 1 + 12;
   auto withRate = [&](std::uint32_t rate) {

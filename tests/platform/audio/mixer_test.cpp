@@ -12,9 +12,9 @@
 namespace platform {
 namespace {
 
-using testclips::Constant;
-using testclips::MakeClip;
-using testclips::Ramp;
+using AudioTesting::Constant;
+using AudioTesting::MakeClip;
+using AudioTesting::Ramp;
 
 // Renders frames in blocks of blockSize and returns the left channel.
 std::vector<float> RenderLeft(Mixer& m, std::int64_t frames, int blockSize = 512) {

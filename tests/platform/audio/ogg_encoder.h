@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace test_audio {
+namespace platform::AudioTesting {
 
 // Encodes mono float samples as OGG Vorbis with libvorbis.
 inline std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, int rate) {
@@ -61,4 +61,4 @@ inline std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& samples, in
   return out;
 }
 
-}  // namespace test_audio
+}  // namespace platform::AudioTesting

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> Song(int rate, double seconds) {
     s[i] = 0.3f * std::sin(2 * std::numbers::pi_v<float> * 330 * t) +
            0.2f * std::sin(2 * std::numbers::pi_v<float> * 1250 * t);
   }
-  return test_audio::EncodeOgg(s, rate);
+  return AudioTesting::EncodeOgg(s, rate);
 }
 
 struct Play {

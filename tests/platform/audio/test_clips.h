@@ -6,7 +6,7 @@
 
 #include "platform/audio/clip.h"
 
-namespace platform::testclips {
+namespace platform::AudioTesting {
 
 // A clip whose frame i holds f(i) on both sides.
 inline SharedClip MakeClip(std::int64_t frames, const std::function<float(std::int64_t)>& f) {
@@ -24,4 +24,4 @@ inline SharedClip Ramp(std::int64_t frames) {
   return MakeClip(frames, [frames](std::int64_t i) { return static_cast<float>(i + 1) / static_cast<float>(frames); });
 }
 
-}  // namespace platform::testclips
+}  // namespace platform::AudioTesting

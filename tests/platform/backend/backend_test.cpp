@@ -14,7 +14,7 @@
 #include "platform/render/render.h"
 #include "platform/testing/harness.h"
 
-namespace platform::testing {
+namespace platform::Testing {
 namespace {
 
 using HeadlessBackendTest = EngineTest;
@@ -298,4 +298,4 @@ TEST(FitWindowTest, LargestPhoneShapeInsideNinetyPercentOfTheUsableArea) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::Testing

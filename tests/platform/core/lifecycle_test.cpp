@@ -41,7 +41,7 @@ class Probe : public Component {
   std::string tag_;
 };
 
-class LifecycleTest : public testing::EngineTest {
+class LifecycleTest : public Testing::EngineTest {
  protected:
   LifecycleTest() { journal = &log; }
   ~LifecycleTest() override { journal = nullptr; }

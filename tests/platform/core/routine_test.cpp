@@ -12,7 +12,7 @@ namespace {
 
 class Host : public Component {};
 
-using RoutineTest = testing::EngineTest;
+using RoutineTest = Testing::EngineTest;
 
 Routine Counter(std::vector<std::int64_t>& frames, int waits) {
   frames.push_back(Time::FrameCount());
@@ -213,7 +213,7 @@ TEST_F(RoutineTest, EngineStartFromInsideARoutineDoesNotFreeIt) {
     }
     // The reset destroyed every object and stopped every routine.
     EXPECT_TRUE(Object::Roots().empty());
-    EXPECT_EQ(detail::RoutineCount(), 0u);
+    EXPECT_EQ(Detail::RoutineCount(), 0u);
     h.Frames(3);
     EXPECT_FALSE(resumed);
     EXPECT_LE(steps, 3);

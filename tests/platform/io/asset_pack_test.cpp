@@ -10,9 +10,9 @@
 namespace platform {
 namespace {
 
-using iotest::LogCapture;
-using iotest::TempFolder;
-using iotest::WriteText;
+using IoTesting::LogCapture;
+using IoTesting::TempFolder;
+using IoTesting::WriteText;
 namespace fs = std::filesystem;
 
 void WritePng(const fs::path& path, int width, int height) {

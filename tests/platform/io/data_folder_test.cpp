@@ -10,10 +10,10 @@
 namespace platform {
 namespace {
 
-using iotest::LogCapture;
-using iotest::ReadText;
-using iotest::TempFolder;
-using iotest::WriteText;
+using IoTesting::LogCapture;
+using IoTesting::ReadText;
+using IoTesting::TempFolder;
+using IoTesting::WriteText;
 namespace fs = std::filesystem;
 
 class DataFolderTest : public ::testing::Test {

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 TEST(Io, EngineStartRereadsPreferencesFromTheirFile) {
-  iotest::TempFolder temp;
+  IoTesting::TempFolder temp;
   InstallIo();
   InstallIo();  // a second call replaces the hook
   Preferences::SetFile((temp / "p.json").string());

@@ -9,7 +9,7 @@
 
 #include "platform/core/log.h"
 
-namespace platform::iotest {
+namespace platform::IoTesting {
 
 class TempFolder {
  public:
@@ -82,4 +82,4 @@ inline void WriteText(const std::filesystem::path& path, std::string_view text) 
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-}  // namespace platform::iotest
+}  // namespace platform::IoTesting

@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-using iotest::LogCapture;
+using IoTesting::LogCapture;
 
 constexpr std::string_view RecordJson = R"({
   "nombre": "Fenlora",

@@ -13,8 +13,8 @@
 namespace platform {
 namespace {
 
-using iotest::LogCapture;
-using iotest::TempFolder;
+using IoTesting::LogCapture;
+using IoTesting::TempFolder;
 using Rgba = std::array<std::uint8_t, 4>;
 
 // A PNG written straight with libpng, so every colour type and bit depth can be produced.

@@ -16,10 +16,10 @@
 namespace platform {
 namespace {
 
-using iotest::LogCapture;
-using iotest::ReadText;
-using iotest::TempFolder;
-using iotest::WriteText;
+using IoTesting::LogCapture;
+using IoTesting::ReadText;
+using IoTesting::TempFolder;
+using IoTesting::WriteText;
 
 class PreferencesTest : public ::testing::Test {
  protected:

@@ -3,7 +3,7 @@
 
 #include "platform/testing/gl_fixture.h"
 
-namespace platform::testing {
+namespace platform::Testing {
 namespace {
 
 using RendererTest = GlTest;
@@ -233,4 +233,4 @@ TEST_F(RendererTest, DrawOutsideAnyTargetIsIgnoredWithAWarning) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::Testing

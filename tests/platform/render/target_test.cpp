@@ -2,7 +2,7 @@
 #include "platform/core/device.h"
 #include "platform/testing/gl_fixture.h"
 
-namespace platform::testing {
+namespace platform::Testing {
 namespace {
 
 using TargetTest = GlTest;
@@ -198,4 +198,4 @@ TEST_F(TargetTest, ScreenshotWritesTheFrameAsPng) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::Testing

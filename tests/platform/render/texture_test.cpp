@@ -10,7 +10,7 @@
 #include "platform/render/render_internal.h"
 #include "platform/testing/gl_fixture.h"
 
-namespace platform::testing {
+namespace platform::Testing {
 namespace {
 
 static_assert(std::is_copy_constructible_v<Texture> && std::is_nothrow_move_constructible_v<Texture>,
@@ -359,4 +359,4 @@ TEST_F(TextureTest, RenderTargetColourHasNoCpuPixels) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace platform::Testing

@@ -40,7 +40,7 @@ void WriteWav(const fs::path& p, int rate, int n) {
   for (int i = 0; i < n; ++i) u16(static_cast<std::uint16_t>(i % 2 ? 8000 : -8000));
 }
 
-class ResourcesTest : public testing::EngineTest {
+class ResourcesTest : public Testing::EngineTest {
  protected:
   ResourcesTest() {
     dir = fs::temp_directory_path() / ("fenlora-res-" + std::to_string(::getpid()));

@@ -13,7 +13,7 @@
 #include "platform/ui/ui.h"
 #include "tests/platform/skeleton/skeleton_test_support.h"
 
-namespace platform::skeletontest {
+namespace platform::SkeletonTesting {
 namespace {
 
 const char* const Giro =
@@ -33,7 +33,7 @@ struct TestScene {
   Canvas* canvas = nullptr;
 };
 
-class SkeletonGraphicTest : public testing::EngineTest, public TestScene {
+class SkeletonGraphicTest : public Testing::EngineTest, public TestScene {
  protected:
   SkeletonGraphicTest() { Build(); }
 };
@@ -195,7 +195,7 @@ TEST_F(SkeletonGraphicTest, LoadsByPathThroughTheResourceStoreCached) {
   Resources::Reset();
 }
 
-class SkeletonPixelsTest : public testing::GlTest, public TestScene {
+class SkeletonPixelsTest : public Testing::GlTest, public TestScene {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -207,18 +207,18 @@ class SkeletonPixelsTest : public testing::GlTest, public TestScene {
 TEST_F(SkeletonPixelsTest, DrawsItsPoseUnderMasksAndCanvasGroups) {
   auto* g = SkeletonGraphic::Create(&canvas->object(), data);
   g->rectTransform().SetAnchoredPosition({0, -10});  // the body's centre at the screen's centre
-  PixelBuffer px = testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(px.At(26, 26), testing::Red));
-  EXPECT_TRUE(testing::Near(px.At(32, 34), testing::Blue));        // the face
-  EXPECT_TRUE(testing::Near(px.At(45, 32), {0, 128, 0, 255}, 3));  // the arm at half alpha over black
-  EXPECT_TRUE(testing::Near(px.At(50, 32), testing::Black));
+  PixelBuffer px = Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(px.At(26, 26), Testing::Red));
+  EXPECT_TRUE(Testing::Near(px.At(32, 34), Testing::Blue));        // the face
+  EXPECT_TRUE(Testing::Near(px.At(45, 32), {0, 128, 0, 255}, 3));  // the arm at half alpha over black
+  EXPECT_TRUE(Testing::Near(px.At(50, 32), Testing::Black));
   // A quarter turn puts the arm above the head.
   g->animationState()->SetAnimation("giro", false);
   g->animationState()->Update(1);
   g->SetVerticesDirty();
-  px = testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(px.At(45, 32), testing::Black));
-  EXPECT_TRUE(testing::Near(px.At(32, 45), {0, 128, 0, 255}, 3));
+  px = Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(px.At(45, 32), Testing::Black));
+  EXPECT_TRUE(Testing::Near(px.At(32, 45), {0, 128, 0, 255}, 3));
   // Under a mask of 8 x 8 and a canvas group at half alpha.
   Object* m = CreateUiObject("mascara", &canvas->object());
   EnsureRectTransform(*m).SetSizeDelta({8, 8});
@@ -226,9 +226,9 @@ TEST_F(SkeletonPixelsTest, DrawsItsPoseUnderMasksAndCanvasGroups) {
   m->AddComponent<Mask>()->SetShowMaskGraphic(false);
   m->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
   g->object().SetParent(m);
-  px = testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(px.At(30, 30), {128, 0, 0, 255}, 3));
-  EXPECT_TRUE(testing::Near(px.At(26, 26), testing::Black));  // outside the mask
+  px = Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(px.At(30, 30), {128, 0, 0, 255}, 3));
+  EXPECT_TRUE(Testing::Near(px.At(26, 26), Testing::Black));  // outside the mask
 }
 
 TEST_F(SkeletonPixelsTest, ACharacterReachingBeyondItsRectangleIsNotCulledByAClip) {
@@ -244,10 +244,10 @@ TEST_F(SkeletonPixelsTest, ACharacterReachingBeyondItsRectangleIsNotCulledByACli
   rt.SetPivot({0.5f, 1});
   rt.SetSizeDelta({2, 2});
   rt.SetAnchoredPosition({0, -10});  // the origin at screen y 22
-  PixelBuffer px = testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(px.At(26, 36), testing::Red));
-  EXPECT_TRUE(testing::Near(px.At(26, 28), testing::Black));  // below the clip
+  PixelBuffer px = Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(px.At(26, 36), Testing::Red));
+  EXPECT_TRUE(Testing::Near(px.At(26, 28), Testing::Black));  // below the clip
 }
 
 }  // namespace
-}  // namespace platform::skeletontest
+}  // namespace platform::SkeletonTesting

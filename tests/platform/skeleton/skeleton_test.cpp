@@ -8,10 +8,10 @@
 #include "platform/testing/harness.h"
 #include "tests/platform/skeleton/skeleton_test_support.h"
 
-namespace platform::skeletontest {
+namespace platform::SkeletonTesting {
 namespace {
 
-class SkeletonTest : public testing::EngineTest {
+class SkeletonTest : public Testing::EngineTest {
  protected:
   SkeletonDataRef Data(const std::string& animations = "{}") {
     atlas = TestAtlas();
@@ -278,4 +278,4 @@ TEST_F(SkeletonTest, PoseBoundsFollowTheAnimation) {
 }
 
 }  // namespace
-}  // namespace platform::skeletontest
+}  // namespace platform::SkeletonTesting

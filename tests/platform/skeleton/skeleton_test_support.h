@@ -8,10 +8,10 @@
 #include "platform/skeleton/skeleton_data.h"
 #include "platform/testing/harness.h"
 
-namespace platform::skeletontest {
+namespace platform::SkeletonTesting {
 
 // A line of the level holding the text anywhere.
-inline bool LoggedPart(const testing::Harness& h, LogLevel level, std::string_view part) {
+inline bool LoggedPart(const Testing::Harness& h, LogLevel level, std::string_view part) {
   for (const auto& l : h.Log())
     if (l.level == level && l.text.find(part) != std::string::npos) return true;
   return false;
@@ -55,4 +55,4 @@ inline std::string TestRecord(const std::string& animations = "{}", const std::s
          animations + "}";
 }
 
-}  // namespace platform::skeletontest
+}  // namespace platform::SkeletonTesting

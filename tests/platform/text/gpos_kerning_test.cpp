@@ -32,7 +32,7 @@ std::vector<std::uint8_t> ReadTable(const std::string& path, const char tag[4]) 
 
 TEST(GposKerning, AgreesWithTheKernTableOfTheSameFont) {
   const std::string path = DefaultFont()->faceFile(1);  // DejaVu Sans carries both tables
-  const detail::GposKerning gpos(ReadTable(path, "GPOS"));
+  const Detail::GposKerning gpos(ReadTable(path, "GPOS"));
   ASSERT_FALSE(gpos.Empty());
   std::optional<FontAsset> font = FontAsset::Load({.faceFile = path});
   ASSERT_TRUE(font);
@@ -50,12 +50,12 @@ TEST(GposKerning, AgreesWithTheKernTableOfTheSameFont) {
 }
 
 TEST(GposKerning, BrokenTablesKernNothing) {
-  EXPECT_TRUE(detail::GposKerning().Empty());
-  EXPECT_TRUE(detail::GposKerning(std::vector<std::uint8_t>{0, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).Empty());
+  EXPECT_TRUE(Detail::GposKerning().Empty());
+  EXPECT_TRUE(Detail::GposKerning(std::vector<std::uint8_t>{0, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).Empty());
   // A real table cut short still answers (zero past the cut) without reading out of bounds.
   std::vector<std::uint8_t> table = ReadTable(DefaultFont()->faceFile(1), "GPOS");
   table.resize(table.size() / 3);
-  const detail::GposKerning cut(std::move(table));
+  const Detail::GposKerning cut(std::move(table));
   for (std::uint32_t g = 0; g < 300; ++g) (void)cut.Kerning(g, g + 1);
 }
 
@@ -120,7 +120,7 @@ struct CraftedTable {
 
 TEST(GposKerning, ReadsAHandMadeTable) {
   const CraftedTable t(1, 2, 2, 3, -40);
-  const detail::GposKerning gpos(t.bytes);
+  const Detail::GposKerning gpos(t.bytes);
   ASSERT_FALSE(gpos.Empty());
   EXPECT_EQ(gpos.Kerning(5, 9), -40);
   EXPECT_EQ(gpos.Kerning(9, 5), 0);
@@ -134,19 +134,19 @@ TEST(GposKerning, OffsetsThatWrapIn32BitsReadNothing) {
   const auto c1 = static_cast<std::uint32_t>(k / 65535), c2 = static_cast<std::uint32_t>(k % 65535);
   ASSERT_LT(c1, 65535u);
   const CraftedTable t(c1, c2, 65535, 65535, 0);
-  const detail::GposKerning gpos(t.bytes);
+  const Detail::GposKerning gpos(t.bytes);
   EXPECT_EQ(gpos.Kerning(5, 9), 0);
   // Extension subtables with a 32-bit offset past the end, and counts that run off the table.
   CraftedTable e(1, 2, 2, 3, -40);
   e.put16(34, 9);                // extension lookup
   e.put16(49 + 2, 2);            // of pair subtables
   e.put32(49 + 4, 0xFFFFFFF0u);  // far past the end
-  const detail::GposKerning extension(e.bytes);
+  const Detail::GposKerning extension(e.bytes);
   EXPECT_EQ(extension.Kerning(5, 9), 0);
   CraftedTable many(1, 2, 2, 3, -40);
   many.put16(10, 65535);  // feature records beyond the table read as nothing
   many.put16(20, 65535);
-  EXPECT_EQ(detail::GposKerning(many.bytes).Kerning(5, 9), -40);
+  EXPECT_EQ(Detail::GposKerning(many.bytes).Kerning(5, 9), -40);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-class TextComponentTest : public testing::EngineTest {
+class TextComponentTest : public Testing::EngineTest {
  protected:
   TextComponentTest() {
     InstallUi();
@@ -172,7 +172,7 @@ TEST_F(TextComponentTest, MeshHasOneQuadPerDrawnGlyphOnThePageTexture) {
 
 // A canvas with an outlined label, drawn by a real frame into the headless screen.
 TEST_F(TextComponentTest, OutlinedLabelDrawsThroughTheCanvas) {
-  if (!texttest::Headless()) GTEST_SKIP() << "No headless GL context (EGL surfaceless) on this machine";
+  if (!TextTesting::Headless()) GTEST_SKIP() << "No headless GL context (EGL surfaceless) on this machine";
   Canvas* screen = Canvas::Create({.name = "Screen", .scaleMode = ScaleMode::ConstantPixelSize});
   Object* o = CreateUiObject("Title", &screen->object());
   EnsureRectTransform(*o).SetSizeDelta({300, 140});

@@ -3,14 +3,14 @@
 #pragma once
 #include "platform/testing/gl_fixture.h"
 
-namespace platform::texttest {
+namespace platform::TextTesting {
 
 inline constexpr int ScreenW = 320, ScreenH = 160;
 
 inline Backend* Headless() {
-  Backend* backend = testing::SharedHeadlessBackend();
+  Backend* backend = Testing::SharedHeadlessBackend();
   if (backend) backend->SetScreenSize(ScreenW, ScreenH);
   return backend;
 }
 
-}  // namespace platform::texttest
+}  // namespace platform::TextTesting

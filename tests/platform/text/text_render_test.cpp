@@ -13,11 +13,11 @@
 namespace platform {
 namespace {
 
-using texttest::Headless;
-using texttest::ScreenH;
-using texttest::ScreenW;
+using TextTesting::Headless;
+using TextTesting::ScreenH;
+using TextTesting::ScreenW;
 
-class TextRenderTest : public testing::EngineTest {
+class TextRenderTest : public Testing::EngineTest {
  protected:
   void SetUp() override {
     if (!Headless()) GTEST_SKIP() << "No headless GL context (EGL surfaceless) on this machine";

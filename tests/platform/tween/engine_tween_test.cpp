@@ -14,7 +14,7 @@
 namespace platform {
 namespace {
 
-class TweenEngineTest : public testing::EngineTest {
+class TweenEngineTest : public Testing::EngineTest {
  protected:
   void SetUp() override {
     InstallTweens();

@@ -9,8 +9,8 @@
 namespace platform {
 namespace {
 
-using tween_test::Box;
-using tween_test::TweenTest;
+using TweenTesting::Box;
+using TweenTesting::TweenTest;
 using Strings = std::vector<std::string>;
 
 class SequenceTest : public TweenTest {

@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-using tween_test::TweenTest;
+using TweenTesting::TweenTest;
 
 class ShapeTest : public TweenTest {
  protected:

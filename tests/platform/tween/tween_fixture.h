@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/tween/tween.h"
 
-namespace platform::tween_test {
+namespace platform::TweenTesting {
 
 struct Box {
   float v = 0;
@@ -50,4 +50,4 @@ class TweenTest : public ::testing::Test {
   std::vector<std::string> asserts;
 };
 
-}  // namespace platform::tween_test
+}  // namespace platform::TweenTesting

@@ -12,8 +12,8 @@
 namespace platform {
 namespace {
 
-using tween_test::Box;
-using tween_test::TweenTest;
+using TweenTesting::Box;
+using TweenTesting::TweenTest;
 using Strings = std::vector<std::string>;
 
 float OutQuad(float t) { return EaseValue(Ease::OutQuad, t); }

@@ -2,7 +2,7 @@
 
 #include "tests/platform/ui/ui_fixture.h"
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
 std::vector<std::string> gLog;
@@ -230,4 +230,4 @@ TEST_F(EventsTest, RectInCanvasReadsCanvasUnits) {
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting

@@ -1,7 +1,7 @@
 #include "platform/ui/image.h"
 #include "tests/platform/ui/ui_fixture.h"
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
 Sprite MakeSprite(int w, int h, Edges border = {}, WrapMode wrap = WrapMode::Clamp, float ppu = 100) {
@@ -262,4 +262,4 @@ TEST_F(ImageMeshTest, MasksEmitStencilAndScissorState) {
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting

@@ -2,10 +2,10 @@
 #include "platform/testing/gl_fixture.h"
 #include "platform/ui/ui.h"
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
-class MaskPixelsTest : public testing::GlTest {
+class MaskPixelsTest : public Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -21,7 +21,7 @@ class MaskPixelsTest : public testing::GlTest {
     o->AddComponent<Image>()->SetColor(color);
     return o;
   }
-  PixelBuffer Draw() { return platform::testing::DrawCanvases(); }
+  PixelBuffer Draw() { return platform::Testing::DrawCanvases(); }
   Canvas* canvas = nullptr;
 };
 
@@ -30,16 +30,16 @@ TEST_F(MaskPixelsTest, ImageMaskShowsChildrenOnlyInsideAndCanHideItself) {
   auto* m = mask->AddComponent<Mask>();
   Box("child", mask, {0, 0}, {64, 64}, {1, 0, 0, 1});
   PixelBuffer px = Draw();
-  EXPECT_TRUE(testing::Near(px.At(32, 32), testing::Red));
-  EXPECT_TRUE(testing::Near(px.At(20, 20), testing::Red));
-  EXPECT_TRUE(testing::Near(px.At(8, 8), testing::Black));  // outside the mask
-  EXPECT_TRUE(testing::Near(px.At(60, 32), testing::Black));
+  EXPECT_TRUE(Testing::Near(px.At(32, 32), Testing::Red));
+  EXPECT_TRUE(Testing::Near(px.At(20, 20), Testing::Red));
+  EXPECT_TRUE(Testing::Near(px.At(8, 8), Testing::Black));  // outside the mask
+  EXPECT_TRUE(Testing::Near(px.At(60, 32), Testing::Black));
   m->SetShowMaskGraphic(false);
   mask->GetComponent<Image>()->SetColor({0, 0, 1, 1});
   Object::Destroy(mask->child(0));
   h.Frames(1);
   px = Draw();
-  EXPECT_TRUE(testing::Near(px.At(32, 32), testing::Black));  // hidden mask graphic draws nothing
+  EXPECT_TRUE(Testing::Near(px.At(32, 32), Testing::Black));  // hidden mask graphic draws nothing
 }
 
 TEST_F(MaskPixelsTest, RectMaskClipsWithAScissor) {
@@ -52,9 +52,9 @@ TEST_F(MaskPixelsTest, RectMaskClipsWithAScissor) {
   clip->AddComponent<RectMask2D>();
   Box("child", clip, {0, 0}, {64, 64}, {0, 1, 0, 1});
   PixelBuffer px = Draw();
-  EXPECT_TRUE(testing::Near(px.At(8, 32), testing::Green));
-  EXPECT_TRUE(testing::Near(px.At(24, 32), testing::Black));
+  EXPECT_TRUE(Testing::Near(px.At(8, 32), Testing::Green));
+  EXPECT_TRUE(Testing::Near(px.At(24, 32), Testing::Black));
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting

@@ -2,7 +2,7 @@
 
 #include "tests/platform/ui/ui_fixture.h"
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
 void ExpectNear(Vec3 a, Vec2 b, const char* what) {
@@ -179,4 +179,4 @@ TEST_F(UiTest, ReferenceResolutionIsChosenByOrientationAtCreation) {
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting

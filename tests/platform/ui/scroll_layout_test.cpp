@@ -5,7 +5,7 @@
 #include "platform/ui/ui_testing.h"
 #include "tests/platform/ui/ui_fixture.h"
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
 class ScrollTest : public UiTest {
@@ -250,9 +250,9 @@ TEST_F(UiTest, AspectRatioFitterModes) {
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
 TEST_F(ScrollTest, ADragStartedOnAButtonScrollsAndCancelsTheClick) {
@@ -273,9 +273,9 @@ TEST_F(ScrollTest, ADragStartedOnAButtonScrollsAndCancelsTheClick) {
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
 TEST_F(ScrollTest, ContentShrunkByItsLayoutSpringsBackIntoBounds) {
@@ -299,4 +299,4 @@ TEST_F(ScrollTest, ContentShrunkByItsLayoutSpringsBackIntoBounds) {
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting

@@ -5,7 +5,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_testing.h"
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
 int gPresses = 0;
@@ -15,7 +15,7 @@ class PressCounter : public Component, public PointerDownHandler {
   void OnPointerDown(PointerEventData&) override { ++gPresses; }
 };
 
-class TargetCanvasTest : public testing::GlTest {
+class TargetCanvasTest : public Testing::GlTest {
  protected:
   void SetUp() override {
     GlTest::SetUp();
@@ -68,16 +68,16 @@ TEST_F(TargetCanvasTest, TheTargetIsDrawnBeforeTheScreenSoARawImageShowsThisFram
   Canvas* cam = Canvas::Create({.name = "Camara", .sortOrder = 50, .referenceResolution = {320, 320}, .target = rt});
   Object* left = Box("izq", &cam->object(), {-80, 0}, {160, 320}, {1, 0, 0, 1});
   ScreenShowing(rt.texture());
-  PixelBuffer px = testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(px.At(10, 32), testing::Red));
-  EXPECT_TRUE(testing::Near(px.At(54, 32), testing::Black));  // the target's clear shows the screen's black
+  PixelBuffer px = Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(px.At(10, 32), Testing::Red));
+  EXPECT_TRUE(Testing::Near(px.At(54, 32), Testing::Black));  // the target's clear shows the screen's black
   // The next frame: the target is cleared and redrawn, the screen follows at once.
   left->GetComponent<Image>()->SetColor({0, 1, 0, 1});
-  px = testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(px.At(10, 32), testing::Green));
+  px = Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(px.At(10, 32), Testing::Green));
   // Straight from the target too (bottom row first).
   PixelBuffer t = rt.ReadPixels();
-  EXPECT_TRUE(testing::Near(t.At(4, 4), testing::Green));
+  EXPECT_TRUE(Testing::Near(t.At(4, 4), Testing::Green));
   EXPECT_EQ(t.At(28, 4).a, 0);
 }
 
@@ -86,16 +86,16 @@ TEST_F(TargetCanvasTest, ClearColourAndDisabledCanvasKeepsTheLastPicture) {
   ASSERT_TRUE(rt);
   Canvas* cam = Canvas::Create(
       {.name = "Camara", .scaleMode = ScaleMode::ConstantPixelSize, .target = rt, .targetClear = {0, 0, 1, 1}});
-  (void)testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(rt.ReadPixels().At(8, 8), testing::Blue));
+  (void)Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(rt.ReadPixels().At(8, 8), Testing::Blue));
   // Disabled: not cleared any more, the picture stays as it was.
   cam->SetEnabled(false);
   rt.Clear({1, 0, 0, 1});
-  (void)testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(rt.ReadPixels().At(8, 8), testing::Red));
+  (void)Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(rt.ReadPixels().At(8, 8), Testing::Red));
   cam->SetEnabled(true);
-  (void)testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(rt.ReadPixels().At(8, 8), testing::Blue));
+  (void)Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(rt.ReadPixels().At(8, 8), Testing::Blue));
 }
 
 TEST_F(TargetCanvasTest, MasksUseTheTargetsOwnStencil) {
@@ -110,14 +110,14 @@ TEST_F(TargetCanvasTest, MasksUseTheTargetsOwnStencil) {
   Object* smask = Box("mascara", &screen->object(), {-16, 0}, {32, 64}, Color::White());
   smask->AddComponent<Mask>()->SetShowMaskGraphic(false);
   Box("hijo", smask, {0, 0}, {64, 64}, {0, 1, 0, 1});
-  PixelBuffer px = testing::DrawCanvases();
+  PixelBuffer px = Testing::DrawCanvases();
   PixelBuffer t = rt.ReadPixels();
-  EXPECT_TRUE(testing::Near(t.At(16, 16), testing::Red));
-  EXPECT_TRUE(testing::Near(t.At(10, 10), testing::Red));
+  EXPECT_TRUE(Testing::Near(t.At(16, 16), Testing::Red));
+  EXPECT_TRUE(Testing::Near(t.At(10, 10), Testing::Red));
   EXPECT_EQ(t.At(4, 4).a, 0);  // outside the target's mask
   EXPECT_EQ(t.At(28, 28).a, 0);
-  EXPECT_TRUE(testing::Near(px.At(8, 32), testing::Green));
-  EXPECT_TRUE(testing::Near(px.At(48, 32), testing::Black));
+  EXPECT_TRUE(Testing::Near(px.At(8, 32), Testing::Green));
+  EXPECT_TRUE(Testing::Near(px.At(48, 32), Testing::Black));
 }
 
 TEST_F(TargetCanvasTest, TakesNoTouchesEvenAboveTheScreen) {
@@ -142,15 +142,15 @@ TEST_F(TargetCanvasTest, AReleasedTargetDrawsNothingAnywhere) {
   Box("todo", &cam->object(), {0, 0}, {200, 200}, {1, 0, 0, 1});
   RenderTarget handle = rt;
   handle.Release();
-  PixelBuffer px = testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(px.At(32, 32), testing::Black));  // not drawn on the screen instead
+  PixelBuffer px = Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(px.At(32, 32), Testing::Black));  // not drawn on the screen instead
   // A new target brings it back.
   RenderTarget other = RenderTarget::Create(16, 16);
   ASSERT_TRUE(other);
   cam->SetTarget(other);
-  (void)testing::DrawCanvases();
-  EXPECT_TRUE(testing::Near(other.ReadPixels().At(8, 8), testing::Red));
+  (void)Testing::DrawCanvases();
+  EXPECT_TRUE(Testing::Near(other.ReadPixels().At(8, 8), Testing::Red));
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting

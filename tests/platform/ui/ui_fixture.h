@@ -10,7 +10,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_testing.h"
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 
 class UiTest : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class UiTest : public ::testing::Test {
     rt.SetSizeDelta(size);
     return rt;
   }
-  testing::Harness h;
+  Testing::Harness h;
 };
 
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting

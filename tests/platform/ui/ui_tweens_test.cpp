@@ -2,7 +2,7 @@
 
 #include "tests/platform/ui/ui_fixture.h"
 
-namespace platform::uitest {
+namespace platform::UiTesting {
 namespace {
 
 class UiTweensTest : public UiTest {
@@ -36,4 +36,4 @@ TEST_F(UiTweensTest, ShortcutsDriveRectGraphicAndGroupValues) {
 }
 
 }  // namespace
-}  // namespace platform::uitest
+}  // namespace platform::UiTesting

@@ -10,7 +10,7 @@ namespace {
 using platform::LogLevel;
 using platform::MobileAds;
 using platform::SimulatedAds;
-using testing::AdsTest;
+using Testing::AdsTest;
 
 constexpr const char* BannerTestWarning =
     "[Ads] No ad unit id set: using Google's test unit ca-app-pub-3940256099942544/6300978111";
@@ -171,7 +171,7 @@ TEST_F(AdsTest, NoStartCallbackWarnsOnTheFirstFramePastFourSecondsThenLoadsOnce)
     EXPECT_EQ(Stats().bannerRequests, 1);
     EXPECT_EQ(Stats().interstitialLoads, 1);
     EXPECT_EQ(Lines("[Ads] SDK init callback did not arrive in 4 s: loading ads anyway."), 1);
-    h.SetStep(platform::testing::Harness::DefaultStep);
+    h.SetStep(platform::Testing::Harness::DefaultStep);
   }
 }
 

@@ -15,7 +15,7 @@
 #include "shell/ads/show_interstitial_on_init.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 
 inline constexpr const char* RecordWithPaddedIds =
     R"({"banner": "  ca-app-pub-1111/2222 ", "intersticial": "\tca-app-pub-1111/3333\n"})";
@@ -79,4 +79,4 @@ class AdsTest : public ShellTest {
   AdObjectsSetup setup;
 };
 
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

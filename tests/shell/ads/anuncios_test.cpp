@@ -12,7 +12,7 @@ namespace {
 using platform::LogLevel;
 using platform::SimulatedAds;
 using platform::Time;
-using testing::AdsTest;
+using Testing::AdsTest;
 
 class PacingTest : public AdsTest {
  protected:

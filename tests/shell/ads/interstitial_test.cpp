@@ -9,7 +9,7 @@ namespace {
 
 using platform::LogLevel;
 using platform::SimulatedAds;
-using testing::AdsTest;
+using Testing::AdsTest;
 
 TEST_F(AdsTest, TheLoadAnswerIsAppliedOnTheMainThread) {
   h.LoadScene("Main");

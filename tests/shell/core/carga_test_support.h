@@ -18,7 +18,7 @@
 #include "shell/core/servicios_carga.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 
 // The committed asset pack of the source tree.
 inline std::filesystem::path PaqueteDelRepo() { return platform::Resources::SourcePack(); }
@@ -94,4 +94,4 @@ class CargaTest : public ShellTest {
   int juegos = 0, otras = 0, clics = 0;
 };
 
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

@@ -10,12 +10,12 @@ namespace Fenlora {
 namespace {
 
 using platform::LogLevel;
-using testing::ShellTest;
+using Testing::ShellTest;
 
 constexpr const char* ErrorSinFicha =
     "[Ficha] No está ficha-de-la-app: se usan los valores de la base. Ábrela con Fenlora › Ficha de la app.";
 
-int Lineas(const platform::testing::Harness& h, std::string_view texto) {
+int Lineas(const platform::Testing::Harness& h, std::string_view texto) {
   const auto log = h.Log();
   return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const auto& l) { return l.text == texto; }));
 }

@@ -11,7 +11,7 @@ namespace Fenlora {
 namespace {
 
 using platform::Preferences;
-using testing::ShellTest;
+using Testing::ShellTest;
 
 constexpr Lengua Es = Lengua::Espanol, En = Lengua::Ingles, Pt = Lengua::Portugues;
 

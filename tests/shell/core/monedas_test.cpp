@@ -12,7 +12,7 @@
 #include "shell/core/contador_monedas.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 namespace {
 
 class MonedasTest : public ShellTest {
@@ -140,4 +140,4 @@ TEST_F(ContadorTest, APunchMidwayIsFinishedBeforeTheNextAndStoppedOnDestruction)
 }
 
 }  // namespace
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

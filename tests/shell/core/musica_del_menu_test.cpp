@@ -19,7 +19,7 @@ using platform::Object;
 
 constexpr double Paso = 1.0 / 60.0;
 
-class MusicaDelMenuTest : public testing::ShellTest {
+class MusicaDelMenuTest : public Testing::ShellTest {
  protected:
   MusicaDelMenuTest() {
     h.Restart();

@@ -16,7 +16,7 @@ using platform::AudioSource;
 using platform::Object;
 using platform::Preferences;
 
-class MusicaGlobalTest : public testing::ShellTest {
+class MusicaGlobalTest : public Testing::ShellTest {
  protected:
   MusicaGlobalTest() { h.Restart(); }
 

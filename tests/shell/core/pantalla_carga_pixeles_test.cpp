@@ -12,19 +12,19 @@
 namespace Fenlora {
 namespace {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 using platform::Color32;
 
 constexpr int W = 414, H = 896;  // a third of the reference size: 3 canvas units per pixel
 
-class PantallaCargaPixelesTest : public testing::CargaTest {
+class PantallaCargaPixelesTest : public Testing::CargaTest {
  protected:
   void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+    backend = platform::Testing::SharedHeadlessBackend();
+    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
     backend->SetScreenSize(W, H);
     platform::Device::SetScreenSize(W, H);
-    ASSERT_TRUE(platform::Resources::Mount(testing::PaqueteDelRepo().string()));
+    ASSERT_TRUE(platform::Resources::Mount(Testing::PaqueteDelRepo().string()));
     platform::Device::SetLanguage("es");
     h.LoadScene("Main");
     h.Frames(1);
@@ -34,7 +34,7 @@ class PantallaCargaPixelesTest : public testing::CargaTest {
   }
 
   platform::PixelBuffer Dibujar(const char* nombre) {
-    platform::PixelBuffer px = platform::testing::DrawCanvases();
+    platform::PixelBuffer px = platform::Testing::DrawCanvases();
     const char* carpeta = std::getenv("FENLORA_CAPTURAS");
     std::filesystem::path destino = carpeta && *carpeta ? std::filesystem::path(carpeta) : dir;
     std::filesystem::create_directories(destino);
@@ -47,7 +47,7 @@ class PantallaCargaPixelesTest : public testing::CargaTest {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
       for (int x = 0; x < px.width; ++x)
-        if (platform::testing::Near(px.At(x, y), c, tol)) ++n;
+        if (platform::Testing::Near(px.At(x, y), c, tol)) ++n;
     return n;
   }
 
@@ -59,32 +59,32 @@ constexpr Color32 Azul{51, 102, 230, 255};
 constexpr Color32 Tinta{84, 10, 70, 255};
 
 TEST_F(PantallaCargaPixelesTest, DiscHalfGrownFromTheCornerThenTheDrawingOnWhite) {
-  UI::PantallaCarga::Cambiar("Juego", {}, platform::RectOf(ui::FindByPath("Viejo/Esquina")));
+  UI::PantallaCarga::Cambiar("Juego", {}, platform::RectOf(UiTesting::FindByPath("Viejo/Esquina")));
   h.Frames(1 + 13);  // 13 of the 27 frames of growth: the diameter is (13/27)^2 of the whole
   platform::PixelBuffer px = Dibujar("carga-creciendo");
   // The origin is the corner element's centre (50, 50) px; the disc's radius is about 215 px.
   const float radio =
       UI::PantallaCarga::Cubrir({150 - 621.f, 150 - 1344.f}, {1242, 2688}) * (13.f / 27) * (13.f / 27) / 2 / 3;
   EXPECT_NEAR(radio, 215, 2);
-  EXPECT_TRUE(platform::testing::Near(px.At(50, 50), Blanco));
-  EXPECT_TRUE(platform::testing::Near(px.At(50 + 200, 50), Blanco));
-  EXPECT_TRUE(platform::testing::Near(px.At(50, 50 + 200), Blanco));
-  EXPECT_TRUE(platform::testing::Near(px.At(50 + 230, 50), Azul));
-  EXPECT_TRUE(platform::testing::Near(px.At(50 + 160, 50 + 160), Azul));  // 226 px away, diagonally
-  EXPECT_TRUE(platform::testing::Near(px.At(W - 5, H - 5), Azul));
-  EXPECT_TRUE(platform::testing::Near(px.At(W / 2, H / 2 + 150), Azul));  // above the old button
+  EXPECT_TRUE(platform::Testing::Near(px.At(50, 50), Blanco));
+  EXPECT_TRUE(platform::Testing::Near(px.At(50 + 200, 50), Blanco));
+  EXPECT_TRUE(platform::Testing::Near(px.At(50, 50 + 200), Blanco));
+  EXPECT_TRUE(platform::Testing::Near(px.At(50 + 230, 50), Azul));
+  EXPECT_TRUE(platform::Testing::Near(px.At(50 + 160, 50 + 160), Azul));  // 226 px away, diagonally
+  EXPECT_TRUE(platform::Testing::Near(px.At(W - 5, H - 5), Azul));
+  EXPECT_TRUE(platform::Testing::Near(px.At(W / 2, H / 2 + 150), Azul));  // above the old button
 
   h.Frames(13 + 20);  // covered 20 frames ago: the content has faded in
   ASSERT_TRUE(UI::PantallaCarga::Cubriendo());
   px = Dibujar("carga-dibujo");
   for (auto [x, y] : {std::pair{2, 2}, std::pair{W - 3, H - 3}, std::pair{2, H - 3}, std::pair{W - 3, 2}})
-    EXPECT_TRUE(platform::testing::Near(px.At(x, y), Blanco)) << x << "," << y;
+    EXPECT_TRUE(platform::Testing::Near(px.At(x, y), Blanco)) << x << "," << y;
   // The drawing stands on y = -90 units below the centre (30 px), up to 320 units (107 px) tall.
   const int y0 = H / 2 - 30;
   int coloreados = 0;
   for (int y = y0; y < y0 + 107; ++y)
     for (int x = W / 2 - 63; x <= W / 2 + 63; ++x)
-      if (!platform::testing::Near(px.At(x, y), Blanco, 12)) ++coloreados;
+      if (!platform::Testing::Near(px.At(x, y), Blanco, 12)) ++coloreados;
   EXPECT_GT(coloreados, 1000);
   // The caption, 110 units high around y = -190 (63 px below the centre), in the ink colour.
   EXPECT_GT(Cuantos(px, H / 2 - 63 - 18, H / 2 - 63 + 18, Tinta, 40), 150);
@@ -107,13 +107,13 @@ TEST_F(PantallaCargaPixelesTest, WavingDollOnAShortLandscapeScreen) {
   int coloreados = 0;
   for (int y = cy - 100; y <= cy + 100; ++y)
     for (int x = cx - 70; x <= cx + 70; ++x)
-      if (!platform::testing::Near(px.At(x, y), Blanco, 12)) ++coloreados;
+      if (!platform::Testing::Near(px.At(x, y), Blanco, 12)) ++coloreados;
   EXPECT_GT(coloreados, 5000);
-  EXPECT_TRUE(platform::testing::Near(px.At(cx + 150, cy), Blanco));
+  EXPECT_TRUE(platform::Testing::Near(px.At(cx + 150, cy), Blanco));
   // The caption stands on 11 % of the height, 96 units (32 px) high.
   const int base = static_cast<int>(W * 0.11f);
   EXPECT_GT(Cuantos(px, base, base + 40, Tinta, 40), 150);
-  EXPECT_TRUE(platform::testing::Near(px.At(5, W - 5), Blanco));
+  EXPECT_TRUE(platform::Testing::Near(px.At(5, W - 5), Blanco));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace Fenlora {
 namespace {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 using platform::Object;
 using platform::Vec2;
 
@@ -25,7 +25,7 @@ constexpr int FramesMinimo = 54;   // 0.9 s
 constexpr int FramesFundido = 9;   // 0.15 s
 constexpr int FramesEncoger = 24;  // 0.4 s
 
-class PantallaCargaTest : public testing::CargaTest {
+class PantallaCargaTest : public Testing::CargaTest {
  protected:
   PantallaCargaTest() {
     MontarPaquete("{}");
@@ -50,7 +50,7 @@ TEST_F(PantallaCargaTest, DiscGrowsInQuadFromTheElementOrTheCentre) {
   for (const Caso& c : {Caso{"Viejo/Esquina", {50 - 621.f, 50 - 1344.f}}, Caso{nullptr, {0, 0}}}) {
     SCOPED_TRACE(c.desde ? c.desde : "centre");
     if (!c.desde) h.LoadScene("Main");
-    const platform::RectTransform* desde = c.desde ? platform::RectOf(ui::FindByPath(c.desde)) : nullptr;
+    const platform::RectTransform* desde = c.desde ? platform::RectOf(UiTesting::FindByPath(c.desde)) : nullptr;
     UI::PantallaCarga::Cambiar("Juego", {}, desde);
     ASSERT_NE(Pantalla(), nullptr);
     EXPECT_TRUE(UI::PantallaCarga::Pasando());
@@ -174,17 +174,17 @@ TEST_F(PantallaCargaTest, DiscSpriteIsMadeOnceAcrossChanges) {
 }
 
 TEST_F(PantallaCargaTest, TouchesReachNothingBelowUntilItIsGone) {
-  ui::Tap(ui::ScreenCenter(*ui::FindByPath("Viejo/Boton")));
+  UiTesting::Tap(UiTesting::ScreenCenter(*UiTesting::FindByPath("Viejo/Boton")));
   EXPECT_EQ(clics, 1);
   UI::PantallaCarga::Cambiar("NoHay");  // fails, so the old scene's button comes back
   h.Frames(3);
-  ui::Tap({Ancho / 2.f, Alto / 2.f});
+  UiTesting::Tap({Ancho / 2.f, Alto / 2.f});
   ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Cubriendo(); }), -1);
-  ui::Tap({Ancho / 2.f, Alto / 2.f});
+  UiTesting::Tap({Ancho / 2.f, Alto / 2.f});
   EXPECT_EQ(clics, 1);
   ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
   h.Frames(1);
-  ui::Tap({Ancho / 2.f, Alto / 2.f});
+  UiTesting::Tap({Ancho / 2.f, Alto / 2.f});
   EXPECT_EQ(clics, 2);
 }
 
@@ -248,8 +248,8 @@ TEST_F(PantallaCargaTest, FailedLoadsUncoverEndTheTransitionAndTellTheCaller) {
 // ---- what the cover shows ----
 
 TEST_F(PantallaCargaTest, DrawingStarsAndDottedCaption) {
-  testing::EscribirWav(dir / "carga" / "audio" / "carga.wav", 48000, 24000);
-  testing::EscribirTexto(dir / "carga" / "index.json", R"({"version": 1,
+  Testing::EscribirWav(dir / "carga" / "audio" / "carga.wav", 48000, 24000);
+  Testing::EscribirTexto(dir / "carga" / "index.json", R"({"version": 1,
     "clips": {"PantallaCarga/sonido-carga": {"file": "audio/carga.wav"}}})");
   ASSERT_TRUE(platform::Resources::Mount((dir / "carga").string()));
   // The star made in code stands in for the pack's, through a template of this test.
@@ -325,10 +325,10 @@ TEST_F(PantallaCargaTest, DrawingFallsBackToTheRecordAndIsHiddenWithoutOne) {
   ASSERT_NE(FramesHasta([] { return !UI::PantallaCarga::Pasando(); }), -1);
   h.Frames(1);
 
-  ASSERT_TRUE(std::filesystem::exists(testing::PaqueteDelRepo() / "index.json"));
+  ASSERT_TRUE(std::filesystem::exists(Testing::PaqueteDelRepo() / "index.json"));
   platform::Resources::Reset();
   FichaApp::Reiniciar();
-  ASSERT_TRUE(platform::Resources::Mount(testing::PaqueteDelRepo().string()));
+  ASSERT_TRUE(platform::Resources::Mount(Testing::PaqueteDelRepo().string()));
   platform::Device::SetLanguage("pt");
   UI::PantallaCarga::Cambiar("Main");
   auto* dibujo = Parte("Contenido/Dibujo")->GetComponent<platform::Image>();
@@ -339,7 +339,7 @@ TEST_F(PantallaCargaTest, DrawingFallsBackToTheRecordAndIsHiddenWithoutOne) {
 }
 
 TEST_F(PantallaCargaTest, OverlayAndDollLayoutsForTallAndShortScreens) {
-  ASSERT_TRUE(platform::Resources::Mount(testing::PaqueteDelRepo().string()));
+  ASSERT_TRUE(platform::Resources::Mount(Testing::PaqueteDelRepo().string()));
   InstalarCarga({.muneco = true});
   struct Caso {
     int ancho, alto;

@@ -18,7 +18,7 @@ using platform::Vec2;
 constexpr float Tol = 1e-3f;
 
 // A content rectangle of a given height with nine icons, the dock with three and the frost.
-class AcomodarTest : public testing::UiTest {
+class AcomodarTest : public Testing::UiTest {
  protected:
   AcomodarTest() {
     inicio = platform::CreateUiObject("Inicio", &lienzo->object());
@@ -139,7 +139,7 @@ TEST_F(AcomodarTest, MissingPiecesAreSkipped) {
 }
 
 // The banner inset on a canvas 1242 units wide, scaled to the screen's width.
-class EspacioTest : public testing::UiTest {
+class EspacioTest : public Testing::UiTest {
  protected:
   EspacioTest() {
     h.Restart();

@@ -17,7 +17,7 @@ struct Copo {
   bool operator==(const Copo&) const = default;
 };
 
-class CoposTest : public testing::UiTest {
+class CoposTest : public Testing::UiTest {
  protected:
   CoposTest() {
     obj = platform::CreateUiObject("Nieve", &lienzo->object());

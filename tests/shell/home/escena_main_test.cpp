@@ -13,9 +13,9 @@
 namespace Fenlora::Main {
 namespace {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class EscenaTest : public testing::MainTest {};
+class EscenaTest : public Testing::MainTest {};
 
 TEST_F(EscenaTest, BuildsWallpaperSnowIconsAndDock) {
   Entrar();
@@ -56,10 +56,10 @@ TEST_F(EscenaTest, LaysOutBelowTheBannerRoomOnAPhone) {
   EXPECT_FLOAT_EQ(acomodar->altoVisto, 2688 - 200);
   EXPECT_FLOAT_EQ(acomodar->EscalaIconos(), 1);
   // Chat's centre: 200 + 390 below the top of the 2688-unit canvas, one column left of the middle.
-  const platform::Vec2 chat = ui::RectInCanvas(*Icono("Chat")).center;
+  const platform::Vec2 chat = UiTesting::RectInCanvas(*Icono("Chat")).center;
   EXPECT_NEAR(chat.x, 621 - 334, 0.01);
   EXPECT_NEAR(chat.y, 2688 - 590, 0.01);
-  const platform::Vec2 musica = ui::RectInCanvas(*Icono("Musica")).center;
+  const platform::Vec2 musica = UiTesting::RectInCanvas(*Icono("Musica")).center;
   EXPECT_NEAR(musica.x, 621, 0.01);
   EXPECT_NEAR(musica.y, 94 + 355.0 / 2, 0.01);
 }
@@ -75,19 +75,19 @@ TEST_F(EscenaTest, ATabletScreenShrinksIconsAndDock) {
 TEST_F(EscenaTest, ALandscapeWindowShowsThePhoneAsACentredColumn) {
   platform::Device::SetScreenSize(1920, 1080);  // canvas 2688 x 1512
   Entrar();
-  const auto telefono = ui::RectInCanvas(*En("Telefono"));
+  const auto telefono = UiTesting::RectInCanvas(*En("Telefono"));
   EXPECT_NEAR(telefono.size.x, 1242, 0.01);
   EXPECT_NEAR(telefono.center.x, 2688 / 2.0, 0.01);
   // Nothing overlaps: rows apart, the last row above the dock.
   auto* acomodar = En("Telefono/ZonaSegura/Inicio")->GetComponent<AcomodarMain>();
   const float a = acomodar->EscalaIconos() * 290;
   for (int i = 0; i + 3 < 9; ++i)
-    EXPECT_GE(ui::RectInCanvas(*acomodar->apps[static_cast<std::size_t>(i)]).center.y -
-                  ui::RectInCanvas(*acomodar->apps[static_cast<std::size_t>(i + 3)]).center.y,
+    EXPECT_GE(UiTesting::RectInCanvas(*acomodar->apps[static_cast<std::size_t>(i)]).center.y -
+                  UiTesting::RectInCanvas(*acomodar->apps[static_cast<std::size_t>(i + 3)]).center.y,
               a)
         << i;
-  const auto dock = ui::RectInCanvas(acomodar->dock->object());
-  EXPECT_GT(ui::RectInCanvas(*acomodar->apps[6]).center.y - a / 2, dock.center.y + dock.size.y / 2);
+  const auto dock = UiTesting::RectInCanvas(acomodar->dock->object());
+  EXPECT_GT(UiTesting::RectInCanvas(*acomodar->apps[6]).center.y - a / 2, dock.center.y + dock.size.y / 2);
 }
 
 TEST_F(EscenaTest, AVeryShortWindowKeepsTheRowsApart) {
@@ -107,7 +107,7 @@ TEST_F(EscenaTest, AVeryShortWindowKeepsTheRowsApart) {
 
 TEST_F(EscenaTest, DockOpensTheMusicPlayerAndTheSettingsAndBackClosesThem) {
   Entrar();
-  ASSERT_TRUE(ui::TapObject(*Icono("Musica")));
+  ASSERT_TRUE(UiTesting::TapObject(*Icono("Musica")));
   EXPECT_TRUE(Reproductor()->Abierta());
   h.Advance(0.5);
   h.PressBack();
@@ -115,7 +115,7 @@ TEST_F(EscenaTest, DockOpensTheMusicPlayerAndTheSettingsAndBackClosesThem) {
   EXPECT_FALSE(Reproductor()->Abierta());
   EXPECT_EQ(platform::Scenes::Current(), "Main");
 
-  ASSERT_TRUE(ui::TapObject(*Icono("Configuracion")));
+  ASSERT_TRUE(UiTesting::TapObject(*Icono("Configuracion")));
   EXPECT_TRUE(Config::VentanaConfiguracion::EstaAbierta());
   h.Advance(0.5);
   h.PressBack();
@@ -143,7 +143,7 @@ TEST_F(EscenaTest, MusicComesFromThePlayer) {
 TEST_F(EscenaTest, AnIconOpensItsGameAndTheGameComesBack) {
   Entrar();
   App("Vestir")->escena = "Juego";
-  ASSERT_TRUE(ui::TapObject(*Icono("Vestir")));
+  ASSERT_TRUE(UiTesting::TapObject(*Icono("Vestir")));
   h.Advance(3);
   ASSERT_EQ(platform::Scenes::Current(), "Juego");
   UI::PantallaCarga::Cambiar("Main");
@@ -154,10 +154,10 @@ TEST_F(EscenaTest, AnIconOpensItsGameAndTheGameComesBack) {
 }
 
 // The home screen's own song, when a scene gives it one.
-class CancionTest : public testing::MainTest {
+class CancionTest : public Testing::MainTest {
  protected:
   CancionTest() {
-    testing::EscribirWav(dir / "pack" / "audio" / "cancion.wav", 48000, 96000);  // 2 s
+    Testing::EscribirWav(dir / "pack" / "audio" / "cancion.wav", 48000, 96000);  // 2 s
     MontarPaquete("{}", R"("clips": {"cancion": {"file": "audio/cancion.wav"}})");
   }
 };

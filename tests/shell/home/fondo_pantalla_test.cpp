@@ -18,7 +18,7 @@ std::vector<std::string> Normales() {
           "fondo-miniatura-4", "fondo-miniatura-5", "fondo-miniatura-6"};
 }
 
-class FondoTest : public testing::UiTest {
+class FondoTest : public Testing::UiTest {
  protected:
   FondoTest() {
     h.Restart();
@@ -57,7 +57,7 @@ class FondoTest : public testing::UiTest {
       lista += (i ? ", \"" : "\"") + ruta + "\"";
     }
     sprites.pop_back();
-    testing::EscribirTexto(pack / "index.json", R"({"version": 1, "textures": {)" + texturas + R"(}, "sprites": {)" +
+    Testing::EscribirTexto(pack / "index.json", R"({"version": 1, "textures": {)" + texturas + R"(}, "sprites": {)" +
                                                     sprites + R"(}, "atlases": {")" + atlasRuta +
                                                     R"(": {"texture": ")" + atlasRuta + R"(", "sprites": [)" + lista +
                                                     "]}}}");

@@ -9,29 +9,29 @@
 namespace Fenlora::Main {
 namespace {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 using platform::Tweens;
 
-class IconoTest : public testing::MainTest {
+class IconoTest : public Testing::MainTest {
  protected:
   // Presses and releases the icon over two frames; the click lands in the second.
   void Tocar(std::string_view nombre) {
-    const platform::Vec2 c = ui::ScreenCenter(*Icono(nombre));
-    ui::Press(c);
+    const platform::Vec2 c = UiTesting::ScreenCenter(*Icono(nombre));
+    UiTesting::Press(c);
     h.Frames(1);
-    ui::Release(c);
+    UiTesting::Release(c);
     h.Frames(1);
   }
 };
 
 TEST_F(IconoTest, PressSquashesThePictureAndReleaseBouncesIt) {
   Entrar();
-  const platform::Vec2 c = ui::ScreenCenter(*Icono("Unicornio"));
-  ui::Press(c);
+  const platform::Vec2 c = UiTesting::ScreenCenter(*Icono("Unicornio"));
+  UiTesting::Press(c);
   h.Advance(0.1);
   EXPECT_TRUE(App("Unicornio")->apretando);
   EXPECT_FLOAT_EQ(EscalaDibujo("Unicornio"), 0.9f);
-  ui::Release(c);
+  UiTesting::Release(c);
   h.Frames(1);
   EXPECT_FALSE(App("Unicornio")->apretando);
   h.Advance(0.1);
@@ -49,11 +49,11 @@ TEST_F(IconoTest, DisablingMidPressOrMidBounceRestoresThePicture) {
   for (const Caso& caso : {Caso{"Unicornio", false}, Caso{"Chat", true}}) {
     SCOPED_TRACE(caso.icono);
     App(caso.icono)->escena.clear();  // its click opens nothing, so the next icon is not locked out
-    const platform::Vec2 c = ui::ScreenCenter(*Icono(caso.icono));
-    ui::Press(c);
+    const platform::Vec2 c = UiTesting::ScreenCenter(*Icono(caso.icono));
+    UiTesting::Press(c);
     h.Advance(0.1);
     if (caso.soltar) {
-      ui::Release(c);
+      UiTesting::Release(c);
       h.Frames(2);
       ASSERT_TRUE(Tweens::IsTweening(&Icono(caso.icono)->Find("Dibujo")->transform()));
     }
@@ -62,7 +62,7 @@ TEST_F(IconoTest, DisablingMidPressOrMidBounceRestoresThePicture) {
     EXPECT_FALSE(App(caso.icono)->apretando);
     EXPECT_FALSE(Tweens::IsTweening(&Icono(caso.icono)->Find("Dibujo")->transform()));
     EXPECT_EQ(Icono(caso.icono)->Find("Dibujo")->transform().localScale(), platform::Vec3(1, 1, 1));
-    if (!caso.soltar) ui::Release(c);
+    if (!caso.soltar) UiTesting::Release(c);
     h.Advance(0.4);
     EXPECT_EQ(Icono(caso.icono)->Find("Dibujo")->transform().localScale(), platform::Vec3(1, 1, 1));
   }
@@ -74,7 +74,7 @@ TEST_F(IconoTest, SecondaryMouseButtonNeitherSquashesNorBlocks) {
   platform::PointerEventData e;
   e.pointerId = platform::MousePointerId;
   e.button = platform::PointerButton::Right;
-  e.position = ui::ScreenCenter(*icono);
+  e.position = UiTesting::ScreenCenter(*icono);
   ASSERT_TRUE(platform::PointerEvents::SendDown(icono, e));
   h.Advance(0.1);
   EXPECT_FALSE(App("Unicornio")->apretando);
@@ -138,9 +138,9 @@ TEST_F(IconoTest, TapBurstsFiveFlakesThatGoAfterTheirAnimation) {
   EXPECT_NEAR(rt.sizeDelta().x, k * 34 * 2.2f, 1e-3);
   EXPECT_FALSE(primero->GetComponent<platform::Image>()->raycastTarget());
   // The flakes start at the icon's centre and end k x their offset away from it.
-  const platform::Vec2 centro = ui::RectInCanvas(*icono).center;
+  const platform::Vec2 centro = UiTesting::RectInCanvas(*icono).center;
   h.Advance(0.45);
-  const platform::Vec2 fin = ui::RectInCanvas(*primero).center;
+  const platform::Vec2 fin = UiTesting::RectInCanvas(*primero).center;
   EXPECT_NEAR(fin.x - centro.x, -150 * k, 0.5);
   EXPECT_NEAR(fin.y - centro.y, 140 * k, 0.5);
   EXPECT_EQ(Copitos(), 5);

@@ -9,7 +9,7 @@
 namespace Fenlora::Main {
 namespace {
 
-class EntradaTest : public testing::MainTest {
+class EntradaTest : public Testing::MainTest {
  protected:
   [[nodiscard]] static std::vector<platform::Object*> Iconos() {
     std::vector<platform::Object*> out;

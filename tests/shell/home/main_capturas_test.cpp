@@ -10,14 +10,14 @@ namespace Fenlora::Main {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 using platform::Color32;
 
-class CapturasMainTest : public testing::MainTest {
+class CapturasMainTest : public Testing::MainTest {
  protected:
   void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+    backend = platform::Testing::SharedHeadlessBackend();
+    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
   }
   void TearDown() override {
     if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
@@ -27,7 +27,7 @@ class CapturasMainTest : public testing::MainTest {
     backend->SetScreenSize(ancho, alto);
     platform::Device::SetScreenSize(ancho, alto);
     Entrar();
-    (void)platform::testing::DrawCanvases();
+    (void)platform::Testing::DrawCanvases();
     const fs::path carpeta = fs::temp_directory_path() / "fenlora-main";
     fs::create_directories(carpeta);
     EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / (nombre + ".png")).string()));
@@ -36,10 +36,10 @@ class CapturasMainTest : public testing::MainTest {
 
   // The pixel under an object's centre, moved by (fx, fy) of its on-screen size.
   static Color32 Pixel(const platform::PixelBuffer& img, const platform::Object& obj, float fx = 0, float fy = 0) {
-    const auto r = ui::RectInCanvas(obj);
+    const auto r = UiTesting::RectInCanvas(obj);
     const float ancho = r.worldCorners[2].x - r.worldCorners[0].x;
     const float alto = r.worldCorners[2].y - r.worldCorners[0].y;
-    const platform::Vec2 c = ui::ScreenCenter(obj);
+    const platform::Vec2 c = UiTesting::ScreenCenter(obj);
     return img.At(static_cast<int>(c.x + fx * ancho), static_cast<int>(c.y + fy * alto));
   }
 
@@ -72,7 +72,7 @@ TEST_F(CapturasMainTest, LandscapeWindow) {
   const platform::PixelBuffer img = Capturar(1280, 720, "main-1280x720");
   Comprobar(img);
   // Left of the column: wallpaper, no icon.
-  const platform::Vec2 chat = ui::ScreenCenter(*Icono("Chat"));
+  const platform::Vec2 chat = UiTesting::ScreenCenter(*Icono("Chat"));
   const Color32 fuera = img.At(static_cast<int>(chat.x) - 250, static_cast<int>(chat.y));
   EXPECT_GT(fuera.b, fuera.g + 40) << int(fuera.r) << "," << int(fuera.g) << "," << int(fuera.b);
 }

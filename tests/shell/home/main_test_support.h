@@ -24,7 +24,7 @@
 #include "shell/home/reproductor_musica.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 
 class MainTest : public ShellTest {
  protected:
@@ -85,4 +85,4 @@ class MainTest : public ShellTest {
   int juegos = 0;
 };
 
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

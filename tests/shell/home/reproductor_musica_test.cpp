@@ -15,7 +15,7 @@ namespace {
 
 using platform::Preferences;
 
-class ReproductorMusicaTest : public testing::ReproductorTest {};
+class ReproductorMusicaTest : public Testing::ReproductorTest {};
 
 TEST_F(ReproductorMusicaTest, FirstWakeInARunStoresSongZeroShuffleOffAndMusicOn) {
   Paquete({{"a", 2}, {"b", 2}, {"c", 2}, {"d", 2}, {"e", 2}});
@@ -252,11 +252,11 @@ TEST_F(ReproductorMusicaTest, SongThatCannotPlayDoesNotSkipOrSaveEveryFrame) {
       r->canciones.push_back(c);
     }
     o->SetActive(true);
-    const std::string antes = testing::LeerTexto(Preferences::File());
+    const std::string antes = Testing::LeerTexto(Preferences::File());
     h.Frames(120);
     EXPECT_EQ(r->actual, 0);
     EXPECT_TRUE(r->historial.empty());
-    EXPECT_EQ(testing::LeerTexto(Preferences::File()), antes);
+    EXPECT_EQ(Testing::LeerTexto(Preferences::File()), antes);
     // The buttons still work on it.
     r->Siguiente();
     EXPECT_EQ(r->actual, 1);

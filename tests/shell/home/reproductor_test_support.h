@@ -21,7 +21,7 @@
 #include "shell/home/reproductor_musica.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 
 class ReproductorTest : public ShellTest {
  protected:
@@ -82,4 +82,4 @@ class ReproductorTest : public ShellTest {
   }
 };
 
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

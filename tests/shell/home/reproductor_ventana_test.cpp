@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Vec2;
 
-class VentanaReproductorTest : public testing::ReproductorTest {
+class VentanaReproductorTest : public Testing::ReproductorTest {
  protected:
   VentanaReproductorTest() { EXPECT_TRUE(platform::Resources::Mount(FENLORA_PACK)); }
 
@@ -284,8 +284,8 @@ TEST_F(VentanaReproductorTest, ChangingSongWhileOpenFadesTheCoverIn) {
 }
 
 TEST_F(VentanaReproductorTest, OpenWindowOnHeadlessPixels) {
-  platform::Backend* backend = platform::testing::SharedHeadlessBackend();
-  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+  platform::Backend* backend = platform::Testing::SharedHeadlessBackend();
+  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
   backend->SetScreenSize(621, 1344);
   platform::Device::SetScreenSize(621, 1344);
   // "Main" with a white wallpaper under the player, to see the backdrop darken it.
@@ -301,19 +301,19 @@ TEST_F(VentanaReproductorTest, OpenWindowOnHeadlessPixels) {
   EntrarAMain();
   R()->Abrir();
   h.Advance(1.0);
-  (void)platform::testing::DrawCanvases();
+  (void)platform::Testing::DrawCanvases();
   const fs::path carpeta = fs::temp_directory_path() / "fenlora-reproductor";
   fs::create_directories(carpeta);
   EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / "abierto.png").string()));
   platform::PixelBuffer px = platform::Renderer::ReadScreen();
   // Outside the panel (its top is 494 units below the canvas top, 247 pixels) the white is dimmed to 40 %.
-  EXPECT_TRUE(platform::testing::Near(px.At(310, 1344 - 80), {102, 102, 102, 255}, 4));
-  EXPECT_TRUE(platform::testing::Near(px.At(310, 40), {102, 102, 102, 255}, 4));
+  EXPECT_TRUE(platform::Testing::Near(px.At(310, 1344 - 80), {102, 102, 102, 255}, 4));
+  EXPECT_TRUE(platform::Testing::Near(px.At(310, 40), {102, 102, 102, 255}, 4));
 }
 
 TEST_F(VentanaReproductorTest, ItsAtlasDecodesWhenTheWindowFirstShows) {
-  platform::Backend* backend = platform::testing::SharedHeadlessBackend();
-  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+  platform::Backend* backend = platform::Testing::SharedHeadlessBackend();
+  if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
   backend->SetScreenSize(621, 1344);
   platform::Device::SetScreenSize(621, 1344);
   EntrarAMain();
@@ -321,19 +321,19 @@ TEST_F(VentanaReproductorTest, ItsAtlasDecodesWhenTheWindowFirstShows) {
   ASSERT_TRUE(atlas);
   for (int i = 0; i < 3; ++i) {
     h.Frames(1);
-    (void)platform::testing::DrawCanvases();
+    (void)platform::Testing::DrawCanvases();
   }
   EXPECT_FALSE(atlas.decoded());  // the closed window drew nothing of it
 
   R()->Abrir();
   h.Advance(1.0);
-  platform::PixelBuffer px = platform::testing::DrawCanvases();
+  platform::PixelBuffer px = platform::Testing::DrawCanvases();
   EXPECT_TRUE(atlas.decoded());
   // The panel's pale face is drawn beside the buttons, with nothing missing on the way.
   const platform::Color32 panel = px.At(40, 672);
   EXPECT_GT(panel.r, 200) << int(panel.r) << " " << int(panel.g) << " " << int(panel.b);
   EXPECT_GT(panel.b, 200);
-  for (const platform::testing::LogLine& l : h.Log()) {
+  for (const platform::Testing::LogLine& l : h.Log()) {
     EXPECT_EQ(l.text.find("[Recursos] Missing"), std::string::npos) << l.text;
     EXPECT_EQ(l.text.find("Cannot read PNG"), std::string::npos) << l.text;
   }

@@ -26,7 +26,7 @@ namespace {
 
 using platform::Object;
 
-class EscenaMinijuegoTest : public testing::ShellTest {
+class EscenaMinijuegoTest : public Testing::ShellTest {
  protected:
   // Chances are counted from here: every Pausa that reaches the counter adds one.
   static constexpr int Base = -1000;
@@ -80,7 +80,7 @@ class EscenaMinijuegoTest : public testing::ShellTest {
     h.LoadScene("Juego");
     h.SetStep(1.0);
     h.Frames(31);
-    h.SetStep(platform::testing::Harness::DefaultStep);
+    h.SetStep(platform::Testing::Harness::DefaultStep);
     ShowInterstitialOnInit::TIMES = Base;
   }
 

@@ -12,7 +12,7 @@
 #include "shell/settings/ventana_configuracion.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 
 class VentanaTest : public ShellTest {
  protected:
@@ -56,4 +56,4 @@ class VentanaTest : public ShellTest {
   }
 };
 
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

@@ -13,12 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Color32;
 
-platform::Backend* Headless() { return platform::testing::SharedHeadlessBackend(); }
+platform::Backend* Headless() { return platform::Testing::SharedHeadlessBackend(); }
 
-class CapturasTest : public testing::VentanaTest {
+class CapturasTest : public Testing::VentanaTest {
  protected:
   void SetUp() override {
-    if (!Headless()) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+    if (!Headless()) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
   }
 
   // The home background with the wallpaper, then the window, opened and settled.
@@ -35,7 +35,7 @@ class CapturasTest : public testing::VentanaTest {
         platform::AspectRatioFitter::AspectMode::EnvelopeParent);
     VentanaConfiguracion::Abrir();
     h.Advance(0.5);
-    (void)platform::testing::DrawCanvases();
+    (void)platform::Testing::DrawCanvases();
     const fs::path carpeta = fs::temp_directory_path() / "fenlora-configuracion";
     fs::create_directories(carpeta);
     EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / (nombre + ".png")).string()));

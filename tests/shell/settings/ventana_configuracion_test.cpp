@@ -26,7 +26,7 @@ class CincoFondos : public Main::FondoPantalla::FondosParaConfiguracion {
   }
 };
 
-class VentanaConfiguracionTest : public testing::VentanaTest {};
+class VentanaConfiguracionTest : public Testing::VentanaTest {};
 
 TEST_F(VentanaConfiguracionTest, PortraitWithThreeLanguagesAndNoWallpaperService) {
   V::Fondos.reset();

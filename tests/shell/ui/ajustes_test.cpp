@@ -11,7 +11,7 @@ using platform::Rect;
 using platform::RectTransform;
 using platform::Vec2;
 
-class EscalarDisenoTest : public testing::UiTest {
+class EscalarDisenoTest : public Testing::UiTest {
  protected:
   // A parent of the given size and, under it, a design panel that starts at scale 0.7.
   EscalarDiseno* Panel(Vec2 padre) {
@@ -83,7 +83,7 @@ TEST_F(EscalarDisenoTest, ParentThatIsNoRectangleLeavesThePanel) {
   EXPECT_FLOAT_EQ(obj->transform().localScale().x, 0.7f);
 }
 
-class SafeAreaFitterTest : public testing::UiTest {};
+class SafeAreaFitterTest : public Testing::UiTest {};
 
 TEST_F(SafeAreaFitterTest, AnchorsFollowTheSafeArea) {
   struct Caso {

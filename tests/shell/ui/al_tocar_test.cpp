@@ -9,9 +9,9 @@ namespace Fenlora::UI {
 namespace {
 
 using platform::Vec2;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class AlTocarTest : public testing::UiTest {
+class AlTocarTest : public Testing::UiTest {
  protected:
   AlTocarTest() {
     disparador = Imagen("Tecla", {500, 1000}, {200, 200})->object().AddComponent<AlTocar>();
@@ -36,14 +36,14 @@ TEST_F(AlTocarTest, TwoTapsCloserThanThePauseFireOnce) {
     veces = 0;
     EsperarHasta(platform::Time::RealTime() + 1);
     double inicio = platform::Time::RealTime();
-    ui::Press(Dentro);  // enter and press arrive together: one firing
+    UiTesting::Press(Dentro);  // enter and press arrive together: one firing
     h.Frames(1);
-    ui::Release(Dentro);
+    UiTesting::Release(Dentro);
     h.Frames(1);
     EsperarHasta(inicio + c.separacion);
-    ui::Press(Dentro);
+    UiTesting::Press(Dentro);
     h.Frames(1);
-    ui::Release(Dentro);
+    UiTesting::Release(Dentro);
     h.Frames(1);
     EXPECT_EQ(veces, c.veces) << c.separacion;
   }
@@ -53,33 +53,33 @@ TEST_F(AlTocarTest, FingerSlidingInFiresOnlyWithAlDeslizar) {
   for (bool deslizar : {true, false}) {
     veces = 0;
     disparador->alDeslizar = deslizar;
-    ui::DragAlong({Fuera, {300, 500}, Dentro, {520, 1010}});
+    UiTesting::DragAlong({Fuera, {300, 500}, Dentro, {520, 1010}});
     EXPECT_EQ(veces, deslizar ? 1 : 0) << deslizar;
     h.Advance(1);
   }
 }
 
 TEST_F(AlTocarTest, MouseEnteringFiresOnlyWithTheButtonHeld) {
-  ui::Move(Fuera, platform::MousePointerId);
+  UiTesting::Move(Fuera, platform::MousePointerId);
   h.Frames(1);
-  ui::Move(Dentro, platform::MousePointerId);
+  UiTesting::Move(Dentro, platform::MousePointerId);
   h.Frames(1);
   EXPECT_EQ(veces, 0);
-  ui::Move(Fuera, platform::MousePointerId);
+  UiTesting::Move(Fuera, platform::MousePointerId);
   h.Frames(1);
-  ui::Press(Fuera, platform::MousePointerId);
+  UiTesting::Press(Fuera, platform::MousePointerId);
   h.Frames(1);
-  ui::Move(Dentro, platform::MousePointerId);
+  UiTesting::Move(Dentro, platform::MousePointerId);
   h.Frames(1);
   EXPECT_EQ(veces, 1);
-  ui::Release(Dentro, platform::MousePointerId);
+  UiTesting::Release(Dentro, platform::MousePointerId);
   h.Frames(1);
 }
 
 TEST_F(AlTocarTest, MouseClickFiresOnce) {
-  ui::Move(Dentro, platform::MousePointerId);
+  UiTesting::Move(Dentro, platform::MousePointerId);
   h.Frames(1);
-  ui::Tap(Dentro, platform::MousePointerId);
+  UiTesting::Tap(Dentro, platform::MousePointerId);
   EXPECT_EQ(veces, 1);
 }
 

@@ -12,7 +12,7 @@
 namespace Fenlora::UI {
 namespace {
 
-class ArmadoTest : public Fenlora::testing::ShellTest {};
+class ArmadoTest : public Fenlora::Testing::ShellTest {};
 
 TEST_F(ArmadoTest, RowNamesLowerTheEnglishNameBeyondAsciiAndDashTheBlanks) {
   struct Caso {

@@ -10,7 +10,7 @@
 #include "tests/platform/skeleton/skeleton_test_support.h"
 #include "tests/shell/ui/ui_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 namespace {
 
 using UI::AvatarSpine;
@@ -23,9 +23,9 @@ const char* const Animaciones =
 class AvatarSpineTest : public UiTest {
  protected:
   AvatarSpineTest() {
-    atlas = platform::skeletontest::TestAtlas();
+    atlas = platform::SkeletonTesting::TestAtlas();
     // A character 900 tall with its bounds.
-    datos = platform::SkeletonData::Parse(platform::skeletontest::TestRecord(Animaciones, "[-200, 0, 400, 900]"),
+    datos = platform::SkeletonData::Parse(platform::SkeletonTesting::TestRecord(Animaciones, "[-200, 0, 400, 900]"),
                                           "prueba", &atlas);
   }
   platform::Image* Foto(platform::Vec2 tamano) { return Imagen("Foto", {500, 500}, tamano); }
@@ -199,4 +199,4 @@ TEST_F(AvatarSpineTest, RoundSpritesFollowTheAlphaRuleAndAreMadeOncePerRun) {
 }
 
 }  // namespace
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

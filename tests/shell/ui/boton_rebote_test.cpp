@@ -8,9 +8,9 @@ namespace Fenlora::UI {
 namespace {
 
 using platform::Vec3;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class BotonReboteTest : public testing::UiTest {
+class BotonReboteTest : public Testing::UiTest {
  protected:
   BotonRebote* Boton(Vec3 escala) {
     platform::Image* img = Imagen("Boton", {500, 1000}, {200, 100});
@@ -37,13 +37,13 @@ TEST_F(BotonReboteTest, SquashesAndSpringsBackKeepingTheSigns) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(::testing::Message() << c.inicial.x << "," << c.inicial.y);
     BotonRebote* boton = Boton(c.inicial);
-    platform::Vec2 centro = ui::ScreenCenter(boton->object());
-    ui::Press(centro);
+    platform::Vec2 centro = UiTesting::ScreenCenter(boton->object());
+    UiTesting::Press(centro);
     h.Frames(1);
     EXPECT_LT(std::fabs(boton->transform().localScale().x), std::fabs(c.inicial.x));  // moving
     h.Advance(BotonRebote::SegundosApretar);
     ExpectScale(boton->transform().localScale(), c.apretada);
-    ui::Release(centro);
+    UiTesting::Release(centro);
     h.Frames(1);
     h.Advance(BotonRebote::SegundosSoltar);
     ExpectScale(boton->transform().localScale(), c.suelta);
@@ -54,10 +54,10 @@ TEST_F(BotonReboteTest, SquashesAndSpringsBackKeepingTheSigns) {
 
 TEST_F(BotonReboteTest, ReleaseBouncesPastRestWithOutBack) {
   BotonRebote* boton = Boton({1, 1, 1});
-  platform::Vec2 centro = ui::ScreenCenter(boton->object());
-  ui::Press(centro);
+  platform::Vec2 centro = UiTesting::ScreenCenter(boton->object());
+  UiTesting::Press(centro);
   h.Advance(0.1);
-  ui::Release(centro);
+  UiTesting::Release(centro);
   float mayor = 0;
   for (int i = 0; i < 20; ++i) {
     h.Frames(1);
@@ -79,7 +79,7 @@ TEST_F(BotonReboteTest, ZeroScaleAxisKeepsTheSignSeenBefore) {
 TEST_F(BotonReboteTest, HiddenMidSquashComesBackAtRest) {
   for (Vec3 inicial : {Vec3{1, 1, 1}, Vec3{-1, 1, 1}}) {
     BotonRebote* boton = Boton(inicial);
-    ui::Press(ui::ScreenCenter(boton->object()));
+    UiTesting::Press(UiTesting::ScreenCenter(boton->object()));
     h.Frames(2);
     ASSERT_LT(std::fabs(boton->transform().localScale().x), 1.0f);
     boton->object().SetActive(false);
@@ -89,7 +89,7 @@ TEST_F(BotonReboteTest, HiddenMidSquashComesBackAtRest) {
     ExpectScale(boton->transform().localScale(), inicial);
     boton->object().SetActive(true);
     ExpectScale(boton->transform().localScale(), inicial);
-    ui::Release(ui::ScreenCenter(boton->object()));
+    UiTesting::Release(UiTesting::ScreenCenter(boton->object()));
     h.Frames(1);
     boton->object().SetActive(false);  // out of the way of the next case
     h.Frames(1);
@@ -101,7 +101,7 @@ TEST_F(BotonReboteTest, PressStopsOtherTweensOnTheButton) {
   // An endless pulse, as buttons that invite a tap have.
   platform::Tweens::Scale(boton->transform(), 1.1f, 0.5f).SetLoops(-1, platform::LoopKind::Yoyo).SetRealTime();
   h.Advance(0.2);
-  ui::Press(ui::ScreenCenter(boton->object()));
+  UiTesting::Press(UiTesting::ScreenCenter(boton->object()));
   h.Advance(0.5);
   ExpectScale(boton->transform().localScale(), {0.92f, 0.92f, 0.92f});
 }

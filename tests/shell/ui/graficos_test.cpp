@@ -16,7 +16,7 @@ using Unas::FormasUna;
 
 constexpr Color32 Arriba{0, 176, 255, 255}, Abajo{0, 236, 255, 255};
 
-class GradienteTest : public testing::UiTest {
+class GradienteTest : public Testing::UiTest {
  protected:
   platform::Image* ConGradiente(platform::Vec2 tamano) {
     platform::Image* img = Imagen("Fondo", {500, 1000}, tamano);
@@ -78,7 +78,7 @@ TEST_F(GradienteTest, DisabledEffectLeavesTheColours) {
   for (const auto& vx : img->mesh().vertices()) EXPECT_EQ(vx.color, (Color32{255, 255, 255, 255}));
 }
 
-class RedondoTest : public testing::UiTest {};
+class RedondoTest : public Testing::UiTest {};
 
 TEST_F(RedondoTest, WhiteDiscWithASoftEdge) {
   const platform::Sprite& s = FormasUna::Redondo();

@@ -18,7 +18,7 @@ platform::Sprite Dibujo(bool borde) {
                                    .border = borde ? platform::Edges{2, 2, 2, 2} : platform::Edges{}});
 }
 
-class ImagenHijaTest : public testing::UiTest {};
+class ImagenHijaTest : public Testing::UiTest {};
 
 TEST_F(ImagenHijaTest, OptionsDecideTouchesAndSlicing) {
   struct Caso {

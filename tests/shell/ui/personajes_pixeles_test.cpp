@@ -6,7 +6,7 @@
 #include "platform/skeleton/skeleton_graphic.h"
 #include "tests/shell/ui/pixeles_paquete_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 namespace {
 
 using platform::Color32;
@@ -125,4 +125,4 @@ TEST_F(PersonajesPixelesTest, ThePointingHandClicksInALoop) {
 }
 
 }  // namespace
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

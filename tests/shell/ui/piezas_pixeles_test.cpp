@@ -8,10 +8,10 @@
 #include "shell/ui/ventana_borrar.h"
 #include "tests/shell/ui/pixeles_paquete_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 namespace {
 
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 using platform::Color32;
 
 constexpr int AnchoPantalla = 621, AltoPantalla = 1344;  // half the design size
@@ -81,7 +81,7 @@ TEST_F(PiezasPixelesTest, TheDialogPopsInOverTheScreenAndSettles) {
   EXPECT_GT(cancelar.r, cancelar.g + 80) << Txt(cancelar);
   EXPECT_GT(aceptar.g, aceptar.r + 60) << Txt(aceptar);
   // Accept: the dialog goes and the screen shows undimmed at once.
-  ASSERT_TRUE(ui::TapObject(*UI::VentanaBorrar::Actual()->caja()->FindChild("Aceptar")));
+  ASSERT_TRUE(UiTesting::TapObject(*UI::VentanaBorrar::Actual()->caja()->FindChild("Aceptar")));
   EXPECT_EQ(borrados, 1);
   platform::PixelBuffer despues = Captura("ventana-borrar-cerrada");
   EXPECT_TRUE(Cerca(despues.At(10, AltoPantalla - 10), {89, 191, 255, 255}, 3))
@@ -119,10 +119,10 @@ TEST_F(PiezasPixelesTest, AvatarsSitInTheirRingsInAScrollingList) {
   platform::Canvas::ForceUpdateCanvases();
   int vistas = 0;
   for (platform::Image* foto : fotos) {
-    platform::Vec2 c = ui::ScreenCenter(foto->object());
+    platform::Vec2 c = UiTesting::ScreenCenter(foto->object());
     const float r = 120 * (AnchoPantalla / 1242.f);  // the picture's half side in pixels
     if (c.y - r < 10 || c.y + r > AltoPantalla - 10) continue;
-    platform::Vec2 v = ui::ScreenCenter(vista->object());
+    platform::Vec2 v = UiTesting::ScreenCenter(vista->object());
     if (c.y + r > v.y + 400 || c.y - r < v.y - 400) continue;  // only rows wholly in the view
     ++vistas;
     auto at = [&](float dx, float dy) { return px.At(static_cast<int>(c.x + dx), static_cast<int>(c.y + dy)); };
@@ -142,9 +142,9 @@ TEST_F(PiezasPixelesTest, AvatarsSitInTheirRingsInAScrollingList) {
   }
   EXPECT_GE(vistas, 3);
   // Above the view the list is clipped: the screen's own colour.
-  platform::Vec2 v = ui::ScreenCenter(vista->object());
+  platform::Vec2 v = UiTesting::ScreenCenter(vista->object());
   EXPECT_TRUE(Cerca(px.At(static_cast<int>(v.x), static_cast<int>(v.y + 400 + 20)), {255, 230, 242, 255}, 4));
 }
 
 }  // namespace
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

@@ -8,15 +8,15 @@
 #include "platform/testing/gl_fixture.h"
 #include "tests/shell/ui/ui_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 
 class PixelesPaqueteTest : public UiTest {
  protected:
   PixelesPaqueteTest(int ancho, int alto, std::string carpeta)
       : ancho_(ancho), alto_(alto), carpeta_(std::move(carpeta)) {}
   void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+    backend = platform::Testing::SharedHeadlessBackend();
+    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
     ASSERT_TRUE(platform::Resources::MountDefault());
     backend->SetScreenSize(ancho_, alto_);
   }
@@ -25,7 +25,7 @@ class PixelesPaqueteTest : public UiTest {
   }
   // Draws every canvas, keeps the PNG as <temp>/<folder>/<name>.png and gives the pixels.
   platform::PixelBuffer Captura(const std::string& nombre) {
-    (void)platform::testing::DrawCanvases();
+    (void)platform::Testing::DrawCanvases();
     const std::filesystem::path carpeta = std::filesystem::temp_directory_path() / carpeta_;
     std::filesystem::create_directories(carpeta);
     EXPECT_TRUE(platform::Renderer::Screenshot((carpeta / (nombre + ".png")).string()));
@@ -38,4 +38,4 @@ class PixelesPaqueteTest : public UiTest {
   std::string carpeta_;
 };
 
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

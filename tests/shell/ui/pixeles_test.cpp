@@ -10,18 +10,18 @@ namespace Fenlora::UI {
 namespace {
 
 using platform::Color32;
-using platform::testing::Near;
+using platform::Testing::Near;
 
-class PixelesTest : public testing::UiTest {
+class PixelesTest : public Testing::UiTest {
  protected:
   void SetUp() override {
-    backend = platform::testing::SharedHeadlessBackend();
-    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::testing::HeadlessCreationLog();
+    backend = platform::Testing::SharedHeadlessBackend();
+    if (!backend) GTEST_SKIP() << "No headless GL context:\n" << platform::Testing::HeadlessCreationLog();
   }
   void TearDown() override {
     if (platform::Renderer::InFrame()) platform::Renderer::EndFrame();
   }
-  static platform::PixelBuffer Dibujar() { return platform::testing::DrawCanvases(); }
+  static platform::PixelBuffer Dibujar() { return platform::Testing::DrawCanvases(); }
   platform::Backend* backend = nullptr;
 };
 

@@ -11,12 +11,12 @@ namespace Fenlora::UI {
 namespace {
 
 using platform::Object;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
-class SonidoBotonTest : public testing::UiTest {
+class SonidoBotonTest : public Testing::UiTest {
  protected:
   void MontarToque() {
-    testing::EscribirWav(dir / "pack" / "audio" / "toque.wav", 48000, 4800);
+    Testing::EscribirWav(dir / "pack" / "audio" / "toque.wav", 48000, 4800);
     MontarPaquete("{}", R"("clips": {"boton-toque": {"file": "audio/toque.wav"}})");
   }
   static double Pico() {
@@ -81,10 +81,10 @@ TEST_F(SonidoBotonTest, ComponentSoundsItsClipOnPressWhileEnabled) {
   auto clip = platform::Share(platform::AudioClip("pio", std::vector<float>(4800 * 2, 0.2f)));
   platform::Image* img = Imagen("Boton", {500, 1000}, {200, 200});
   auto* sonido = img->object().AddComponent<SonidoBoton>();
-  ui::Tap(ui::ScreenCenter(img->object()));
+  UiTesting::Tap(UiTesting::ScreenCenter(img->object()));
   EXPECT_EQ(platform::Audio::AliveVoices(), 0);  // no clip set: silent
   sonido->sonido = clip;
-  ui::Tap(ui::ScreenCenter(img->object()));
+  UiTesting::Tap(UiTesting::ScreenCenter(img->object()));
   EXPECT_EQ(platform::Audio::AliveVoices(), 1);
   EXPECT_EQ(sonido->volumen, 0.8f);
   sonido->SetEnabled(false);

@@ -10,7 +10,7 @@ namespace {
 
 using platform::Object;
 
-class TextoTraducidoTest : public testing::UiTest {
+class TextoTraducidoTest : public Testing::UiTest {
  protected:
   // Built as a scene builds it: fields set before the object wakes.
   TextoTraducido* Texto(const char* es, const char* en, const char* pt) {

@@ -7,7 +7,7 @@
 #include "platform/ui/ui_testing.h"
 #include "tests/shell/shell_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 
 class UiTest : public ShellTest {
  protected:
@@ -33,4 +33,4 @@ class UiTest : public ShellTest {
   platform::Canvas* lienzo = nullptr;
 };
 
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing

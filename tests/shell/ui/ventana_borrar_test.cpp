@@ -12,11 +12,11 @@
 #include "platform/ui/button.h"
 #include "tests/shell/ui/ui_test_support.h"
 
-namespace Fenlora::testing {
+namespace Fenlora::Testing {
 namespace {
 
 using UI::VentanaBorrar;
-namespace ui = platform::UiTesting;
+namespace UiTesting = platform::UiTesting;
 
 class VentanaBorrarTest : public UiTest {
  protected:
@@ -152,7 +152,7 @@ TEST_F(VentanaBorrarTest, OneDialogAtATimeAndAcceptDeletesOnce) {
   EXPECT_FALSE(VentanaBorrar::Abierta());
   EXPECT_TRUE(primero->isAlive());
   // A tap where Accept was now reaches the screen beneath.
-  ASSERT_TRUE(ui::TapObject(*aceptar));
+  ASSERT_TRUE(UiTesting::TapObject(*aceptar));
   EXPECT_EQ(borrados, 1);
   EXPECT_EQ(toquesDebajo, 1);
   // Another dialog may open at once.
@@ -186,17 +186,17 @@ TEST_F(VentanaBorrarTest, CerrarAbiertaCancelsWithoutDeleting) {
 }
 
 TEST_F(VentanaBorrarTest, TouchesAreSwallowedOnlyWhileOpen) {
-  ui::Tap({20, 20});
+  UiTesting::Tap({20, 20});
   EXPECT_EQ(toquesDebajo, 1);
   Abrir();
   h.Frames(1);
-  ui::Tap({20, 20});     // the dimmed area outside the window
-  ui::Tap({500, 1000});  // the window itself
+  UiTesting::Tap({20, 20});     // the dimmed area outside the window
+  UiTesting::Tap({500, 1000});  // the window itself
   EXPECT_EQ(toquesDebajo, 1);
   EXPECT_TRUE(VentanaBorrar::Abierta());  // touching the backdrop does nothing
-  ASSERT_TRUE(ui::TapObject(*Hijo("Cancelar")));
+  ASSERT_TRUE(UiTesting::TapObject(*Hijo("Cancelar")));
   EXPECT_FALSE(VentanaBorrar::Abierta());
-  ui::Tap({20, 20});  // at once, while the closed dialog still lives
+  UiTesting::Tap({20, 20});  // at once, while the closed dialog still lives
   EXPECT_EQ(toquesDebajo, 2);
   EXPECT_EQ(borrados, 0);
 }
@@ -318,7 +318,7 @@ TEST_F(VentanaBorrarTest, MissingArtAndClipsLeaveBlanksAndSilence) {
   }
   h.Advance(0.5);
   EXPECT_EQ(platform::Audio::AliveVoices(), 0);
-  ASSERT_TRUE(ui::TapObject(*Hijo("Aceptar")));
+  ASSERT_TRUE(UiTesting::TapObject(*Hijo("Aceptar")));
   EXPECT_EQ(borrados, 1);
   // The icon is tried again on every read while it is missing.
   EXPECT_FALSE(VentanaBorrar::Icono());
@@ -327,4 +327,4 @@ TEST_F(VentanaBorrarTest, MissingArtAndClipsLeaveBlanksAndSilence) {
 }
 
 }  // namespace
-}  // namespace Fenlora::testing
+}  // namespace Fenlora::Testing
