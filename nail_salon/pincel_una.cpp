@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Fenlora::Unas {
 
@@ -29,6 +34,194 @@ constexpr std::array<int, 256> Reciprocos() {
   return r;
 }
 constexpr std::array<int, 256> Reciproco = Reciprocos();
+
+// ---- Dab rows ----
+// A dab row is a run of layer texels with their profile weights. The plain functions are the
+// definition of the blend; the vector ones give the same bytes, 8 texels (4 when erasing) at a time.
+
+// Straight-alpha OVER of s with alpha sa (0..255) onto d.
+inline void SobreUno(Color32& d, Color32 s, int sa) {
+  if (sa == 0) return;
+  if (sa == 255 || d.a == 0) {
+    // Opaque over anything, or anything over a transparent texel: the source alone.
+    d = {s.r, s.g, s.b, static_cast<unsigned char>(sa)};
+    return;
+  }
+  const int resto = 255 - sa;
+  if (d.a == 255) {
+    // Over an opaque texel the OVER is a plain blend (the common case inside a stroke).
+    d = {static_cast<unsigned char>(Div255(s.r * sa + d.r * resto)),
+         static_cast<unsigned char>(Div255(s.g * sa + d.g * resto)),
+         static_cast<unsigned char>(Div255(s.b * sa + d.b * resto)), 255};
+    return;
+  }
+  // The destination's colour counts with its own alpha; the division by the new alpha is a
+  // multiplication by its table reciprocal.
+  const int da = Div255(d.a * resto);
+  const int oa = sa + da;
+  const int inv = Reciproco[static_cast<std::size_t>(oa)];
+  const auto canal = [&](int sc, int dc) {
+    return static_cast<unsigned char>(((sc * sa + dc * da) * inv + 32768) >> 16);
+  };
+  d = {canal(s.r, d.r), canal(s.g, d.g), canal(s.b, d.b), static_cast<unsigned char>(oa)};
+}
+
+// fuente: the colour, its alpha the stroke's; with a pattern, each texel's colour and alpha are
+// scaled by the pattern's texel.
+template <bool ConPatron>
+void PintarFilaPlana(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, Color32 fuente) {
+  for (int i = 0; i < n; ++i) {
+    if (pesos[i] == 0) continue;
+    Color32 s = fuente;
+    int sa = Div255(pesos[i] * fuente.a);
+    if constexpr (ConPatron) {
+      const Color32 p = patron[i];
+      sa = Div255(sa * p.a);
+      s = {static_cast<unsigned char>(Div255(s.r * p.r)), static_cast<unsigned char>(Div255(s.g * p.g)),
+           static_cast<unsigned char>(Div255(s.b * p.b)), s.a};
+    }
+    SobreUno(d[i], s, sa);
+  }
+}
+
+void BorrarFilaPlana(Color32* d, const std::uint8_t* pesos, int n) {
+  for (int i = 0; i < n; ++i) {
+    const int peso = pesos[i];
+    if (peso == 0) continue;
+    const int a = Div255(d[i].a * (255 - peso));
+    d[i] = a == 0 ? CapaUna::Vacio : Color32{d[i].r, d[i].g, d[i].b, static_cast<unsigned char>(a)};
+  }
+}
+
+#if defined(__SSE2__)
+// Div255 in u16 lanes, x up to 255 x 255: ((x + 128) x 257) >> 16 gives the same for every such
+// x. Lanes whose x and rounding term are 0 stay 0, which the eraser's 32-bit lanes rely on.
+inline __m128i Div255x8(__m128i x, __m128i redondeo, __m128i c257) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, redondeo), c257);
+}
+inline __m128i Div255x8(__m128i x) { return Div255x8(x, _mm_set1_epi16(128), _mm_set1_epi16(257)); }
+
+// Eight texels as four u16 planes.
+struct Planos {
+  __m128i r, g, b, a;
+};
+
+inline Planos Separar(const Color32* p) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+  const __m128i m = _mm_set1_epi32(0xFF);
+  const auto plano = [&](int bits) {
+    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, bits), m), _mm_and_si128(_mm_srli_epi32(hi, bits), m));
+  };
+  return {plano(0), plano(8), plano(16), _mm_packs_epi32(_mm_srli_epi32(lo, 24), _mm_srli_epi32(hi, 24))};
+}
+
+inline void Juntar(Color32* p, __m128i r, __m128i g, __m128i b, __m128i a) {
+  const __m128i rg = _mm_or_si128(r, _mm_slli_epi16(g, 8)), ba = _mm_or_si128(b, _mm_slli_epi16(a, 8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi16(rg, ba));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), _mm_unpackhi_epi16(rg, ba));
+}
+
+// SobreUno for eight texels, without its branches: the plain formula's cases are all the general
+// one (the opaque and transparent ones give the same bytes), so every lane takes it.
+inline void Sobre8(Color32* d, __m128i sa, __m128i sr, __m128i sg, __m128i sb) {
+  const __m128i cero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(sa, c255)) == 0xFFFF) {
+    Juntar(d, sr, sg, sb, c255);
+    return;
+  }
+  const Planos c = Separar(d);
+  const __m128i da = Div255x8(_mm_mullo_epi16(c.a, _mm_sub_epi16(c255, sa)));
+  const __m128i oa = _mm_add_epi16(sa, da);
+  // sc x sa + dc x da is at most 255 x oa: it fits a u16 lane.
+  const auto suma = [&](__m128i sc, __m128i dc) {
+    return _mm_add_epi16(_mm_mullo_epi16(sc, sa), _mm_mullo_epi16(dc, da));
+  };
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(c.a, c255)) == 0xFFFF) {
+    // Over opaque texels the new alpha is 255 and the division the one by 255.
+    Juntar(d, Div255x8(suma(sr, c.r)), Div255x8(suma(sg, c.g)), Div255x8(suma(sb, c.b)), c255);
+    return;
+  }
+  // The table's reciprocal round(65536 / oa), worked out in floats (exact: the quotient is never
+  // near a half), capped at 65535 so it fits a lane; for oa = 1 the cap gives the same bytes.
+  const __m128 k = _mm_set1_ps(65536.0f);
+  const __m128i medio = _mm_set1_epi32(32768);
+  const __m128i invLo = _mm_cvtps_epi32(_mm_div_ps(k, _mm_cvtepi32_ps(_mm_unpacklo_epi16(oa, cero))));
+  const __m128i invHi = _mm_cvtps_epi32(_mm_div_ps(k, _mm_cvtepi32_ps(_mm_unpackhi_epi16(oa, cero))));
+  const __m128i inv = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(invLo, medio), _mm_sub_epi32(invHi, medio)),
+                                    _mm_set1_epi16(static_cast<short>(0x8000)));
+  // (num x inv + 32768) >> 16 from the product's two halves: the high half plus the carry of the
+  // low one. Over an opaque texel the plain blend divides by 255 instead, which is the same with
+  // inv = 257 (oa is 255 there) and a rounding term of 32896: the carry comes from 32640 up.
+  const __m128i opaco = _mm_cmpeq_epi16(c.a, c255);
+  const __m128i umbral =
+      _mm_sub_epi16(_mm_set1_epi16(static_cast<short>(32768)), _mm_and_si128(opaco, _mm_set1_epi16(128)));
+  const auto dividir = [&](__m128i num) {
+    const __m128i lleva = _mm_cmpeq_epi16(_mm_subs_epu16(umbral, _mm_mullo_epi16(num, inv)), cero);
+    return _mm_sub_epi16(_mm_mulhi_epu16(num, inv), lleva);
+  };
+  // Where nothing lands on a transparent texel (both alphas 0) the texel stays as it was.
+  const __m128i queda = _mm_cmpeq_epi16(oa, cero);
+  const auto canal = [&](__m128i sc, __m128i dc) {
+    return _mm_or_si128(dividir(suma(sc, dc)), _mm_and_si128(queda, dc));
+  };
+  Juntar(d, canal(sr, c.r), canal(sg, c.g), canal(sb, c.b), oa);
+}
+
+template <bool ConPatron>
+void PintarFilaVector(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, Color32 fuente) {
+  const __m128i cero = _mm_setzero_si128(), ca = _mm_set1_epi16(fuente.a);
+  const __m128i fr = _mm_set1_epi16(fuente.r), fg = _mm_set1_epi16(fuente.g), fb = _mm_set1_epi16(fuente.b);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pesos + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(w, cero)) == 0xFFFF) continue;
+    __m128i sa = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(w, cero), ca));
+    if constexpr (ConPatron) {
+      const Planos p = Separar(patron + i);
+      sa = Div255x8(_mm_mullo_epi16(sa, p.a));
+      Sobre8(d + i, sa, Div255x8(_mm_mullo_epi16(fr, p.r)), Div255x8(_mm_mullo_epi16(fg, p.g)),
+             Div255x8(_mm_mullo_epi16(fb, p.b)));
+    } else {
+      Sobre8(d + i, sa, fr, fg, fb);
+    }
+  }
+  if constexpr (ConPatron)
+    PintarFilaPlana<true>(d + i, pesos + i, patron + i, n - i, fuente);
+  else
+    PintarFilaPlana<false>(d + i, pesos + i, nullptr, n - i, fuente);
+}
+
+// Four texels at a time in 32-bit lanes: only the alpha changes, a texel left without any goes
+// back to the clear colour.
+void BorrarFilaVector(Color32* d, const std::uint8_t* pesos, int n) {
+  const __m128i cero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255);
+  const __m128i c128 = _mm_set1_epi32(128), c257 = _mm_set1_epi32(257), rgb = _mm_set1_epi32(0x00FFFFFF);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t w4;
+    std::memcpy(&w4, pesos + i, sizeof w4);
+    if (w4 == 0) continue;
+    const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(w4)), cero), cero);
+    auto* p = reinterpret_cast<__m128i*>(d + i);
+    const __m128i t = _mm_loadu_si128(p);
+    // Products and sums stay in each lane's low half, the high half stays 0.
+    const __m128i x = _mm_mullo_epi16(_mm_srli_epi32(t, 24), _mm_sub_epi32(c255, w));
+    const __m128i a = Div255x8(x, c128, c257);
+    const __m128i vacio = _mm_cmpeq_epi32(a, cero);
+    const __m128i borrado = _mm_or_si128(_mm_and_si128(_mm_or_si128(t, vacio), rgb), _mm_slli_epi32(a, 24));
+    const __m128i sinPeso = _mm_cmpeq_epi32(w, cero);
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(sinPeso, t), _mm_andnot_si128(sinPeso, borrado)));
+  }
+  BorrarFilaPlana(d + i, pesos + i, n - i);
+}
+#else
+template <bool ConPatron>
+void PintarFilaVector(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, Color32 fuente) {
+  PintarFilaPlana<ConPatron>(d, pesos, patron, n, fuente);
+}
+void BorrarFilaVector(Color32* d, const std::uint8_t* pesos, int n) { BorrarFilaPlana(d, pesos, n); }
+#endif
 
 }  // namespace
 
@@ -165,12 +358,12 @@ bool PincelUna::Trazo(CapaUna* rt, Vec2 desde, Vec2 hasta, float radioPx, Color 
     default: modo = ModoPincel::Color; break;
   }
   color_ = platform::ToColor32(color);
-  // Each profile weight times the colour's alpha, once per segment instead of once per texel.
-  for (int k = 0; k < 256; ++k)
-    pesoAlfa_[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(Div255(k * color_.a));
   // The scratch is sized for the largest dab once, so no dab allocates.
   const auto ancho = static_cast<std::size_t>(std::ceil(2 * radioPx) + 2);
-  if (columnas_.size() < ancho) columnas_.resize(std::min<std::size_t>(ancho, Ancho + 2));
+  if (columnas_.size() < ancho) {
+    columnas_.resize(std::min<std::size_t>(ancho, Ancho + 2));
+    pesos_.resize(columnas_.size());
+  }
   bool toco = false;
   for (int i = 0; i < n; ++i) {
     const Vec2 c =
@@ -188,6 +381,11 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
   const int y0 = std::max(0, static_cast<int>(std::ceil(cy - radio - 0.5f)));
   const int y1 = std::min(h - 1, static_cast<int>(std::floor(cy + radio - 0.5f)));
   if (x0 > x1 || y0 > y1) return;
+  // The box can only be wider than the scratch on a layer wider than the brush's own.
+  if (static_cast<std::size_t>(x1 - x0 + 1) > columnas_.size()) {
+    columnas_.resize(static_cast<std::size_t>(x1 - x0 + 1));
+    pesos_.resize(columnas_.size());
+  }
   const int lado = ladoPerfil_;
   const float aPerfil = static_cast<float>(lado) / (2 * radio);
   const float izquierda = cx - radio, abajo = cy - radio;
@@ -196,10 +394,11 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
         std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - izquierda) * aPerfil), 0, lado - 1);
   const std::uint8_t* perfil = perfil_.data();
   const std::int32_t* columnas = columnas_.data();
+  std::uint8_t* pesos = pesos_.data();
   Color32* fila = rt.pixeles.data() + static_cast<std::ptrdiff_t>(y0) * w;
   const std::array<Color32, Alto>* degradado =
       modo == ModoPincel::Aurora ? &filasDegradado_[static_cast<std::size_t>(aurora)] : nullptr;
-  const std::uint8_t* sa255 = pesoAlfa_.data();
+  const bool vector = vectores_;
   bool algo = false;
   for (int y = y0; y <= y1; ++y, fila += w) {
     const int fp = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - abajo) * aPerfil), 0, lado - 1);
@@ -210,15 +409,20 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
     int xa = x0, xb = x1;
     while (xa <= xb && columnas[xa - x0] < ini) ++xa;
     while (xb >= xa && columnas[xb - x0] > fin) --xb;
+    const int n = xb - xa + 1;
+    if (n <= 0) continue;
+    // The row's weights gathered once, so the blend reads them in order.
+    const std::int32_t* col = columnas + (xa - x0);
+    unsigned alguno = 0;
+    for (int i = 0; i < n; ++i) {
+      pesos[i] = pf[col[i]];
+      alguno |= pesos[i];
+    }
+    if (alguno == 0) continue;
+    algo = true;
+    Color32* d = fila + xa;
     if (modo == ModoPincel::Borrar) {
-      for (int x = xa; x <= xb; ++x) {
-        const int peso = pf[columnas[x - x0]];
-        if (peso == 0) continue;
-        algo = true;
-        Color32& d = fila[x];
-        const int a = Div255(d.a * (255 - peso));
-        d = a == 0 ? CapaUna::Vacio : Color32{d.r, d.g, d.b, static_cast<unsigned char>(a)};
-      }
+      (vector ? BorrarFilaVector : BorrarFilaPlana)(d, pesos, n);
       continue;
     }
     Color32 fuente = color_;
@@ -226,44 +430,18 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
       const Color32 g = (*degradado)[static_cast<std::size_t>(y)];
       fuente = {g.r, g.g, g.b, color_.a};
     }
-    const Color32* filaPatron =
-        modo == ModoPincel::Brillos ? patron_.data() + (y & (LadoPatron - 1)) * LadoPatron : nullptr;
-    for (int x = xa; x <= xb; ++x) {
-      const int peso = pf[columnas[x - x0]];
-      if (peso == 0) continue;
-      algo = true;
-      Color32 s = fuente;
-      int sa = sa255[peso];
-      if (filaPatron) {
-        const Color32 p = filaPatron[x & (LadoPatron - 1)];
-        sa = Div255(sa * p.a);
-        s = {static_cast<unsigned char>(Div255(s.r * p.r)), static_cast<unsigned char>(Div255(s.g * p.g)),
-             static_cast<unsigned char>(Div255(s.b * p.b)), s.a};
-      }
-      if (sa == 0) continue;
-      Color32& d = fila[x];
-      if (sa == 255 || d.a == 0) {
-        // Opaque over anything, or anything over a transparent texel: the source alone.
-        d = {s.r, s.g, s.b, static_cast<unsigned char>(sa)};
-        continue;
-      }
-      const int resto = 255 - sa;
-      if (d.a == 255) {
-        // Over an opaque texel the OVER is a plain blend (the common case inside a stroke).
-        d = {static_cast<unsigned char>(Div255(s.r * sa + d.r * resto)),
-             static_cast<unsigned char>(Div255(s.g * sa + d.g * resto)),
-             static_cast<unsigned char>(Div255(s.b * sa + d.b * resto)), 255};
-        continue;
-      }
-      // Straight-alpha OVER: the destination's colour counts with its own alpha; the division by
-      // the new alpha is a multiplication by its table reciprocal.
-      const int da = Div255(d.a * resto);
-      const int oa = sa + da;
-      const int inv = Reciproco[static_cast<std::size_t>(oa)];
-      const auto canal = [&](int sc, int dc) {
-        return static_cast<unsigned char>(((sc * sa + dc * da) * inv + 32768) >> 16);
-      };
-      d = {canal(s.r, d.r), canal(s.g, d.g), canal(s.b, d.b), static_cast<unsigned char>(oa)};
+    if (modo != ModoPincel::Brillos) {
+      (vector ? PintarFilaVector<false> : PintarFilaPlana<false>)(d, pesos, nullptr, n, fuente);
+      continue;
+    }
+    // The pattern repeats every LadoPatron texels: the row goes in runs that do not wrap.
+    const Color32* filaPatron = patron_.data() + (y & (LadoPatron - 1)) * LadoPatron;
+    for (int x = xa; x <= xb;) {
+      const int hasta = std::min(xb, x | (LadoPatron - 1));
+      (vector ? PintarFilaVector<true> : PintarFilaPlana<true>)(fila + x, pesos + (x - xa),
+                                                                filaPatron + (x & (LadoPatron - 1)), hasta - x + 1,
+                                                                fuente);
+      x = hasta + 1;
     }
   }
   if (algo) {
@@ -363,6 +541,7 @@ void PincelUna::Reiniciar() {
   Liberar();
   patronSprite_ = {};
   horneados_ = 0;
+  vectores_ = true;
 }
 
 void PincelUna::SubirCapas() {

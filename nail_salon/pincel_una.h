@@ -123,6 +123,10 @@ class PincelUna {
   // Uploads every live layer's changed box (the layout step of every frame).
   static void SubirCapas();
 
+  // Whether dab rows are blended with the CPU's vector instructions (the default where there are
+  // any); the plain rows give the same bytes. For tests that compare the two.
+  static void UsarVectores(bool si) { vectores_ = si; }
+
  private:
   friend class CapaUna;
   static void Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel modo, int aurora, bool& toco);
@@ -138,11 +142,13 @@ class PincelUna {
   // Per gradient, the colour of every layer row (row 0 at the bottom), premade at PonerAuroras.
   inline static std::vector<std::array<platform::Color32, Alto>> filasDegradado_;
   inline static std::vector<CapaUna*> capas_;
-  // Per-dab scratch, sized once for the largest dab seen.
+  // Per-dab scratch, sized once for the largest dab seen: each box column's profile column, and
+  // the weights of the row being painted.
   inline static std::vector<std::int32_t> columnas_;
-  // The running stroke's colour (bytes) and each profile weight times its alpha.
+  inline static std::vector<std::uint8_t> pesos_;
+  // The running stroke's colour (bytes).
   inline static platform::Color32 color_{};
-  inline static std::array<std::uint8_t, 256> pesoAlfa_{};
+  inline static bool vectores_ = true;
 };
 
 }  // namespace Fenlora::Unas

@@ -207,5 +207,70 @@ TEST_F(PincelTest, TheChangedBoxGoesUpOncePerFrameAsOneRectangle) {
   EXPECT_EQ(px.At(10, 10), CapaUna::Vacio);
 }
 
+// The vector rows against the plain ones: the same dabs over the same varied layer (every alpha,
+// transparent texels of any colour) give the same bytes, on the brush's layer and on odd sizes,
+// with dabs across every edge, tiny and huge ones, in every mode and at several alphas.
+TEST_F(PincelTest, VectorRowsPaintTheSameBytesAsThePlainOnes) {
+  std::array<Color, 12> colores{};
+  for (std::size_t i = 0; i < colores.size(); ++i)
+    colores[i] = {static_cast<float>(i % 3) / 2, static_cast<float>(i) / 11, 1 - static_cast<float>(i) / 11, 1};
+  PincelUna::PonerAuroras(colores);
+  std::vector<Color32> brillos(32 * 32);
+  for (std::size_t i = 0; i < brillos.size(); ++i)
+    brillos[i] = {static_cast<unsigned char>(i * 7), static_cast<unsigned char>(i * 13),
+                  static_cast<unsigned char>(255 - i), static_cast<unsigned char>(i % 5 == 0 ? 0 : i * 29)};
+  PincelUna::PonerPatron(platform::Sprite::FromTexture(platform::Texture::Create(32, 32, brillos), "brillos"));
+
+  struct Trazo {
+    Vec2 desde, hasta;
+    float radio;
+  };
+  // Layer UV; the brush maps them through its own 256 x 393 whatever the layer's size.
+  const std::array<Trazo, 9> trazos = {{
+      {{0.5f, 0.5f}, {0.5f, 0.5f}, 30},                               // a tap
+      {{-0.05f, -0.05f}, {1.05f, 1.05f}, 30},                         // corner to corner and beyond
+      {{0.0f, 0.02f}, {1.0f, 0.03f}, 7.3f},                           // along the bottom edge
+      {{0.998f, 0.0f}, {0.999f, 1.0f}, 11},                           // down the right edge
+      {{0.01f, 0.995f}, {0.3f, 1.01f}, 4.6f},                         // along the top, partly beyond
+      {{0.3f, 0.3f}, {0.31f, 0.32f}, 1},                              // dabs a texel or two wide
+      {{0.2f, 0.6f}, {0.7f, 0.4f}, 0.6f},                             // smaller than a texel
+      {{0.5f, 0.5f}, {0.52f, 0.5f}, 300},                             // wider than the layer
+      {{13.5f / 256, 200.5f / 393}, {13.5f / 256, 200.5f / 393}, 3},  // a box of odd width
+  }};
+  const std::array<float, 4> alfas = {1, 0.8f, 0.3f, 0.004f};
+  const std::array<std::pair<int, int>, 3> tamanos = {{{256, 393}, {255, 101}, {300, 37}}};
+
+  std::uint32_t semilla = 12345;
+  const auto azar = [&] { return semilla = semilla * 1664525u + 1013904223u; };
+  for (const auto& [ancho, alto] : tamanos) {
+    CapaUna vector(ancho, alto), plana(ancho, alto);
+    for (const ModoPincel modo : {ModoPincel::Color, ModoPincel::Aurora, ModoPincel::Brillos, ModoPincel::Borrar})
+      for (const float alfa : alfas) {
+        // Every alpha, with opaque and transparent runs longer than a vector of texels.
+        for (std::size_t i = 0; i < vector.pixeles.size(); ++i) {
+          const std::uint32_t v = azar();
+          const int zona = static_cast<int>(i / 24 % 4);
+          const auto a = static_cast<unsigned char>(zona == 0 ? 0 : zona == 1 ? 255 : v >> 24);
+          vector.pixeles[i] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                               static_cast<unsigned char>(v >> 16), a};
+        }
+        plana.pixeles = vector.pixeles;
+        for (const Trazo& t : trazos) {
+          const Color color{0.9f, 0.35f, 0.1f, alfa};
+          PincelUna::UsarVectores(true);
+          const bool tocoVector = PincelUna::Trazo(&vector, t.desde, t.hasta, t.radio, color, 2, modo);
+          PincelUna::UsarVectores(false);
+          const bool tocoPlana = PincelUna::Trazo(&plana, t.desde, t.hasta, t.radio, color, 2, modo);
+          EXPECT_EQ(tocoVector, tocoPlana);
+          for (std::size_t i = 0; i < vector.pixeles.size(); ++i)
+            ASSERT_EQ(vector.pixeles[i], plana.pixeles[i])
+                << ancho << "x" << alto << " mode " << static_cast<int>(modo) << " alpha " << alfa << " radius "
+                << t.radio << " texel " << i % static_cast<std::size_t>(ancho) << ","
+                << i / static_cast<std::size_t>(ancho);
+        }
+      }
+  }
+}
+
 }  // namespace
 }  // namespace Fenlora::Unas
