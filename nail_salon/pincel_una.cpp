@@ -69,7 +69,8 @@ inline void SobreUno(Color32& d, Color32 s, int sa) {
 // fuente: the colour, its alpha the stroke's; with a pattern, each texel's colour and alpha are
 // scaled by the pattern's texel.
 template <bool ConPatron>
-void PintarFilaPlana(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, Color32 fuente) {
+void PintarFilaPlana(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, int /*sitio*/,
+                     Color32 fuente) {
   for (int i = 0; i < n; ++i) {
     if (pesos[i] == 0) continue;
     Color32 s = fuente;
@@ -84,7 +85,7 @@ void PintarFilaPlana(Color32* d, const std::uint8_t* pesos, const Color32* patro
   }
 }
 
-void BorrarFilaPlana(Color32* d, const std::uint8_t* pesos, int n) {
+void BorrarFilaPlana(Color32* d, const std::uint8_t* pesos, int n, int /*sitio*/) {
   for (int i = 0; i < n; ++i) {
     const int peso = pesos[i];
     if (peso == 0) continue;
@@ -168,37 +169,53 @@ inline void Sobre8(Color32* d, __m128i sa, __m128i sr, __m128i sg, __m128i sb) {
   Juntar(d, canal(sr, c.r), canal(sg, c.g), canal(sb, c.b), oa);
 }
 
+// Eight texels with their weights (and pattern texels): the colour's alpha by each weight (and
+// the pattern), OVER the layer.
 template <bool ConPatron>
-void PintarFilaVector(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, Color32 fuente) {
+inline void Pintar8(Color32* d, __m128i w, const Color32* patron, __m128i ca, __m128i fr, __m128i fg, __m128i fb) {
+  __m128i sa = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(w, _mm_setzero_si128()), ca));
+  if constexpr (ConPatron) {
+    const Planos p = Separar(patron);
+    sa = Div255x8(_mm_mullo_epi16(sa, p.a));
+    Sobre8(d, sa, Div255x8(_mm_mullo_epi16(fr, p.r)), Div255x8(_mm_mullo_epi16(fg, p.g)),
+           Div255x8(_mm_mullo_epi16(fb, p.b)));
+  } else {
+    Sobre8(d, sa, fr, fg, fb);
+  }
+}
+
+// sitio: how many texels from d (and from patron) may be read and written back unchanged, n or
+// more; past n the weights are 0. The last texels go in place when there is room, else through a
+// copy of eight.
+template <bool ConPatron>
+void PintarFilaVector(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, int sitio, Color32 fuente) {
   const __m128i cero = _mm_setzero_si128(), ca = _mm_set1_epi16(fuente.a);
   const __m128i fr = _mm_set1_epi16(fuente.r), fg = _mm_set1_epi16(fuente.g), fb = _mm_set1_epi16(fuente.b);
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (; i < n && i + 8 <= sitio; i += 8) {
     const __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pesos + i));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(w, cero)) == 0xFFFF) continue;
-    __m128i sa = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(w, cero), ca));
-    if constexpr (ConPatron) {
-      const Planos p = Separar(patron + i);
-      sa = Div255x8(_mm_mullo_epi16(sa, p.a));
-      Sobre8(d + i, sa, Div255x8(_mm_mullo_epi16(fr, p.r)), Div255x8(_mm_mullo_epi16(fg, p.g)),
-             Div255x8(_mm_mullo_epi16(fb, p.b)));
-    } else {
-      Sobre8(d + i, sa, fr, fg, fb);
-    }
+    Pintar8<ConPatron>(d + i, w, ConPatron ? patron + i : nullptr, ca, fr, fg, fb);
   }
-  if constexpr (ConPatron)
-    PintarFilaPlana<true>(d + i, pesos + i, patron + i, n - i, fuente);
-  else
-    PintarFilaPlana<false>(d + i, pesos + i, nullptr, n - i, fuente);
+  const int resto = n - i;
+  if (resto <= 0) return;
+  Color32 t[8]{}, p[8]{};
+  std::uint8_t w[8]{};
+  const auto bytes = static_cast<std::size_t>(resto);
+  std::memcpy(t, d + i, bytes * sizeof(Color32));
+  std::memcpy(w, pesos + i, bytes);
+  if constexpr (ConPatron) std::memcpy(p, patron + i, bytes * sizeof(Color32));
+  Pintar8<ConPatron>(t, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)), p, ca, fr, fg, fb);
+  std::memcpy(d + i, t, bytes * sizeof(Color32));
 }
 
 // Four texels at a time in 32-bit lanes: only the alpha changes, a texel left without any goes
-// back to the clear colour.
-void BorrarFilaVector(Color32* d, const std::uint8_t* pesos, int n) {
+// back to the clear colour. sitio as for PintarFilaVector.
+void BorrarFilaVector(Color32* d, const std::uint8_t* pesos, int n, int sitio) {
   const __m128i cero = _mm_setzero_si128(), c255 = _mm_set1_epi32(255);
   const __m128i c128 = _mm_set1_epi32(128), c257 = _mm_set1_epi32(257), rgb = _mm_set1_epi32(0x00FFFFFF);
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
+  for (; i < n && i + 4 <= sitio; i += 4) {
     std::uint32_t w4;
     std::memcpy(&w4, pesos + i, sizeof w4);
     if (w4 == 0) continue;
@@ -213,14 +230,14 @@ void BorrarFilaVector(Color32* d, const std::uint8_t* pesos, int n) {
     const __m128i sinPeso = _mm_cmpeq_epi32(w, cero);
     _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(sinPeso, t), _mm_andnot_si128(sinPeso, borrado)));
   }
-  BorrarFilaPlana(d + i, pesos + i, n - i);
+  if (i < n) BorrarFilaPlana(d + i, pesos + i, n - i, 0);
 }
 #else
 template <bool ConPatron>
-void PintarFilaVector(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, Color32 fuente) {
-  PintarFilaPlana<ConPatron>(d, pesos, patron, n, fuente);
+void PintarFilaVector(Color32* d, const std::uint8_t* pesos, const Color32* patron, int n, int sitio, Color32 fuente) {
+  PintarFilaPlana<ConPatron>(d, pesos, patron, n, sitio, fuente);
 }
-void BorrarFilaVector(Color32* d, const std::uint8_t* pesos, int n) { BorrarFilaPlana(d, pesos, n); }
+void BorrarFilaVector(Color32* d, const std::uint8_t* pesos, int n, int sitio) { BorrarFilaPlana(d, pesos, n, sitio); }
 #endif
 
 }  // namespace
@@ -309,6 +326,8 @@ void PincelUna::Iniciar(const platform::Texture& pincel) {
         f.first = std::min(f.first, x);
         f.second = std::max(f.second, x);
       }
+  // Zeros past the last row: a row's weights are copied sixteen bytes at a time.
+  p.resize(p.size() + 16, 0);
   fuentePerfil_ = pincel;
   perfil_ = std::move(p);
   ladoPerfil_ = lado;
@@ -359,11 +378,9 @@ bool PincelUna::Trazo(CapaUna* rt, Vec2 desde, Vec2 hasta, float radioPx, Color 
   }
   color_ = platform::ToColor32(color);
   // The scratch is sized for the largest dab once, so no dab allocates.
-  const auto ancho = static_cast<std::size_t>(std::ceil(2 * radioPx) + 2);
-  if (columnas_.size() < ancho) {
-    columnas_.resize(std::min<std::size_t>(ancho, Ancho + 2));
-    pesos_.resize(columnas_.size());
-  }
+  const auto ancho = static_cast<std::size_t>(std::min(std::ceil(2 * radioPx) + 2, static_cast<float>(Ancho + 2)));
+  if (columnas_.size() < ancho || primeras_.size() != static_cast<std::size_t>(ladoPerfil_))
+    Dimensionar(static_cast<int>(std::max(ancho, columnas_.size())));
   bool toco = false;
   for (int i = 0; i < n; ++i) {
     const Vec2 c =
@@ -381,19 +398,41 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
   const int y0 = std::max(0, static_cast<int>(std::ceil(cy - radio - 0.5f)));
   const int y1 = std::min(h - 1, static_cast<int>(std::floor(cy + radio - 0.5f)));
   if (x0 > x1 || y0 > y1) return;
-  // The box can only be wider than the scratch on a layer wider than the brush's own.
-  if (static_cast<std::size_t>(x1 - x0 + 1) > columnas_.size()) {
-    columnas_.resize(static_cast<std::size_t>(x1 - x0 + 1));
-    pesos_.resize(columnas_.size());
-  }
+  const int ancho = x1 - x0 + 1;
+  // Only a layer wider than the brush's own can have a wider box than the scratch.
+  if (static_cast<std::size_t>(ancho) > columnas_.size()) Dimensionar(ancho);
   const int lado = ladoPerfil_;
   const float aPerfil = static_cast<float>(lado) / (2 * radio);
   const float izquierda = cx - radio, abajo = cy - radio;
-  for (int x = x0; x <= x1; ++x)
-    columnas_[static_cast<std::size_t>(x - x0)] =
-        std::clamp(static_cast<int>((static_cast<float>(x) + 0.5f - izquierda) * aPerfil), 0, lado - 1);
+  std::int32_t* columnas = columnas_.data();
+  for (int i = 0; i < ancho; ++i)
+    columnas[i] = std::clamp(static_cast<int>((static_cast<float>(x0 + i) + 0.5f - izquierda) * aPerfil), 0, lado - 1);
+  // The columns grow with x: for each profile column, the first box column at or past it and the
+  // last one at or before it, so a row skips the texels its profile row leaves at 0.
+  std::int32_t* primera = primeras_.data();
+  std::int32_t* ultima = ultimas_.data();
+  for (int c = 0, i = 0; c < lado; ++c) {
+    while (i < ancho && columnas[i] < c) ++i;
+    primera[c] = i;
+  }
+  for (int c = lado - 1, i = ancho - 1; c >= 0; --c) {
+    while (i >= 0 && columnas[i] > c) --i;
+    ultima[c] = i;
+  }
+  // Runs of box columns on consecutive profile columns: their weights are a plain copy of the
+  // profile row. A dab much larger than the profile repeats columns and gathers them one by one.
+  Tramo* tramos = tramos_.data();
+  int nTramos = 0;
+  for (int i = 0; i < ancho; ++i) {
+    if (i > 0 && columnas[i] == columnas[i - 1] + 1) {
+      ++tramos[nTramos - 1].largo;
+      continue;
+    }
+    tramos[nTramos++] = {i, columnas[i], 1};
+  }
+  const bool porTramos = nTramos * 4 <= ancho;
+
   const std::uint8_t* perfil = perfil_.data();
-  const std::int32_t* columnas = columnas_.data();
   std::uint8_t* pesos = pesos_.data();
   Color32* fila = rt.pixeles.data() + static_cast<std::ptrdiff_t>(y0) * w;
   const std::array<Color32, Alto>* degradado =
@@ -403,26 +442,34 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
   for (int y = y0; y <= y1; ++y, fila += w) {
     const int fp = std::clamp(static_cast<int>((static_cast<float>(y) + 0.5f - abajo) * aPerfil), 0, lado - 1);
     const std::uint8_t* pf = perfil + static_cast<std::ptrdiff_t>(fp) * lado;
-    // Only the texels whose profile column can weigh anything (the columns grow with x).
     const auto [ini, fin] = filasPerfil_[static_cast<std::size_t>(fp)];
     if (fin < ini) continue;
-    int xa = x0, xb = x1;
-    while (xa <= xb && columnas[xa - x0] < ini) ++xa;
-    while (xb >= xa && columnas[xb - x0] > fin) --xb;
-    const int n = xb - xa + 1;
-    if (n <= 0) continue;
-    // The row's weights gathered once, so the blend reads them in order.
-    const std::int32_t* col = columnas + (xa - x0);
-    unsigned alguno = 0;
-    for (int i = 0; i < n; ++i) {
-      pesos[i] = pf[col[i]];
-      alguno |= pesos[i];
+    const int ia = primera[ini], ib = ultima[fin];
+    if (ia > ib) continue;
+    // The row's weights by box column, then eight zeros past the last so a vector may run over.
+    if (porTramos) {
+      for (int t = 0; t < nTramos && tramos[t].inicio <= ib; ++t) {
+        const Tramo& r = tramos[t];
+        if (r.inicio + r.largo <= ia) continue;
+        // Sixteen at a time: what a copy writes past its run the next run writes over, and the
+        // profile and the scratch have room for the last one.
+        for (int k = 0; k < r.largo; k += 16) std::memcpy(pesos + r.inicio + k, pf + r.columna + k, 16);
+      }
+    } else {
+      for (int i = ia; i <= ib; ++i) pesos[i] = pf[columnas[i]];
     }
-    if (alguno == 0) continue;
-    algo = true;
+    std::memset(pesos + ib + 1, 0, 8);
+    const int n = ib - ia + 1;
+    if (!algo) {
+      unsigned alguno = 0;
+      for (int i = ia; i <= ib; ++i) alguno |= pesos[i];
+      if (alguno == 0) continue;
+      algo = true;
+    }
+    const int xa = x0 + ia;
     Color32* d = fila + xa;
     if (modo == ModoPincel::Borrar) {
-      (vector ? BorrarFilaVector : BorrarFilaPlana)(d, pesos, n);
+      (vector ? BorrarFilaVector : BorrarFilaPlana)(d, pesos + ia, n, w - xa);
       continue;
     }
     Color32 fuente = color_;
@@ -431,15 +478,16 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
       fuente = {g.r, g.g, g.b, color_.a};
     }
     if (modo != ModoPincel::Brillos) {
-      (vector ? PintarFilaVector<false> : PintarFilaPlana<false>)(d, pesos, nullptr, n, fuente);
+      (vector ? PintarFilaVector<false> : PintarFilaPlana<false>)(d, pesos + ia, nullptr, n, w - xa, fuente);
       continue;
     }
     // The pattern repeats every LadoPatron texels: the row goes in runs that do not wrap.
     const Color32* filaPatron = patron_.data() + (y & (LadoPatron - 1)) * LadoPatron;
-    for (int x = xa; x <= xb;) {
+    for (int x = xa, xb = x0 + ib; x <= xb;) {
       const int hasta = std::min(xb, x | (LadoPatron - 1));
-      (vector ? PintarFilaVector<true> : PintarFilaPlana<true>)(fila + x, pesos + (x - xa),
-                                                                filaPatron + (x & (LadoPatron - 1)), hasta - x + 1,
+      const int enPatron = x & (LadoPatron - 1);
+      (vector ? PintarFilaVector<true> : PintarFilaPlana<true>)(fila + x, pesos + (x - x0), filaPatron + enPatron,
+                                                                hasta - x + 1, std::min(w - x, LadoPatron - enPatron),
                                                                 fuente);
       x = hasta + 1;
     }
@@ -448,6 +496,16 @@ void PincelUna::Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel mod
     toco = true;
     rt.Marcar(x0, y0, x1, y1);
   }
+}
+
+void PincelUna::Dimensionar(int ancho) {
+  const auto n = static_cast<std::size_t>(ancho);
+  columnas_.resize(n);
+  tramos_.resize(n);
+  // Room for a run's last 16-byte copy and the zeros past a row.
+  pesos_.resize(n + 16);
+  primeras_.resize(static_cast<std::size_t>(ladoPerfil_));
+  ultimas_.resize(static_cast<std::size_t>(ladoPerfil_));
 }
 
 void PincelUna::PonerPatron(platform::Sprite sprite) {

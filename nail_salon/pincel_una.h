@@ -130,6 +130,8 @@ class PincelUna {
  private:
   friend class CapaUna;
   static void Dab(CapaUna& rt, float cx, float cy, float radio, ModoPincel modo, int aurora, bool& toco);
+  // Sizes the per-dab scratch for boxes up to ancho texels wide.
+  static void Dimensionar(int ancho);
 
   inline static std::vector<std::uint8_t> perfil_;  // lado x lado alpha weights, row 0 at the bottom
   inline static int ladoPerfil_ = 0;
@@ -142,9 +144,15 @@ class PincelUna {
   // Per gradient, the colour of every layer row (row 0 at the bottom), premade at PonerAuroras.
   inline static std::vector<std::array<platform::Color32, Alto>> filasDegradado_;
   inline static std::vector<CapaUna*> capas_;
-  // Per-dab scratch, sized once for the largest dab seen: each box column's profile column, and
-  // the weights of the row being painted.
+  // Per-dab scratch, sized once for the largest dab seen: each box column's profile column, the
+  // runs of box columns on consecutive profile columns, for each profile column the first and last
+  // box column on it or past it, and the weights of the row being painted.
+  struct Tramo {
+    int inicio, columna, largo;
+  };
   inline static std::vector<std::int32_t> columnas_;
+  inline static std::vector<Tramo> tramos_;
+  inline static std::vector<std::int32_t> primeras_, ultimas_;
   inline static std::vector<std::uint8_t> pesos_;
   // The running stroke's colour (bytes).
   inline static platform::Color32 color_{};

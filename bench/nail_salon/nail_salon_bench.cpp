@@ -69,8 +69,7 @@ void Segmento(benchmark::State& state, ModoPincel modo, float alfa = 0.8f) {
   CapaUna* capa = p.capa.get();
   if (modo == ModoPincel::Borrar)
     PincelUna::Trazo(capa, {0.5f, 0}, {0.5f, 1}, 300, {1, 0.4f, 0.6f, 1}, -1, ModoPincel::Color);
-  const long long antes = gAllocations.load();
-  long long segmentos = 0;
+  long long asignaciones = 0, segmentos = 0;
   for (auto _ : state) {
     // Erasing needs paint to erase: the layer is repainted outside the timing every time.
     if (modo == ModoPincel::Borrar) {
@@ -79,13 +78,16 @@ void Segmento(benchmark::State& state, ModoPincel modo, float alfa = 0.8f) {
       (void)capa->Subir();
       state.ResumeTiming();
     }
+    // Only the segment and its upload count, not the benchmark's own bookkeeping.
+    const long long antes = gAllocations.load();
     benchmark::DoNotOptimize(PincelUna::Trazo(capa, Desde, Hasta, Radio, {0.9f, 0.3f, 0.5f, alfa}, 1, modo));
     (void)capa->Subir();
+    asignaciones += gAllocations.load() - antes;
     ++segmentos;
   }
   state.counters["dabs"] = PincelUna::Puntos(Desde, Hasta, Radio);
   state.counters["allocs/segment"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - antes) / std::max<long long>(segmentos, 1));
+      benchmark::Counter(static_cast<double>(asignaciones) / static_cast<double>(std::max<long long>(segmentos, 1)));
   state.counters["gl"] = p.backend ? 1 : 0;
 }
 
