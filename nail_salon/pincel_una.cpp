@@ -143,12 +143,26 @@ inline void Sobre8(Color32* d, __m128i sa, __m128i sr, __m128i sg, __m128i sb) {
     Juntar(d, Div255x8(suma(sr, c.r)), Div255x8(suma(sg, c.g)), Div255x8(suma(sb, c.b)), c255);
     return;
   }
-  // The table's reciprocal round(65536 / oa), worked out in floats (exact: the quotient is never
-  // near a half), capped at 65535 so it fits a lane; for oa = 1 the cap gives the same bytes.
-  const __m128 k = _mm_set1_ps(65536.0f);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(c.a, cero)) == 0xFFFF) {
+    // Over transparent texels (the first stroke on a clean nail) the source alone, where it lands.
+    const __m128i nada = _mm_cmpeq_epi16(sa, cero);
+    const auto elegir = [&](__m128i sc, __m128i dc) {
+      return _mm_or_si128(_mm_and_si128(nada, dc), _mm_andnot_si128(nada, sc));
+    };
+    Juntar(d, elegir(sr, c.r), elegir(sg, c.g), elegir(sb, c.b), sa);
+    return;
+  }
+  // The table's reciprocal round(65536 / oa), worked out in floats, capped at 65535 so it fits a
+  // lane (for oa = 1 the cap gives the same bytes). The estimate and one Newton step are within
+  // 0.03 / oa of the quotient, which is never nearer than 0.5 / oa to a half: it rounds the same.
+  const __m128 k = _mm_set1_ps(65536.0f), dos = _mm_set1_ps(2.0f);
+  const auto reciproco = [&](__m128i x) {
+    const __m128 f = _mm_cvtepi32_ps(x), r = _mm_rcp_ps(f);
+    return _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(k, r), _mm_sub_ps(dos, _mm_mul_ps(f, r))));
+  };
   const __m128i medio = _mm_set1_epi32(32768);
-  const __m128i invLo = _mm_cvtps_epi32(_mm_div_ps(k, _mm_cvtepi32_ps(_mm_unpacklo_epi16(oa, cero))));
-  const __m128i invHi = _mm_cvtps_epi32(_mm_div_ps(k, _mm_cvtepi32_ps(_mm_unpackhi_epi16(oa, cero))));
+  const __m128i invLo = reciproco(_mm_unpacklo_epi16(oa, cero));
+  const __m128i invHi = reciproco(_mm_unpackhi_epi16(oa, cero));
   const __m128i inv = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(invLo, medio), _mm_sub_epi32(invHi, medio)),
                                     _mm_set1_epi16(static_cast<short>(0x8000)));
   // (num x inv + 32768) >> 16 from the product's two halves: the high half plus the carry of the

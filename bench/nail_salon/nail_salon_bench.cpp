@@ -64,7 +64,9 @@ Preparado& Brocha() {
   return p;
 }
 
-void Segmento(benchmark::State& state, ModoPincel modo, float alfa = 0.8f) {
+// limpia: every segment on a clean layer (the first stroke on a nail), else over the paint of the
+// segments before (inside a stroke).
+void Segmento(benchmark::State& state, ModoPincel modo, float alfa = 0.8f, bool limpia = false) {
   Preparado& p = Brocha();
   CapaUna* capa = p.capa.get();
   if (modo == ModoPincel::Borrar)
@@ -72,9 +74,12 @@ void Segmento(benchmark::State& state, ModoPincel modo, float alfa = 0.8f) {
   long long asignaciones = 0, segmentos = 0;
   for (auto _ : state) {
     // Erasing needs paint to erase: the layer is repainted outside the timing every time.
-    if (modo == ModoPincel::Borrar) {
+    if (modo == ModoPincel::Borrar || limpia) {
       state.PauseTiming();
-      PincelUna::Trazo(capa, Desde, Hasta, Radio, {1, 0.4f, 0.6f, 1}, -1, ModoPincel::Color);
+      if (limpia)
+        PincelUna::Limpiar(capa);
+      else
+        PincelUna::Trazo(capa, Desde, Hasta, Radio, {1, 0.4f, 0.6f, 1}, -1, ModoPincel::Color);
       (void)capa->Subir();
       state.ResumeTiming();
     }
@@ -94,11 +99,14 @@ void Segmento(benchmark::State& state, ModoPincel modo, float alfa = 0.8f) {
 void BM_SegmentoColor(benchmark::State& s) { Segmento(s, ModoPincel::Color); }
 // The catalogue's polish is opaque: inside the dab's full-weight disc a texel takes the colour.
 void BM_SegmentoColorOpaco(benchmark::State& s) { Segmento(s, ModoPincel::Color, 1); }
+// Each dab after the first lands on the soft alpha the ones before left: the general blend.
+void BM_SegmentoColorSobreLimpia(benchmark::State& s) { Segmento(s, ModoPincel::Color, 0.8f, true); }
 void BM_SegmentoAurora(benchmark::State& s) { Segmento(s, ModoPincel::Aurora); }
 void BM_SegmentoBrillos(benchmark::State& s) { Segmento(s, ModoPincel::Brillos); }
 void BM_SegmentoBorrar(benchmark::State& s) { Segmento(s, ModoPincel::Borrar); }
 BENCHMARK(BM_SegmentoColor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SegmentoColorOpaco)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SegmentoColorSobreLimpia)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SegmentoAurora)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SegmentoBrillos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SegmentoBorrar)->Unit(benchmark::kMicrosecond);
@@ -121,6 +129,17 @@ void BM_SoloSubida(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoloSubida)->Unit(benchmark::kMicrosecond);
+
+// A frame's usual box, an 80 x 80 texel square inside the layer: its rows are not whole, so they go
+// through the layer's strip before the one upload.
+void BM_SoloSubidaCaja(benchmark::State& state) {
+  Preparado& p = Brocha();
+  for (auto _ : state) {
+    p.capa->Marcar(40, 100, 119, 179);
+    benchmark::DoNotOptimize(p.capa->Subir());
+  }
+}
+BENCHMARK(BM_SoloSubidaCaja)->Unit(benchmark::kMicrosecond);
 
 // Cairo: the same 48 dabs, each the profile scaled to the dab's box as a mask, composited OVER
 // in a plain colour into a 256 x 393 ARGB32 image.
