@@ -40,13 +40,15 @@ DisenoColores DisenoColores::Para(float anchoPantalla) {
 }
 
 Vec2 DisenoColores::Celda(int i) const {
+  const int fila = i / 8;
   return {s / 2 - (8 * s + 84) / 2 + (s + 12) * static_cast<float>(i % 8),
-          -60 - s / 2 - (s + 12) * static_cast<float>(i / 8)};
+          -60 - s / 2 - (s + 12) * static_cast<float>(fila)};
 }
 
 Vec2 DisenoColores::Patron(int j) const {
+  const int fila = j / 5;
   return {a / 2 - (5 * a + 96) / 2 + (a + 24) * static_cast<float>(j % 5),
-          a / 2 + 60 + (a + 24) * static_cast<float>(1 - j / 5)};
+          a / 2 + 60 + (a + 24) * static_cast<float>(1 - fila)};
 }
 
 platform::Color Promedio(const platform::PixelBuffer& px) {

@@ -262,7 +262,7 @@ std::vector<float> Pintura::PuntaCirculo(int n) {
     for (int j = 0; j < n; ++j) {
       const float dx = static_cast<float>(j) + 0.5f - c, dy = static_cast<float>(i) + 0.5f - c;
       const float d = std::sqrt(dx * dx + dy * dy);
-      w[static_cast<std::size_t>(i * n + j)] = std::clamp((c - d) / 1.5f, 0.0f, 1.0f);
+      w[static_cast<std::size_t>(i) * n + j] = std::clamp((c - d) / 1.5f, 0.0f, 1.0f);
     }
   return w;
 }
@@ -276,7 +276,7 @@ std::vector<float> Pintura::LeerPunta(const PixelBuffer& img, int n) {
     for (int j = 0; j < n; ++j) {
       const int col = std::min(
           iw - 1, static_cast<int>((static_cast<float>(j) + 0.5f) * static_cast<float>(iw) / static_cast<float>(n)));
-      w[static_cast<std::size_t>(i * n + j)] =
+      w[static_cast<std::size_t>(i) * n + j] =
           static_cast<float>(
               img.pixels[static_cast<std::size_t>(fila) * static_cast<std::size_t>(iw) + static_cast<std::size_t>(col)]
                   .a) /
@@ -422,7 +422,7 @@ void Pintura::Estampar(float cx, float cy) {
   if (x1 < x0 || y1 < y0) return;
   const int lado = ladoPunta;
   const float ladoF = static_cast<float>(lado);
-  const auto columnas = static_cast<std::size_t>(x1 - x0 + 1);
+  const auto columnas = static_cast<std::size_t>(x1) - static_cast<std::size_t>(x0) + 1;  // x0 <= x1, both >= 0
   dx2_.resize(columnas);
   columnaPunta_.resize(columnas);
   if (patron) columnaPatron_.resize(columnas);
@@ -499,7 +499,7 @@ void Pintura::Rellenar(int z) {
         const Pixel* filaPatron =
             relleno.patron.data() + static_cast<std::size_t>(fp) * static_cast<std::size_t>(relleno.patronAncho);
         for (int k = 0; k < t.largo; ++k) {
-          Pixel p = filaPatron[columnaPatron_[static_cast<std::size_t>(x0 + k)]];
+          Pixel p = filaPatron[columnaPatron_[static_cast<std::size_t>(x0) + static_cast<std::size_t>(k)]];
           if (p.a != 255) p = Mezclar(Blanco, Pixel{p.r, p.g, p.b, 255}, static_cast<float>(p.a) / 255.0f);
           pf[k] = p;
         }

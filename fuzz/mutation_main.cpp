@@ -21,7 +21,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
-extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)());
+// The sanitizer runtime's own name, present only in sanitized builds.
+extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(  // NOLINT(bugprone-reserved-identifier)
+    void (*callback)());
 
 namespace {
 
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
       seed = std::stoull(a.substr(6));
     else if (a.rfind("-max_len=", 0) == 0)
       maxSize = std::stoull(a.substr(9));
-    else if (a.rfind("-", 0) == 0)
+    else if (a.rfind('-', 0) == 0)
       continue;  // libFuzzer flags this loop does not know
     else if (std::filesystem::is_directory(a)) {
       for (const auto& e : std::filesystem::recursive_directory_iterator(a))

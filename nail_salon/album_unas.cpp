@@ -71,7 +71,8 @@ void Estirar(RectTransform& rt) {
 }  // namespace
 
 Vec2 AlbumUnas::Lugar(int i) {
-  return {static_cast<float>(i % 3 - 1) * (Ancho + Hueco), -(static_cast<float>(i / 3) * (Alto + Hueco) + 230)};
+  const int fila = i / 3;
+  return {static_cast<float>(i % 3 - 1) * (Ancho + Hueco), -(static_cast<float>(fila) * (Alto + Hueco) + 230)};
 }
 
 void AlbumUnas::Actividad() {

@@ -182,12 +182,13 @@ ManoUnas* ArmarMano(const ArteUnas& arte, Object* contenido, UnasJuego* juego) {
     e->AddComponent<Image>()->SetColor({1, 1, 1, 0});
     VistaUna* v = Una(arte, "Una", e, false, EscalaBandeja);
     bandeja.emplace_back(v);
-    elementos[static_cast<std::size_t>(ManoUnas::Desde[ManoUnas::PasoPintar] + i)] = e;
+    elementos[static_cast<std::size_t>(ManoUnas::Desde[ManoUnas::PasoPintar]) + static_cast<std::size_t>(i)] = e;
   }
   const std::vector<platform::Ref<HerramientaUna>> herramientas = ArmarHerramientas(tira, elementos);
   Object* marcas = Nuevo("Pasos", pantalla);
   Colocar(Rt(marcas), {0.5f, 0.5f}, {0, 1060}, {800, 100});
   std::vector<platform::Ref<Image>> pasos;
+  pasos.reserve(ManoUnas::Pasos);
   for (int i = 0; i < ManoUnas::Pasos; ++i)
     pasos.emplace_back(Img(arte.Pieza("paso-vacio"), "Paso-" + std::to_string(i + 1), marcas,
                            {(static_cast<float>(i) - 2.5f) * 120, 0}, {80, 80}, {1, 0.85f, 0.93f, 1}));

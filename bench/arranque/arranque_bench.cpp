@@ -38,6 +38,7 @@ Run RunApp(const std::vector<std::string>& args) {
   std::vector<std::string> all{AppPath()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t files;

@@ -33,7 +33,7 @@ std::vector<Color32> Perfil(int lado) {
     for (int x = 0; x < lado; ++x) {
       const float d = std::hypot((x + 0.5f) / lado - 0.5f, (y + 0.5f) / lado - 0.5f);
       const float a = std::clamp((0.5f - d) / 0.08f, 0.0f, 1.0f);
-      px[static_cast<std::size_t>(y * lado + x)] = {255, 255, 255, static_cast<unsigned char>(a * 255 + 0.5f)};
+      px[static_cast<std::size_t>(y) * lado + x] = {255, 255, 255, static_cast<unsigned char>(std::lround(a * 255))};
     }
   return px;
 }

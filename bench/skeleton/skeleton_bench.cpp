@@ -126,7 +126,8 @@ void BM_PoseAndMesh30(benchmark::State& state) {
     benchmark::DoNotOptimize(g->mesh().vertices().data());
   }
   Report(state, before);
-  state.counters["quads"] = g->mesh().vertexCount() / 4;
+  const auto quads = g->mesh().vertexCount() / 4;
+  state.counters["quads"] = static_cast<double>(quads);
   Object::Destroy(&canvas->object());
 }
 BENCHMARK(BM_PoseAndMesh30);
@@ -137,7 +138,8 @@ void BM_HundredOnACanvas(benchmark::State& state) {
   std::vector<SkeletonGraphic*> gs;
   for (int i = 0; i < 100; ++i) {
     auto* g = SkeletonGraphic::Create(&canvas->object(), F().data);
-    g->rectTransform().SetAnchoredPosition({static_cast<float>(i % 10) * 60, static_cast<float>(i / 10) * 60});
+    const int row = i / 10;
+    g->rectTransform().SetAnchoredPosition({static_cast<float>(i % 10) * 60, static_cast<float>(row) * 60});
     g->animationState()->SetAnimation("anim", true);
     g->animationState()->Update(0.013f * static_cast<float>(i));
     gs.push_back(g);

@@ -61,7 +61,8 @@ void BM_TextFirstFrame(benchmark::State& state) {
     for (int i = 0; i < LabelCount; ++i) {
       const TextLayoutResult& r =
           layouts[static_cast<std::size_t>(i)].Layout(*font, labels[static_cast<std::size_t>(i)], settings, {400, 120});
-      AppendText(list, *font, r, {.offset = {static_cast<float>(i % 4) * 400, static_cast<float>(i / 4) * 120}});
+      const int row = i / 4;
+      AppendText(list, *font, r, {.offset = {static_cast<float>(i % 4) * 400, static_cast<float>(row) * 120}});
     }
     benchmark::DoNotOptimize(list.vertices.data());
     state.counters["glyphsRendered"] = font->renderedGlyphCount();
@@ -144,7 +145,8 @@ std::vector<Text*> MakeLabels(FontAsset* font) {
     RectTransform& rt = EnsureRectTransform(*o);
     rt.SetAnchors({0, 0}, {0, 0});
     rt.SetPivot({0, 0});
-    rt.SetAnchoredPosition({static_cast<float>(i % 4) * 260, static_cast<float>(i / 4) * 45});
+    const int row = i / 4;
+    rt.SetAnchoredPosition({static_cast<float>(i % 4) * 260, static_cast<float>(row) * 45});
     rt.SetSizeDelta({260, 45});
     Text* t = o->AddComponent<Text>();
     t->SetFont(font);

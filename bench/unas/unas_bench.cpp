@@ -72,7 +72,7 @@ std::vector<Color32> FotoParecida() {
       }
       // Sparkles.
       if ((x * 7 + y * 13) % 997 == 0) c = {255, 255, 255, 255};
-      px[static_cast<std::size_t>(y * W + x)] = c;
+      px[static_cast<std::size_t>(y) * W + x] = c;
     }
   }
   return px;

@@ -278,7 +278,7 @@ void JuegoHelado::Verter(RectTransform* cam, Image* cosa, Vec2 boca, float giro,
   platform::Sequence seq = Tweens::NewSequence();
   seq.Append(UiTweens::MoveAnchored(r, A(destino), 0.45f).SetEase(platform::Ease::OutQuad));
   seq.Append(Tweens::RotateZ(r, giro, 0.3f).SetEase(platform::Ease::OutQuad));
-  seq.AppendCallback([this, chorro, c, cae, alto, color, sonido, alCaer = std::move(alCaer)] {
+  seq.AppendCallback([this, chorro, c, cae, alto, color, sonido = std::move(sonido), alCaer = std::move(alCaer)] {
     Sonido(sonido, 1);
     if (Object* co = c.Get()) {
       Image* ch = Panel(platform::RectOf(co), cae.x, cae.y - alto / 2, 34, alto, color, 17);

@@ -40,6 +40,7 @@ void JuegoHelado::Servir(const Juegos::Datos&) {
   copa = ArmarCopa(cam, 420, 1830);
   if (!bolas.empty() && listo) listo();
   std::vector<std::string> nombres;
+  nombres.reserve(std::size(Sabores));
   for (std::string_view s : Sabores) nombres.push_back("sabor-" + std::string(s));
   for (Image* tina : Columna(cam, nombres, 0.55f, 300, 1012)) {
     const std::string s = tina->object().name().substr(6);
@@ -116,6 +117,7 @@ void JuegoHelado::ToppingsVista(const Juegos::Datos&) {
   copa = ArmarCopa(cam, 420, 1830);
   if (!tops.empty() && listo) listo();
   std::vector<std::string> nombres;
+  nombres.reserve(std::size(Toppings));
   for (const auto& [bandeja, pieza] : Toppings) nombres.push_back("topping-" + std::string(bandeja));
   for (Image* bandeja : Columna(cam, nombres, 0.6f, 230, 1012)) {
     std::string pieza;

@@ -175,7 +175,8 @@ void JuegoVestir::Galeria(const Juegos::Datos&) {
   Letrero(j, T("Mis muñecas", "My dolls", "Minhas bonecas"), 591, 95, 100, 900);
   for (int i = 0; i < MaxMunecas; ++i) {
     const float x = static_cast<float>(i % 3 - 1) * 370 + 591;
-    const float y = static_cast<float>(i / 3) * 530 + 460;
+    const int fila = i / 3;
+    const float y = static_cast<float>(fila) * 530 + 460;
     RectTransform* hueco = nullptr;
     if (i <= n) {
       Panel(j, x, y + 12, 340, 500, {0.45f, 0.15f, 0.4f, 0.25f}, 50)->object().SetName("Sombra");

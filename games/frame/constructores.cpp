@@ -41,7 +41,7 @@ void Redondear(Image* img, float radio) {
 
 // ---- primitives ----
 
-Image* JuegoMaqueta::NuevaImagen(std::string nombre, RectTransform* padre, platform::Sprite s) {
+Image* JuegoMaqueta::NuevaImagen(std::string nombre, RectTransform* padre, const platform::Sprite& s) {
   return UI::ImagenHija(std::move(nombre), padre ? &padre->object() : nullptr, s, {.rebanar = false});
 }
 

@@ -179,7 +179,7 @@ class JuegoMaqueta : public platform::Component {
 
   // ---- primitives ----
   // A new image named nombre showing s under padre (null: no parent); it takes no touches.
-  static platform::Image* NuevaImagen(std::string nombre, platform::RectTransform* padre, platform::Sprite s);
+  static platform::Image* NuevaImagen(std::string nombre, platform::RectTransform* padre, const platform::Sprite& s);
   // A new empty rectangle named nombre under padre, stretched over it.
   static platform::RectTransform* Estirado(std::string nombre, platform::RectTransform* padre);
   // Anchors (0, 0) to (1, 1), both offsets zero.

@@ -97,6 +97,7 @@ MallaSquishy* Armado::Parte(std::string_view nombre) const {
 std::vector<std::string> JuegoBolaDeNieve::PartesDe(std::string_view id) {
   if (id == "muneco") {
     std::vector<std::string> v;
+    v.reserve(std::size(Muneco));
     for (const ParteMuneco& p : Muneco) v.emplace_back(p.parte);
     return v;
   }
@@ -233,6 +234,7 @@ void JuegoBolaDeNieve::PonerFondo(int i) {
     return;
   }
   std::vector<Color> colores;
+  colores.reserve(static_cast<std::size_t>(f.n));
   for (int k = 0; k < f.n; ++k) colores.push_back(Hex(f.colores[static_cast<std::size_t>(k)]));
   FondoDegradado(colores);
 }
@@ -254,7 +256,8 @@ void JuegoBolaDeNieve::VistaColeccion(const Juegos::Datos& d) {
   for (int i = 0; i < static_cast<int>(Squishies.size()); ++i) {
     const std::string_view id = Squishies[static_cast<std::size_t>(i)];
     const Hecho* h = Buscar(id);
-    const float x = static_cast<float>(i % 3 - 1) * 370 + 591, y = static_cast<float>(i / 3) * 430 + 380;
+    const int fila = i / 3;
+    const float x = static_cast<float>(i % 3 - 1) * 370 + 591, y = static_cast<float>(fila) * 430 + 380;
     platform::Button* carta = Boton(
         j, "", x, y, 340, 400,
         [this, i] {
@@ -352,16 +355,19 @@ void JuegoBolaDeNieve::VistaColorear(const Juegos::Datos&) {
     const Paleta& p = Grupos[static_cast<std::size_t>(i)];
     if (auto* img = tab->object().GetComponent<Image>()) img->SetColor(Hex(p[i == 0 ? 0 : 4]));
     if (i == 0)
-      for (int k = 0; k < 4; ++k)
+      for (int k = 0; k < 4; ++k) {
+        const int fila = k / 2;
         Circulo(platform::RectOf(&tab->object()), 40 + 50 * static_cast<float>(k % 2),
-                40 + 50 * static_cast<float>(k / 2), 46, Hex(Grupos[0][static_cast<std::size_t>(k)]));
+                40 + 50 * static_cast<float>(fila), 46, Hex(Grupos[0][static_cast<std::size_t>(k)]));
+      }
   }
 
   Panel(j, 591, 1625, 1140, 440, Color{0.36f, 0.27f, 0.62f, 0.92f}, 60);
   const Paleta& paleta = Grupos[static_cast<std::size_t>(grupo)];
   for (int k = 0; k < 10; ++k) {
     const Color c = Hex(paleta[static_cast<std::size_t>(k)]);
-    const float x = static_cast<float>(k % 5 - 2) * 205 + 591, y = static_cast<float>(k / 5) * 205 + 1520;
+    const int fila = k / 5;
+    const float x = static_cast<float>(k % 5 - 2) * 205 + 591, y = static_cast<float>(fila) * 205 + 1520;
     Image* anillo = Circulo(j, x, y, 186, Color::White());
     anillo->object().SetName("Anillo");
     anillos.emplace_back(platform::Ref<Object>(&anillo->object()), c);

@@ -54,10 +54,10 @@ std::vector<float> Resample(std::vector<float> in, int fromRate) {
       const double w = std::abs(x) >= half ? 0.0
                                            : 0.42 + 0.5 * std::cos(std::numbers::pi * x / half) +
                                                  0.08 * std::cos(2 * std::numbers::pi * x / half);
-      table[static_cast<std::size_t>(p * taps + k)] = static_cast<float>(sinc * w);
+      table[static_cast<std::size_t>(p) * taps + k] = static_cast<float>(sinc * w);
       sum += sinc * w;
     }
-    for (int k = 0; k < taps; ++k) table[static_cast<std::size_t>(p * taps + k)] /= static_cast<float>(sum);
+    for (int k = 0; k < taps; ++k) table[static_cast<std::size_t>(p) * taps + k] /= static_cast<float>(sum);
   }
   std::vector<float> out(static_cast<std::size_t>(outFrames) * 2);
   for (std::int64_t i = 0; i < outFrames; ++i) {

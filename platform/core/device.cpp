@@ -132,7 +132,8 @@ Rect Device::ScreenInWindow(int windowWidth, int windowHeight) {
   if (static_cast<std::int64_t>(w) * 4 <= static_cast<std::int64_t>(h) * 3)
     return {0, 0, static_cast<float>(w), static_cast<float>(h)};
   const int sw = std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * 3 / 4));
-  return {static_cast<float>((w - sw) / 2), 0, static_cast<float>(sw), static_cast<float>(h)};
+  const int x = (w - sw) / 2;  // whole pixels
+  return {static_cast<float>(x), 0, static_cast<float>(sw), static_cast<float>(h)};
 }
 
 void Device::SetWindowSize(int width, int height) {

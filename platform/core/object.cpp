@@ -204,8 +204,16 @@ Object* Object::Find(std::string_view path) const {
 }
 
 std::string Object::Path() const {
-  std::string p = name_;
-  for (const Object* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  // Sized once and filled from the end, instead of a new string per ancestor.
+  std::size_t size = 0;
+  for (const Object* o = this; o; o = o->parent_) size += o->name_.size() + 1;
+  std::string p(size - 1, '/');
+  std::size_t end = p.size();
+  for (const Object* o = this; o; o = o->parent_) {
+    end -= o->name_.size();
+    p.replace(end, o->name_.size(), o->name_);
+    if (end > 0) --end;
+  }
   return p;
 }
 

@@ -78,7 +78,7 @@ struct Resolved {
 // allowRoot lets "" stand for the root itself (listing).
 std::optional<Resolved> Resolve(std::string_view name, std::string_view action, bool allowRoot = false,
                                 std::string* error = nullptr) {
-  auto fail = [error](std::string line, std::string why) -> std::optional<Resolved> {
+  auto fail = [error](const std::string& line, std::string why) -> std::optional<Resolved> {
     LogError(line);
     if (error) *error = std::move(why);
     return std::nullopt;

@@ -161,10 +161,10 @@ std::optional<Shader> Shader::Create(std::string name, std::vector<ShaderPassSou
     return std::nullopt;
   }
   auto d = std::make_shared<Detail::ShaderData>();
-  d->name = name;
+  d->name = std::move(name);
   d->sources = std::move(passes);
   if (Detail::CanUseGl() && !d->Ensure()) return std::nullopt;
-  Detail::Registry()[name] = d;
+  Detail::Registry()[d->name] = d;
   return Shader(std::move(d));
 }
 

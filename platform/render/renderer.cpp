@@ -5,6 +5,7 @@
 // uploads, target clears, read-backs) never leaves the renderer with stale cached state. The
 // cost is a handful of cheap GL calls per draw call; draw calls are few by design.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/core/device.h"
 #include "platform/core/log.h"
@@ -24,6 +25,11 @@ bool CanUseGl() {
 }
 
 namespace {
+
+// GL reads a byte offset into the bound buffer through a pointer argument.
+const void* BufferOffset(std::uintptr_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): the GL API's form
+}
 
 static_assert(sizeof(Vertex) == 24, "Vertex layout is uploaded as is");
 
@@ -238,7 +244,7 @@ void DrawOne(const TargetFrame& f, const Batch& b, AppliedState& applied, std::u
   applied.clip = st.clip;
   applied.first = false;
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+                 BufferOffset(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
   ++s.current.drawCalls;
 }
 
@@ -394,12 +400,11 @@ bool Renderer::Attach(const RendererSetup& setup) {
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Detail::BufferOffset(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Detail::BufferOffset(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Detail::BufferOffset(offsetof(Vertex, color)));
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -87,15 +87,15 @@ GLuint TextureData::Ensure() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   std::vector<Color32> zeros;
   const void* src = decoded.get();
-  if (src) {
-    // Opened from a PNG: its first upload comes straight from the decoder's buffer.
-  } else if (hasPending && pending.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    src = pending.data();
-  } else if (renderTarget) {
-    // A target is cleared before anything reads it: no CPU buffer of zeros.
-  } else {
-    zeros.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
-    src = zeros.data();
+  // Opened from a PNG (src set): its first upload comes straight from the decoder's buffer. A
+  // target is cleared before anything reads it: no CPU buffer of zeros.
+  if (!src) {
+    if (hasPending && pending.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+      src = pending.data();
+    } else if (!renderTarget) {
+      zeros.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
+      src = zeros.data();
+    }
   }
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);

@@ -1,6 +1,7 @@
 #include "platform/skeleton/skeleton_graphic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
@@ -9,7 +10,7 @@ namespace platform {
 namespace {
 
 // 0..1 to a byte, rounded (as ToColor32, without its library call per channel).
-unsigned char Byte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
 }  // namespace
 

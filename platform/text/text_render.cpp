@@ -1,6 +1,7 @@
 #include "platform/text/text_render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -57,7 +58,7 @@ Material SdfTextMaterial(float outlineWidth, Color outlineColor) {
   // Few distinct outlines exist in an app; keep each one's material for the run so texts batch.
   static std::map<std::pair<int, std::uint32_t>, Material> materials;
   outlineWidth = std::clamp(outlineWidth, 0.0f, 1.0f);
-  const int widthKey = static_cast<int>(outlineWidth * 10000.0f + 0.5f);
+  const int widthKey = static_cast<int>(std::lround(outlineWidth * 10000.0f));
   const std::uint32_t colorKey = widthKey > 0 ? Key(outlineColor) : 0;
   auto it = materials.find({widthKey, colorKey});
   if (it != materials.end()) return it->second;

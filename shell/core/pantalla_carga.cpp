@@ -88,7 +88,7 @@ const platform::Sprite& PantallaCarga::Circulo() {
     for (int x = 0; x < LadoCirculo; ++x) {
       const float dx = static_cast<float>(x) - 255.5f, dy = static_cast<float>(y) - 255.5f;
       const float alfa = std::clamp(254.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
-      pixeles[static_cast<std::size_t>(y * LadoCirculo + x)] = {255, 255, 255,
+      pixeles[static_cast<std::size_t>(y) * LadoCirculo + x] = {255, 255, 255,
                                                                 static_cast<unsigned char>(alfa * 255.f)};
     }
   }

@@ -57,8 +57,9 @@ void AcomodarMain::Acomodar(float s, float d, float alto) {
   for (int i = 0; i < static_cast<int>(apps.size()); ++i) {
     platform::Object* icono = apps[static_cast<std::size_t>(i)].Get();
     if (!icono) continue;
+    const int fila = i / 3;
     Colocar(platform::EnsureRectTransform(*icono), {0.5f, 1}, {0.5f, 0.5f}, {a, a},
-            {static_cast<float>(i % 3 - 1) * PasoX, -(r0 + paso * static_cast<float>(i / 3))});
+            {static_cast<float>(i % 3 - 1) * PasoX, -(r0 + paso * static_cast<float>(fila))});
   }
 
   if (platform::Image* fondo = dock.Get()) {

@@ -182,7 +182,8 @@ void VentanaConfiguracion::Armar() {
   Vec2 tamano;
   if (conMiniaturas) {
     const int t = static_cast<int>(cargadas->size());
-    const float yUltima = yPrimeraFila - PasoMiniaturaY * static_cast<float>((t - 1) / 3);
+    const int ultimaFila = (t - 1) / 3;
+    const float yUltima = yPrimeraFila - PasoMiniaturaY * static_cast<float>(ultimaFila);
     tamano = {1060, MedidaMarco.y / 2 + std::fabs(yUltima) + MargenAbajo};
   } else {
     tamano = vertical ? Vec2{1060, 180 + std::fabs(yMusica)} : Vec2{1500, 820};

@@ -45,7 +45,7 @@ platform::Sprite AvatarSpine::Redondo(float g) {
   for (int i = 0; i < LadoRedondo; ++i)
     for (int j = 0; j < LadoRedondo; ++j) {
       auto a = static_cast<unsigned char>(AlfaRedondo(i, j, g) * 255);
-      pixeles[static_cast<std::size_t>(i * LadoRedondo + j)] = {255, 255, 255, a};
+      pixeles[static_cast<std::size_t>(i) * LadoRedondo + j] = {255, 255, 255, a};
     }
   platform::TextureOptions opciones;
   opciones.filter = platform::FilterMode::Bilinear;
@@ -66,7 +66,7 @@ const platform::Sprite& AvatarSpine::Anillo() {
   return anillo;
 }
 
-platform::SkeletonGraphic* AvatarSpine::Poner(platform::Image* foto, platform::SkeletonDataRef datos,
+platform::SkeletonGraphic* AvatarSpine::Poner(platform::Image* foto, const platform::SkeletonDataRef& datos,
                                               platform::Material material, platform::Color fondo,
                                               platform::Color colorContorno, float yAbajo, float yArriba,
                                               std::string_view animacion) {

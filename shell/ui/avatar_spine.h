@@ -18,7 +18,7 @@ class AvatarSpine {
 
   // The skeletal graphic, or null (no picture; or no data, the plain picture then shows).
   // yAbajo and yArriba are the bust's bottom and top in the character's units.
-  static platform::SkeletonGraphic* Poner(platform::Image* foto, platform::SkeletonDataRef datos,
+  static platform::SkeletonGraphic* Poner(platform::Image* foto, const platform::SkeletonDataRef& datos,
                                           platform::Material material, platform::Color fondo,
                                           platform::Color colorContorno, float yAbajo, float yArriba,
                                           std::string_view animacion = "idle");

@@ -24,7 +24,7 @@ const platform::Sprite& FormasUna::Redondo() {
       } else if (d2 < fuera) {
         a = static_cast<unsigned char>(std::lround(platform::Clamp01(centro - std::sqrt(d2)) * 255.0f));
       }
-      pixeles[static_cast<std::size_t>(y * Lado + x)] = {255, 255, 255, a};
+      pixeles[static_cast<std::size_t>(y) * Lado + x] = {255, 255, 255, a};
     }
   }
   platform::TextureOptions opciones;

@@ -38,6 +38,7 @@ const std::map<std::string_view, std::string_view> Nombres = {
 // The scenes of the home icons, in screen order (the dock's windows have none).
 std::vector<std::string_view> EscenasDeIconos() {
   std::vector<std::string_view> escenas;
+  escenas.reserve(std::size(Fenlora::Main::AppsDelMenu) + std::size(Fenlora::Main::AppsDelDock));
   for (const auto& app : Fenlora::Main::AppsDelMenu) escenas.push_back(app.escena);
   for (const auto& app : Fenlora::Main::AppsDelDock)
     if (!app.escena.empty()) escenas.push_back(app.escena);

@@ -37,7 +37,7 @@ class HeadlessApp : public platform::Testing::EngineTest {
     return r;
   }
   std::string Script(const std::string& text) {
-    const std::string path = h.TempFolder() + "/script.txt";
+    std::string path = h.TempFolder() + "/script.txt";
     std::ofstream(path) << text;
     return path;
   }

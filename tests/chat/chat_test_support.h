@@ -45,7 +45,8 @@ inline HistoriaChat Historia(const std::string& tag, int n) {
   return h;
 }
 
-inline ContactosChat::Contacto Contacto(std::string en, std::vector<HistoriaChat> historias, bool primero = false) {
+inline ContactosChat::Contacto Contacto(const std::string& en, std::vector<HistoriaChat> historias,
+                                        bool primero = false) {
   ContactosChat::Contacto c;
   c.nombreEspanol = en + " es";
   c.nombreIngles = en;

@@ -123,9 +123,9 @@ TEST_F(Lienzo, CancelPauseFocusLossAndDisablingEndTheStroke) {
   h.Frames(1);
   EXPECT_FALSE(lienzo->Trazando());
   int n = 0;
-  for (auto fin : std::vector<std::function<void()>>{[] { platform::Device::RaisePause(true); },
-                                                     [] { platform::Device::RaiseFocus(false); },
-                                                     [this] { lienzo->SetEnabled(false); }}) {
+  for (const auto& fin : std::vector<std::function<void()>>{[] { platform::Device::RaisePause(true); },
+                                                            [] { platform::Device::RaiseFocus(false); },
+                                                            [this] { lienzo->SetEnabled(false); }}) {
     UiTesting::Press({130 + 10.0f * n, 150}, 2 + n);
     h.Frames(1);
     ASSERT_TRUE(lienzo->Trazando()) << n;

@@ -38,7 +38,7 @@ inline constexpr int Beat = 28800;  // samples of one 0.6 s beat
 inline platform::SharedClip Pista(std::string nombre, float nivel) {
   std::vector<float> s(static_cast<std::size_t>(4 * Beat), 0);
   for (int b = 0; b < 4; ++b)
-    for (int i = 0; i < 48; ++i) s[static_cast<std::size_t>(b * Beat + i)] = nivel;
+    for (int i = 0; i < 48; ++i) s[static_cast<std::size_t>(b) * Beat + i] = nivel;
   return platform::Share(platform::AudioClip::FromSamples(std::move(nombre), s, 1, 48000));
 }
 

@@ -101,6 +101,7 @@ TEST_F(AlbumFotosTest, ListingIsNewestFirstWithoutThumbnailsOrOtherFiles) {
 
 TEST_F(AlbumFotosTest, TheTenthPhotoTrimsTheOldestWithItsThumbnail) {
   std::vector<std::string> rutas;
+  rutas.reserve(10);
   for (int i = 0; i < 10; ++i) rutas.push_back(GuardarA(i));
   const auto lista = AlbumFotos::Lista();
   ASSERT_EQ(lista.size(), 9u);

@@ -26,7 +26,7 @@ class FotoCodificadaTest : public platform::Testing::GlTest {
         Color32 c = y < H / 2 ? Azul : Rojo;
         if (x < 120) c = Verde;
         if (x >= 500 && x < 580) c = Amarillo;
-        px[static_cast<std::size_t>(y * W + x)] = c;
+        px[static_cast<std::size_t>(y) * W + x] = c;
       }
     platform::Texture tex = platform::Texture::Create(W, H, px, {.filter = platform::FilterMode::Point});
     platform::RenderTarget rt = platform::RenderTarget::Create(W, H, {.name = "foto-unas"});

@@ -17,7 +17,7 @@ inline platform::Texture PerfilDisco(int lado = 64) {
       const float dx = (static_cast<float>(x) + 0.5f) / lado - 0.5f, dy = (static_cast<float>(y) + 0.5f) / lado - 0.5f;
       const float d = std::sqrt(dx * dx + dy * dy);
       const float w = d <= 0.45f ? 1.0f : (d >= 0.5f ? 0.0f : (0.5f - d) / 0.05f);
-      px[static_cast<std::size_t>(y * lado + x)] = {255, 255, 255, static_cast<unsigned char>(w * 255 + 0.5f)};
+      px[static_cast<std::size_t>(y) * lado + x] = {255, 255, 255, static_cast<unsigned char>(std::lround(w * 255))};
     }
   return platform::Texture::Create(lado, lado, px, {.name = "pincel"});
 }

@@ -2,6 +2,7 @@
 // code for its art (or none), quiet clips, the named sounds it plays recorded, and helpers to
 // turn design points of the current view into screen points and to drag between them.
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -140,7 +141,7 @@ class HeladoTest : public Juegos::Testing::MaquetaTest {
     }
     Soltar(a);
   }
-  void Segundos(double s) { h.Frames(static_cast<int>(s * 60 + 0.5)); }
+  void Segundos(double s) { h.Frames(static_cast<int>(std::lround(s * 60))); }
   void Siguiente() { ASSERT_TRUE(platform::UiTesting::TapObject(*EnVista("Siguiente"))); }
 
   // The current view's images of that name under the layer "Camara" (not being destroyed).

@@ -18,6 +18,7 @@ void JuegoEjemplo::Definir() {
     platform::Button* siguiente = Siguiente([this] { Ir("fin"); });
     siguiente->object().SetActive(elegida >= 0);
     std::vector<Juegos::ElementoBandeja> estrellas;
+    estrellas.reserve(3);
     for (int i = 0; i < 3; ++i)
       estrellas.push_back({"Estrella", 240, 240, [this, i, estrella, siguiente](platform::RectTransform&) {
                              elegida = i;

@@ -110,7 +110,7 @@ TEST_F(MallaTest, TheGridCoversTheUntrimmedPictureInRowOrder) {
                         Caso{18, 18, 500, 150, 1, 1}, Caso{9, 9, 0, -50, 0.5f, 0.5f},
                         Caso{3, 6, -500 + 1000.f / 3, -250 + 400.f / 6, 1.f / 3, 1.f / 6}}) {
     SCOPED_TRACE(c.i * 100 + c.j);
-    const platform::Vertex& p = v[static_cast<std::size_t>(c.i * 19 + c.j)];
+    const platform::Vertex& p = v[static_cast<std::size_t>(c.i) * 19 + c.j];
     EXPECT_NEAR(p.position.x, c.x, 1e-3f);
     EXPECT_NEAR(p.position.y, c.y, 1e-3f);
     EXPECT_NEAR(p.uv.x, c.u, 1e-5f);
@@ -161,7 +161,8 @@ TEST_F(MallaTest, AHeldPressPinchesAndSquashesAroundThePressPoint) {
   ASSERT_EQ(v.size(), 361u);
   for (int k : {0, 18, 9 * 19 + 9, 9 * 19 + 11, 10 * 19 + 10, 360}) {
     SCOPED_TRACE(k);
-    const Vec2 base{-450 + 50.f * static_cast<float>(k % 19), -450 + 50.f * static_cast<float>(k / 19)};
+    const int fila = k / 19;
+    const Vec2 base{-450 + 50.f * static_cast<float>(k % 19), -450 + 50.f * static_cast<float>(fila)};
     const Vec2 e = Esperado(base);
     EXPECT_NEAR(v[static_cast<std::size_t>(k)].position.x, base.x + e.x, 0.02f);
     EXPECT_NEAR(v[static_cast<std::size_t>(k)].position.y, base.y + e.y, 0.02f);

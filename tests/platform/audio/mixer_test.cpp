@@ -252,6 +252,7 @@ TEST(Mixer, CallsBeyondTheQueueAreHeldNotLost) {
   Mixer m({.commandCapacity = 16});
   auto clip = Constant(48000);
   std::vector<VoiceHandle> voices;
+  voices.reserve(40);
   for (int i = 0; i < 40; ++i) voices.push_back(m.Start({.clip = clip, .volume = 0.01f}));
   EXPECT_TRUE(m.HasHeldCommands());
   while (m.HasHeldCommands()) {

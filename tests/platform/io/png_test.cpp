@@ -77,6 +77,7 @@ std::vector<std::uint8_t> WriteRawPng(const RawPng& spec) {
     }
   }
   std::vector<png_bytep> pointers;
+  pointers.reserve(rows.size());
   for (auto& r : rows) pointers.push_back(r.data());
   png_write_image(png, pointers.data());
   png_write_end(png, nullptr);

@@ -47,7 +47,7 @@ TEST_F(RendererTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
   std::vector<Color32> px(36, Black);
   auto put = [&](int x0, int y0, Color32 c) {
     for (int y = y0; y < y0 + 2; ++y)
-      for (int x = x0; x < x0 + 2; ++x) px[static_cast<std::size_t>(y * 6 + x)] = c;
+      for (int x = x0; x < x0 + 2; ++x) px[static_cast<std::size_t>(y) * 6 + x] = c;
   };
   put(0, 0, Red), put(4, 0, Green), put(0, 4, Blue), put(4, 4, White);
   Texture t = Texture::Create(6, 6, px, {.filter = FilterMode::Point});
@@ -115,7 +115,7 @@ Texture Disc(int size, Color32 c) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
-      if (dx * dx + dy * dy <= r * r) px[static_cast<std::size_t>(y * size + x)] = c;
+      if (dx * dx + dy * dy <= r * r) px[static_cast<std::size_t>(y) * size + x] = c;
     }
   return Texture::Create(size, size, px, {.filter = FilterMode::Point});
 }

@@ -22,7 +22,7 @@ inline Atlas TestAtlas() {
   std::vector<Color32> px(64);
   const Color32 cells[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) px[static_cast<std::size_t>(y * 8 + x)] = cells[(y / 4) * 2 + x / 4];
+    for (int x = 0; x < 8; ++x) px[static_cast<std::size_t>(y) * 8 + x] = cells[(y / 4) * 2 + x / 4];
   Texture tex = Texture::Create(8, 8, px, {.filter = FilterMode::Point});
   Atlas atlas;
   atlas.name = "prueba";
@@ -31,7 +31,8 @@ inline Atlas TestAtlas() {
     SpriteDef d;
     d.texture = tex;
     // Inset by one pixel so bilinear sampling never reaches a neighbour cell.
-    d.rect = {static_cast<float>((i % 2) * 4 + 1), static_cast<float>((i / 2) * 4 + 1), 2, 2};
+    const int row = i / 2;
+    d.rect = {static_cast<float>((i % 2) * 4 + 1), static_cast<float>(row * 4 + 1), 2, 2};
     d.name = names[i];
     atlas.sprites.push_back(Sprite::Create(d));
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -30,13 +31,13 @@ struct LogCapture {
 // Largest distance value inside a glyph's cell: above 128 means some pixel is inside the outline.
 int MaxInside(const FontAsset& font, const AtlasGlyph& g) {
   const AtlasPage& page = font.page(g.page);
-  const int x0 = static_cast<int>(g.u0 * static_cast<float>(page.width) + 0.5f);
-  const int x1 = static_cast<int>(g.u1 * static_cast<float>(page.width) + 0.5f);
-  const int y0 = static_cast<int>(g.v0 * static_cast<float>(page.height) + 0.5f);
-  const int y1 = static_cast<int>(g.v1 * static_cast<float>(page.height) + 0.5f);
+  const int x0 = static_cast<int>(std::lround(g.u0 * static_cast<float>(page.width)));
+  const int x1 = static_cast<int>(std::lround(g.u1 * static_cast<float>(page.width)));
+  const int y0 = static_cast<int>(std::lround(g.v0 * static_cast<float>(page.height)));
+  const int y1 = static_cast<int>(std::lround(g.v1 * static_cast<float>(page.height)));
   int best = 0;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) best = std::max<int>(best, page.pixels[static_cast<std::size_t>(y * page.width + x)]);
+    for (int x = x0; x < x1; ++x) best = std::max<int>(best, page.pixels[static_cast<std::size_t>(y) * page.width + x]);
   return best;
 }
 

@@ -168,10 +168,10 @@ TEST_F(TextLayoutTest, LineFeedsSpacingAndLongWords) {
   // A word longer than the width breaks between letters.
   TextLayout word;
   const float w = EmWidth("abc") * 30 + 0.5f;
-  const TextLayoutResult& long_ = word.Layout(font, "abcdefg", Settings(30, {}, true), {w, 500});
-  ASSERT_EQ(long_.lines.size(), 3u);
-  EXPECT_EQ(long_.lines[0].characterCount, 3);
-  EXPECT_EQ(long_.lines[2].characterCount, 1);
+  const TextLayoutResult& broken = word.Layout(font, "abcdefg", Settings(30, {}, true), {w, 500});
+  ASSERT_EQ(broken.lines.size(), 3u);
+  EXPECT_EQ(broken.lines[0].characterCount, 3);
+  EXPECT_EQ(broken.lines[2].characterCount, 1);
 }
 
 TEST_F(TextLayoutTest, AlphaTagsHideGlyphsWithoutChangingLayout) {

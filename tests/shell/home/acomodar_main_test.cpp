@@ -68,7 +68,8 @@ TEST_F(AcomodarTest, LaysOutGridDockAndFrostForTheHeight) {
       EXPECT_NEAR(rt.sizeDelta().x, a, Tol);
       EXPECT_NEAR(rt.sizeDelta().y, a, Tol);
       EXPECT_NEAR(rt.anchoredPosition().x, static_cast<float>(i % 3 - 1) * 334, Tol);
-      EXPECT_NEAR(rt.anchoredPosition().y, -(c.fila0 + c.paso * static_cast<float>(i / 3)), Tol) << i;
+      const int fila = i / 3;
+      EXPECT_NEAR(rt.anchoredPosition().y, -(c.fila0 + c.paso * static_cast<float>(fila)), Tol) << i;
     }
     platform::RectTransform& dock = acomodar->dock->rectTransform();
     EXPECT_EQ(dock.anchorMin(), Vec2(0.5f, 0));

@@ -67,7 +67,7 @@ TEST_F(CoposTest, BuildsEighteenRowsOfEightFlakesFor1242By2688) {
   const std::vector<Copo> copos = Copos();
   for (int i = 0; i < 18; ++i)
     for (int k = 0; k < 8; ++k) {
-      const Copo& c = copos[static_cast<std::size_t>(i * 8 + k)];
+      const Copo& c = copos[static_cast<std::size_t>(i) * 8 + k];
       EXPECT_NEAR(c.pos.x, (i % 2 ? 115.f : 0.f) + 230.f * static_cast<float>(k - 1) + 60, 20.001f);
       EXPECT_NEAR(c.pos.y, 230.f * static_cast<float>(i - 1), 20.001f);
     }
@@ -80,8 +80,8 @@ TEST_F(CoposTest, PatternIsDeterministicAndRepeatsEveryFourRows) {
   EXPECT_EQ(Copos(), antes);
   for (int i = 0; i + 4 < 18; ++i)
     for (int k = 0; k < 8; ++k) {
-      const Copo& a = antes[static_cast<std::size_t>(i * 8 + k)];
-      const Copo& b = antes[static_cast<std::size_t>((i + 4) * 8 + k)];
+      const Copo& a = antes[static_cast<std::size_t>(i) * 8 + k];
+      const Copo& b = antes[(static_cast<std::size_t>(i) + 4) * 8 + k];
       EXPECT_FLOAT_EQ(b.pos.x, a.pos.x);
       EXPECT_FLOAT_EQ(b.tam.x, a.tam.x);
       EXPECT_NEAR(b.pos.y - a.pos.y, 920, 1e-3);

@@ -83,7 +83,7 @@ TEST_F(EscenaTest, ALandscapeWindowShowsThePhoneAsACentredColumn) {
   const float a = acomodar->EscalaIconos() * 290;
   for (int i = 0; i + 3 < 9; ++i)
     EXPECT_GE(UiTesting::RectInCanvas(*acomodar->apps[static_cast<std::size_t>(i)]).center.y -
-                  UiTesting::RectInCanvas(*acomodar->apps[static_cast<std::size_t>(i + 3)]).center.y,
+                  UiTesting::RectInCanvas(*acomodar->apps[static_cast<std::size_t>(i) + 3]).center.y,
               a)
         << i;
   const auto dock = UiTesting::RectInCanvas(acomodar->dock->object());
@@ -100,7 +100,7 @@ TEST_F(EscenaTest, AVeryShortWindowKeepsTheRowsApart) {
     const float arriba =
         platform::EnsureRectTransform(*acomodar->apps[static_cast<std::size_t>(i)]).anchoredPosition().y;
     const float abajo =
-        platform::EnsureRectTransform(*acomodar->apps[static_cast<std::size_t>(i + 3)]).anchoredPosition().y;
+        platform::EnsureRectTransform(*acomodar->apps[static_cast<std::size_t>(i) + 3]).anchoredPosition().y;
     EXPECT_GE(arriba - abajo, a + 7 - 1e-3f) << i;
   }
 }

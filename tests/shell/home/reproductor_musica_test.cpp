@@ -81,6 +81,7 @@ TEST_F(ReproductorMusicaTest, ShuffleNeverRepeatsTheCurrentSongUnlessItIsTheOnly
     h.Restart();
     platform::Resources::Reset();
     std::vector<Pista> pistas;
+    pistas.reserve(static_cast<std::size_t>(caso.canciones));
     static const char* nombres[] = {"a", "b", "c", "d"};
     for (int i = 0; i < caso.canciones; ++i) pistas.push_back({nombres[i], 5});
     Paquete(pistas);

@@ -30,7 +30,7 @@ class AvatarSpineTest : public UiTest {
   }
   platform::Image* Foto(platform::Vec2 tamano) { return Imagen("Foto", {500, 500}, tamano); }
   platform::SkeletonGraphic* Poner(platform::Image* foto, float abajo = 480, float arriba = 850,
-                                   std::string_view animacion = "idle", platform::SkeletonDataRef d = {}) {
+                                   std::string_view animacion = "idle", const platform::SkeletonDataRef& d = {}) {
     return AvatarSpine::Poner(foto, d ? d : datos, {}, Fondo, Contorno, abajo, arriba, animacion);
   }
   static int Avatares(platform::Image* foto) {
@@ -188,7 +188,7 @@ TEST_F(AvatarSpineTest, RoundSpritesFollowTheAlphaRuleAndAreMadeOncePerRun) {
   auto pa = anillo.texture().ReadPixels().pixels;
   ASSERT_EQ(px.size(), 256u * 256u);
   for (const Caso& c : casos) {
-    auto k = static_cast<std::size_t>(c.i * 256 + c.j);
+    auto k = static_cast<std::size_t>(c.i) * 256 + c.j;
     EXPECT_EQ(px[k].a, static_cast<unsigned char>(AvatarSpine::AlfaRedondo(c.i, c.j, 0) * 255));
     EXPECT_EQ(pa[k].a, static_cast<unsigned char>(AvatarSpine::AlfaRedondo(c.i, c.j, 7) * 255));
     EXPECT_EQ(px[k].r, 255);

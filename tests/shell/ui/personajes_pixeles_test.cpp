@@ -35,8 +35,8 @@ class PersonajesPixelesTest : public PixelesPaqueteTest {
       auto& rf = platform::EnsureRectTransform(*fondo);
       rf.SetAnchors({0, 0}, {0, 0});
       rf.SetPivot({0, 0});
-      rf.SetAnchoredPosition(
-          {static_cast<float>(i % PorFila) * Columna, static_cast<float>(1 - i / PorFila) * AltoCelda});
+      const int fila = i / PorFila;
+      rf.SetAnchoredPosition({static_cast<float>(i % PorFila) * Columna, static_cast<float>(1 - fila) * AltoCelda});
       rf.SetSizeDelta({Columna - 4, AltoCelda - 4});
       fondo->AddComponent<platform::Image>()->SetColor({0.8863f, 0.8314f, 1, 1});
       auto* g = platform::SkeletonGraphic::Create(fondo, datos);
@@ -56,8 +56,9 @@ class PersonajesPixelesTest : public PixelesPaqueteTest {
 
   // A pixel of column i at skeleton point (x, y).
   static Color32 En(const platform::PixelBuffer& px, int i, float x, float y) {
+    const int fila = i / PorFila;
     return px.At(static_cast<int>(static_cast<float>((i % PorFila) * Columna) + (Columna - 4) / 2.f + x * Escala),
-                 static_cast<int>(static_cast<float>((1 - i / PorFila) * AltoCelda) + 10 + y * Escala));
+                 static_cast<int>(static_cast<float>((1 - fila) * AltoCelda) + 10 + y * Escala));
   }
   static bool Fondo(Color32 c) { return std::abs(c.r - 226) < 6 && std::abs(c.g - 212) < 6 && c.b > 245; }
 };

@@ -61,9 +61,9 @@ TEST_F(PiezasPixelesTest, TheDialogPopsInOverTheScreenAndSettles) {
   h.Advance(1);
   platform::PixelBuffer quieto = Captura("ventana-borrar");
   // The backdrop dims everything at 0.55 black, also far from the window.
-  const Color32 arribaOscuro{static_cast<unsigned char>(0.35f * 255 * 0.45f + 0.5f),
-                             static_cast<unsigned char>(0.75f * 255 * 0.45f + 0.5f),
-                             static_cast<unsigned char>(255 * 0.45f + 0.5f), 255};
+  const Color32 arribaOscuro{static_cast<unsigned char>(std::lround(0.35f * 255 * 0.45f)),
+                             static_cast<unsigned char>(std::lround(0.75f * 255 * 0.45f)),
+                             static_cast<unsigned char>(std::lround(255 * 0.45f)), 255};
   EXPECT_TRUE(Cerca(quieto.At(10, AltoPantalla - 10), arribaOscuro, 3)) << Txt(quieto.At(10, AltoPantalla - 10));
   EXPECT_TRUE(Cerca(medio.At(10, AltoPantalla - 10), arribaOscuro, 3));
   // The window: white at its centre-left, 533 x 416 pixels around the screen's centre once settled.
