@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "shell/core/diseno.h"
+#include "shell/ui/imagen_hija.h"
 
 namespace Fenlora::Colorear {
 
@@ -28,13 +29,6 @@ Vec2 TamanoPropio(const Sprite& s) { return s.rect().size(); }
 void Anclar(RectTransform& rt, Vec2 punto) {
   rt.SetAnchors(punto, punto);
   rt.SetPivot(punto);
-}
-
-platform::Image* Imagen(std::string nombre, Object* padre, const Sprite& s, bool mallaPropia = true) {
-  auto* img = FondoColorear::Nuevo<platform::Image>(std::move(nombre), padre);
-  img->SetSprite(s);
-  img->SetUseSpriteMesh(mallaPropia);
-  return img;
 }
 
 }  // namespace
@@ -79,7 +73,9 @@ void FondoColorear::Construir(Object* raiz, const IndiceSprites& piezas) {
   rs.SetOffsetMax({0, 0});
 
   if (const Sprite* s = Buscar(piezas, "castillo")) {
-    RectTransform& r = Imagen("Castillo", raiz, *s)->rectTransform();
+    platform::Image* img = UI::ImagenHija("Castillo", raiz, *s, {.rebanar = false});
+    img->SetUseSpriteMesh(true);
+    RectTransform& r = img->rectTransform();
     Anclar(r, {0.5f, 0});
     r.SetSizeDelta(TamanoPropio(*s));
     r.SetAnchoredPosition({0, 150});
@@ -87,7 +83,7 @@ void FondoColorear::Construir(Object* raiz, const IndiceSprites& piezas) {
   for (auto [nombre, altura] : {std::pair{"colina-2", 175.0f}, std::pair{"colina-1", 0.0f}}) {
     const Sprite* s = Buscar(piezas, nombre);
     if (!s) continue;
-    auto* img = Imagen("Colina", raiz, *s, false);
+    platform::Image* img = UI::ImagenHija("Colina", raiz, *s, {.rebanar = false});
     img->SetType(platform::Image::Type::Simple);
     RectTransform& r = img->rectTransform();
     r.SetAnchors({0, 0}, {1, 0});
@@ -99,7 +95,9 @@ void FondoColorear::Construir(Object* raiz, const IndiceSprites& piezas) {
   for (auto [nombre, esquina] : {std::pair{"escarcha-izq", Vec2{0, 1}}, std::pair{"escarcha-der", Vec2{1, 1}}}) {
     const Sprite* s = Buscar(piezas, nombre);
     if (!s) continue;
-    RectTransform& r = Imagen("Escarcha", raiz, *s)->rectTransform();
+    platform::Image* img = UI::ImagenHija("Escarcha", raiz, *s, {.rebanar = false});
+    img->SetUseSpriteMesh(true);
+    RectTransform& r = img->rectTransform();
     Anclar(r, esquina);
     r.SetSizeDelta(TamanoPropio(*s));
     r.SetAnchoredPosition({0, 0});
@@ -108,7 +106,8 @@ void FondoColorear::Construir(Object* raiz, const IndiceSprites& piezas) {
   for (int i = 0; i < CantidadCopos; ++i) {
     const Sprite* s = Buscar(piezas, "copo-" + std::to_string(i % 3 + 1));
     if (!s) continue;
-    auto* img = Imagen("Copo-" + std::to_string(i + 1), raiz, *s);
+    platform::Image* img = UI::ImagenHija("Copo-" + std::to_string(i + 1), raiz, *s, {.rebanar = false});
+    img->SetUseSpriteMesh(true);
     img->SetColor({1, 1, 1, 0.9f});
     RectTransform& r = img->rectTransform();
     r.SetAnchors({0, 1}, {0, 1});
