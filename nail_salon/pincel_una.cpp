@@ -123,11 +123,14 @@ inline void Juntar(Color32* p, __m128i r, __m128i g, __m128i b, __m128i a) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), _mm_unpackhi_epi16(rg, ba));
 }
 
-// SobreUno for eight texels, without its branches: the plain formula's cases are all the general
-// one (the opaque and transparent ones give the same bytes), so every lane takes it.
+// SobreUno for eight texels with its branches as lane masks. An opaque source, or any source over
+// a transparent texel, gives the same bytes through the general formula; a source of alpha 0 keeps
+// the texel, and over an opaque texel the division by 255 differs from the reciprocal's in a few
+// roundings, so those lanes take another rounding term. Whole groups of one case skip the rest.
 inline void Sobre8(Color32* d, __m128i sa, __m128i sr, __m128i sg, __m128i sb) {
   const __m128i cero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
   if (_mm_movemask_epi8(_mm_cmpeq_epi16(sa, c255)) == 0xFFFF) {
+    // Opaque source in every lane: the colour itself (the inside of a polish dab).
     Juntar(d, sr, sg, sb, c255);
     return;
   }
