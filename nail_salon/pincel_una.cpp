@@ -299,8 +299,8 @@ bool CapaUna::Subir() {
                                                      static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
     } else {
       for (int y = 0; y < h; ++y)
-        std::copy_n(pixeles.begin() + static_cast<std::ptrdiff_t>((y0_ + y) * ancho_ + x0_), w,
-                    tira_.begin() + static_cast<std::ptrdiff_t>(y * w));
+        std::copy_n(pixeles.begin() + static_cast<std::ptrdiff_t>(y0_ + y) * ancho_ + x0_, w,
+                    tira_.begin() + static_cast<std::ptrdiff_t>(y) * w);
       subio = textura_.Upload(x0_, y0_, w, h,
                               std::span(tira_).first(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)));
     }
@@ -332,13 +332,13 @@ void PincelUna::Iniciar(const platform::Texture& pincel) {
     for (int x = 0; x < lado; ++x) {
       const int sx = std::min(px.width - 1, (2 * x + 1) * px.width / (2 * lado));
       const int sy = std::min(px.height - 1, (2 * y + 1) * px.height / (2 * lado));
-      p[static_cast<std::size_t>(y * lado + x)] = px.At(sx, sy).a;
+      p[static_cast<std::size_t>(y) * static_cast<std::size_t>(lado) + static_cast<std::size_t>(x)] = px.At(sx, sy).a;
     }
   // Each profile row's first and last column of non-zero weight: a dab's row skips the rest.
   filasPerfil_.assign(static_cast<std::size_t>(lado), {lado, -1});
   for (int y = 0; y < lado; ++y)
     for (int x = 0; x < lado; ++x)
-      if (p[static_cast<std::size_t>(y * lado + x)]) {
+      if (p[static_cast<std::size_t>(y) * static_cast<std::size_t>(lado) + static_cast<std::size_t>(x)]) {
         auto& f = filasPerfil_[static_cast<std::size_t>(y)];
         f.first = std::min(f.first, x);
         f.second = std::max(f.second, x);
@@ -546,13 +546,13 @@ void PincelUna::HornearPatron() {
           std::clamp(static_cast<int>(r.x + (static_cast<float>(x) + 0.5f) * r.width / LadoPatron), 0, px.width - 1);
       const int sy =
           std::clamp(static_cast<int>(r.y + (static_cast<float>(y) + 0.5f) * r.height / LadoPatron), 0, px.height - 1);
-      patron_[static_cast<std::size_t>(y * LadoPatron + x)] = px.At(sx, sy);
+      patron_[static_cast<std::size_t>(y) * LadoPatron + static_cast<std::size_t>(x)] = px.At(sx, sy);
     }
 }
 
 Color32 PincelUna::Patron(int x, int y) {
   if (patron_.empty() || x < 0 || y < 0 || x >= LadoPatron || y >= LadoPatron) return {0, 0, 0, 0};
-  return patron_[static_cast<std::size_t>(y * LadoPatron + x)];
+  return patron_[static_cast<std::size_t>(y) * LadoPatron + static_cast<std::size_t>(x)];
 }
 
 void PincelUna::PonerAuroras(std::span<const Color> colores) {
@@ -561,7 +561,7 @@ void PincelUna::PonerAuroras(std::span<const Color> colores) {
   filasDegradado_.assign(4, {});
   for (int i = 0; i < 4; ++i) {
     const auto c = [&](int k) {
-      const auto idx = static_cast<std::size_t>(3 * i + k);
+      const auto idx = 3 * static_cast<std::size_t>(i) + static_cast<std::size_t>(k);
       return idx < colores.size() ? colores[idx] : Color::White();
     };
     const Color arriba = c(0), medio = c(1), abajo = c(2);
@@ -584,7 +584,7 @@ void PincelUna::PonerAuroras(std::span<const Color> colores) {
       const float f = t * (AltoDegradado - 1);
       const int j = std::clamp(static_cast<int>(f), 0, AltoDegradado - 2);
       const Color a = platform::FromColor32(filas[static_cast<std::size_t>(j)]);
-      const Color b = platform::FromColor32(filas[static_cast<std::size_t>(j + 1)]);
+      const Color b = platform::FromColor32(filas[static_cast<std::size_t>(j) + 1]);
       porFila[static_cast<std::size_t>(y)] = platform::ToColor32(Color::Lerp(a, b, f - static_cast<float>(j)));
     }
   }

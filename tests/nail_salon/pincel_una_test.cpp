@@ -75,7 +75,8 @@ TEST_F(PincelTest, EveryModePaintsItsOwnColourAndTheEraserGoesBackToTransparent)
   std::vector<Color32> px(16 * 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
-      px[static_cast<std::size_t>(y * 16 + x)] = x < 8 ? Color32{255, 255, 255, 255} : Color32{};
+      px[static_cast<std::size_t>(y) * 16 + static_cast<std::size_t>(x)] =
+          x < 8 ? Color32{255, 255, 255, 255} : Color32{};
   PincelUna::PonerPatron(platform::Sprite::FromTexture(platform::Texture::Create(16, 16, px), "brillos"));
 
   Capa capa = PincelUna::Crear();
@@ -147,9 +148,9 @@ TEST_F(PincelTest, GradientsHaveSixtyFourRowsSplitAtFiftyFivePerCentWithTheTopCo
   EXPECT_EQ(PincelUna::Degradado(0), platform::Texture::White());  // before PonerAuroras
   std::array<Color, 12> colores{};
   for (int i = 0; i < 4; ++i) {
-    colores[static_cast<std::size_t>(3 * i)] = {1, 0, 0, 1};
-    colores[static_cast<std::size_t>(3 * i + 1)] = {0, 1, 0, 0.5f};
-    colores[static_cast<std::size_t>(3 * i + 2)] = {0, 0, static_cast<float>(i + 1) / 4, 1};
+    colores[3 * static_cast<std::size_t>(i)] = {1, 0, 0, 1};
+    colores[3 * static_cast<std::size_t>(i) + 1] = {0, 1, 0, 0.5f};
+    colores[3 * static_cast<std::size_t>(i) + 2] = {0, 0, static_cast<float>(i + 1) / 4, 1};
   }
   PincelUna::PonerAuroras(colores);
   for (int a = 0; a < 4; ++a) {
