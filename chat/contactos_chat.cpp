@@ -120,9 +120,10 @@ void ContactosChat::ArmarRenglon(Contacto& contacto) {
   }
 }
 
-platform::SkeletonGraphic* ContactosChat::PonerSpine(platform::Image* foto, platform::SkeletonDataRef datos) const {
-  return UI::AvatarSpine::Poner(foto, std::move(datos), materialSpine, fondoSpine, contornoSpine, bustoSpine.x,
-                                bustoSpine.y, animacionSpine);
+platform::SkeletonGraphic* ContactosChat::PonerSpine(platform::Image* foto,
+                                                     const platform::SkeletonDataRef& datos) const {
+  return UI::AvatarSpine::Poner(foto, datos, materialSpine, fondoSpine, contornoSpine, bustoSpine.x, bustoSpine.y,
+                                animacionSpine);
 }
 
 void ContactosChat::Revolver() {

@@ -71,7 +71,7 @@ class ContactosChat : public platform::Component {
   void Revolver();
   void PonerAvisos(const std::vector<int>& orden);
   void ArmarRenglon(Contacto& contacto);
-  platform::SkeletonGraphic* PonerSpine(platform::Image* foto, platform::SkeletonDataRef datos) const;
+  platform::SkeletonGraphic* PonerSpine(platform::Image* foto, const platform::SkeletonDataRef& datos) const;
   // "contacto-" and the English name in lower case, blanks as "-".
   [[nodiscard]] static std::string NombreFila(std::string_view ingles);
   template <typename T>

@@ -68,7 +68,7 @@ void Engine::Start() {
   Time::Reset();
   Input::Reset();
   Scenes::Reset(true);
-  detail_lifecycle::Reset();
+  Lifecycle::Reset();
   E().covered = false;
   {
     std::lock_guard lock(E().queueMutex);
@@ -79,7 +79,7 @@ void Engine::Start() {
 }
 
 void Engine::Shutdown() {
-  detail_lifecycle::DestroyAll();
+  Lifecycle::DestroyAll();
   Detail::ResetRoutines();
   Timers::Reset();
 }
@@ -107,11 +107,11 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   // delayed calls or routines; the phases' cover hooks still run.
   const bool held = e.covered;
   e.phase = FramePhase::FirstFrame;
-  if (!held) detail_lifecycle::RunFirstFrames();
+  if (!held) Lifecycle::RunFirstFrames();
   RunHooks(FramePhase::FirstFrame);
 
   e.phase = FramePhase::Update;
-  if (!held) detail_lifecycle::RunUpdates();
+  if (!held) Lifecycle::RunUpdates();
   RunHooks(FramePhase::Update);
 
   e.phase = FramePhase::Tweens;
@@ -123,7 +123,7 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   RunHooks(FramePhase::Routines);
 
   e.phase = FramePhase::AfterUpdate;
-  if (!held) detail_lifecycle::RunAfterUpdates();
+  if (!held) Lifecycle::RunAfterUpdates();
   RunHooks(FramePhase::AfterUpdate);
 
   RunHooks(FramePhase::Layout);
@@ -131,8 +131,8 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   Detail::RunEndOfFrameRoutines();
 
   e.phase = FramePhase::Destroy;
-  if (!held) detail_lifecycle::ProcessTimedDestroys();
-  detail_lifecycle::ProcessDestroys();
+  if (!held) Lifecycle::ProcessTimedDestroys();
+  Lifecycle::ProcessDestroys();
   RunHooks(FramePhase::Destroy);
 
   e.phase = FramePhase::SceneSwitch;

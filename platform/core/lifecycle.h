@@ -6,7 +6,7 @@
 
 namespace platform {
 
-struct detail_lifecycle {
+struct Lifecycle {
   // Runs wake/enable for a subtree that just became active in the hierarchy.
   static void Activate(Object* o);
   // Runs disable for a subtree that just stopped being active; stops its routines.

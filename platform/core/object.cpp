@@ -53,9 +53,9 @@ void Component::SetEnabled(bool on) {
   enabled_ = on;
   if (!woken_ || !object_->activeInHierarchy_ || destroyRequested_) return;
   if (on)
-    detail_lifecycle::EnableComponent(this);
+    Lifecycle::EnableComponent(this);
   else
-    detail_lifecycle::DisableComponent(this);
+    Lifecycle::DisableComponent(this);
 }
 
 // ---------- Object ----------
@@ -96,7 +96,7 @@ void Object::AttachComponent(std::unique_ptr<Component> c) {
   if (activeInHierarchy_ && !Scenes::Building()) {
     raw->woken_ = true;
     raw->OnWake();
-    if (raw->enabled_ && activeInHierarchy_ && !raw->destroyRequested_) detail_lifecycle::EnableComponent(raw);
+    if (raw->enabled_ && activeInHierarchy_ && !raw->destroyRequested_) Lifecycle::EnableComponent(raw);
   }
 }
 
@@ -108,9 +108,9 @@ void Object::SetActive(bool on) {
   if (now == activeInHierarchy_) return;
   if (now) {
     activeInHierarchy_ = true;
-    detail_lifecycle::Activate(this);
+    Lifecycle::Activate(this);
   } else {
-    detail_lifecycle::Deactivate(this);
+    Lifecycle::Deactivate(this);
   }
 }
 
@@ -151,9 +151,9 @@ void Object::SetParent(Object* newParent, int index) {
   if (nowActive != wasActive && !destroyRequested_) {
     if (nowActive) {
       activeInHierarchy_ = true;
-      detail_lifecycle::Activate(this);
+      Lifecycle::Activate(this);
     } else {
-      detail_lifecycle::Deactivate(this);
+      Lifecycle::Deactivate(this);
     }
   }
 }
@@ -246,7 +246,7 @@ Object* Object::FindAnywhere(std::string_view name) {
 
 Event<Object*>& Object::onDestroyRequested() { return DestroyRequestedEvent(); }
 
-void detail_lifecycle::KillSubtreeHandles(Object* o) {
+void Lifecycle::KillSubtreeHandles(Object* o) {
   if (!o->destroyRequested_) {
     o->destroyRequested_ = true;
     o->KillHandles();
@@ -273,7 +273,7 @@ void Object::Destroy(Object* obj, float delaySeconds) {
     for (Object* c : o->children_) self(self, c);
   };
   collect(collect, obj);
-  detail_lifecycle::KillSubtreeHandles(obj);
+  Lifecycle::KillSubtreeHandles(obj);
   w.pendingObjects.push_back(obj);
   for (Object* o : subtree) DestroyRequestedEvent().Raise(o);
 }
@@ -298,20 +298,20 @@ void Object::KeepAcrossScenes(Object* obj) {
 
 // ---------- lifecycle ----------
 
-void detail_lifecycle::EnableComponent(Component* c) {
+void Lifecycle::EnableComponent(Component* c) {
   if (c->enableCalled_) return;
   c->enableCalled_ = true;
   c->OnEnable();
   if (!c->started_) W().firstFrameQueue.push_back(c);
 }
 
-void detail_lifecycle::DisableComponent(Component* c) {
+void Lifecycle::DisableComponent(Component* c) {
   if (!c->enableCalled_) return;
   c->enableCalled_ = false;
   c->OnDisable();
 }
 
-void detail_lifecycle::Activate(Object* o) {
+void Lifecycle::Activate(Object* o) {
   if (Scenes::Building()) {
     for (Object* ch : o->children_)
       if (ch->activeSelf_ && !ch->activeInHierarchy_) {
@@ -344,7 +344,7 @@ void detail_lifecycle::Activate(Object* o) {
   }
 }
 
-void detail_lifecycle::Deactivate(Object* o) {
+void Lifecycle::Deactivate(Object* o) {
   o->activeInHierarchy_ = false;
   for (std::size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
@@ -357,7 +357,7 @@ void detail_lifecycle::Deactivate(Object* o) {
   }
 }
 
-void detail_lifecycle::RunFirstFrames() {
+void Lifecycle::RunFirstFrames() {
   World& w = W();
   std::vector<Ref<Component>> queue;
   queue.swap(w.firstFrameQueue);
@@ -372,7 +372,7 @@ void detail_lifecycle::RunFirstFrames() {
   }
 }
 
-void detail_lifecycle::RunUpdates() {
+void Lifecycle::RunUpdates() {
   World& w = W();
   std::size_t n = w.updateList.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -381,7 +381,7 @@ void detail_lifecycle::RunUpdates() {
   }
 }
 
-void detail_lifecycle::RunAfterUpdates() {
+void Lifecycle::RunAfterUpdates() {
   World& w = W();
   std::size_t n = w.updateList.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -390,7 +390,7 @@ void detail_lifecycle::RunAfterUpdates() {
   }
 }
 
-void detail_lifecycle::Unlist(Component* c) {
+void Lifecycle::Unlist(Component* c) {
   World& w = W();
   if (c->inUpdateList_) {
     w.updateList[c->updateIndex_] = nullptr;
@@ -400,7 +400,7 @@ void detail_lifecycle::Unlist(Component* c) {
 }
 
 // Destroy hooks run children first; then the memory goes.
-void detail_lifecycle::RunDestroyHooks(Object* o) {
+void Lifecycle::RunDestroyHooks(Object* o) {
   if (o->destroyHooksRun_) return;
   o->destroyHooksRun_ = true;
   for (std::size_t i = 0; i < o->children_.size(); ++i) RunDestroyHooks(o->children_[i]);
@@ -415,7 +415,7 @@ void detail_lifecycle::RunDestroyHooks(Object* o) {
   }
 }
 
-void detail_lifecycle::CompactUpdateList() {
+void Lifecycle::CompactUpdateList() {
   World& w = W();
   if (w.updateHoles == 0) return;
   std::size_t out = 0;
@@ -431,7 +431,7 @@ void detail_lifecycle::CompactUpdateList() {
 
 namespace {}  // namespace
 
-void detail_lifecycle::ProcessDestroys() {
+void Lifecycle::ProcessDestroys() {
   World& w = W();
   while (!w.pendingObjects.empty() || !w.pendingComponents.empty()) {
     std::vector<Component*> comps;
@@ -474,7 +474,7 @@ void detail_lifecycle::ProcessDestroys() {
   CompactUpdateList();
 }
 
-void detail_lifecycle::ProcessTimedDestroys() {
+void Lifecycle::ProcessTimedDestroys() {
   World& w = W();
   double now = Time::GameTime();
   std::vector<TimedDestroy> due;
@@ -492,17 +492,17 @@ void detail_lifecycle::ProcessTimedDestroys() {
   }
 }
 
-void detail_lifecycle::DestroySceneRoots(int sceneId) {
+void Lifecycle::DestroySceneRoots(int sceneId) {
   for (Object* r : Object::Roots())
     if (r->sceneId_ == sceneId) Object::Destroy(r);
 }
 
-void detail_lifecycle::DestroyAll() {
+void Lifecycle::DestroyAll() {
   for (Object* r : Object::Roots()) Object::Destroy(r);
   ProcessDestroys();
 }
 
-void detail_lifecycle::ReleaseHeldWakes() {
+void Lifecycle::ReleaseHeldWakes() {
   World& w = W();
   std::vector<Object*> held;
   held.swap(w.held);
@@ -516,10 +516,10 @@ void detail_lifecycle::ReleaseHeldWakes() {
   }
 }
 
-int detail_lifecycle::CurrentSceneId() { return W().currentSceneId; }
-void detail_lifecycle::SetCurrentSceneId(int id) { W().currentSceneId = id; }
+int Lifecycle::CurrentSceneId() { return W().currentSceneId; }
+void Lifecycle::SetCurrentSceneId(int id) { W().currentSceneId = id; }
 
-void detail_lifecycle::Reset() {
+void Lifecycle::Reset() {
   DestroyAll();
   World& w = W();
   w.firstFrameQueue.clear();

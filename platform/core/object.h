@@ -59,7 +59,7 @@ class Component : public HandleOwner {
 
  private:
   friend class Object;
-  friend struct detail_lifecycle;
+  friend struct Lifecycle;
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool woken_ = false;
@@ -148,7 +148,7 @@ class Object final : public HandleOwner {
 
  private:
   friend class Component;
-  friend struct detail_lifecycle;
+  friend struct Lifecycle;
   explicit Object(std::string name);
   void AttachComponent(std::unique_ptr<Component> c);
   template <typename... Ts>

@@ -209,9 +209,9 @@ void Component::StopRoutine(RoutineHandle handle) {
     Detail::Finish(t);
 }
 
-void Component::StopAllRoutines() { detail_lifecycle::StopRoutinesOf(this); }
+void Component::StopAllRoutines() { Lifecycle::StopRoutinesOf(this); }
 
-void detail_lifecycle::StopRoutinesOf(Component* c) {
+void Lifecycle::StopRoutinesOf(Component* c) {
   for (auto& t : Detail::S().tasks) {
     if (t->done || t->ownerRaw != c) continue;
     if (t->running)

@@ -83,16 +83,16 @@ void Scenes::ProcessSwitch() {
   s.pendingAsync.reset();
 
   // The old scene goes first, destroy hooks included, before anything of the new one exists.
-  detail_lifecycle::DestroySceneRoots(detail_lifecycle::CurrentSceneId());
-  detail_lifecycle::ProcessDestroys();
+  Lifecycle::DestroySceneRoots(Lifecycle::CurrentSceneId());
+  Lifecycle::ProcessDestroys();
 
-  detail_lifecycle::SetCurrentSceneId(detail_lifecycle::CurrentSceneId() + 1);
+  Lifecycle::SetCurrentSceneId(Lifecycle::CurrentSceneId() + 1);
   s.current = name;
   auto builder = s.registry.find(name)->second;
   s.building = true;
   builder();
   s.building = false;
-  detail_lifecycle::ReleaseHeldWakes();
+  Lifecycle::ReleaseHeldWakes();
   if (op) {
     op->progress = 1;
     op->done = true;
