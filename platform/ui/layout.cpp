@@ -244,7 +244,8 @@ void LayoutGroup::CalculateLayoutInputVertical() {
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
   int a = static_cast<int>(childAlignment_);
-  return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+  const int row = a / 3;  // alignments run left to right, then top to bottom
+  return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(row) * 0.5f;
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -18,10 +19,10 @@ constexpr double Pi = std::numbers::pi;
 using Fn = std::function<double(double)>;
 
 Fn Out(Fn in) {
-  return [in](double t) { return 1 - in(1 - t); };
+  return [in = std::move(in)](double t) { return 1 - in(1 - t); };
 }
 Fn InOut(Fn in) {
-  return [in](double t) { return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; };
+  return [in = std::move(in)](double t) { return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; };
 }
 Fn Power(int k) {
   return [k](double t) { return std::pow(t, k); };

@@ -168,7 +168,8 @@ TEST_F(ImageMeshTest, TiledOverTheCapKeepsItsColumnsAndRows) {
     const Vertex* q = vh.vertices().data();
     const float width = q[2].position.x - q[0].position.x, height = q[1].position.y - q[0].position.y;
     EXPECT_NEAR(width / height, 1.0f, 0.1f) << width << " x " << height;
-    EXPECT_NEAR(width * height * static_cast<float>(vh.vertexCount() / 4), size.x * size.y, size.x * size.y * 0.02f);
+    const int quads = vh.vertexCount() / 4;
+    EXPECT_NEAR(width * height * static_cast<float>(quads), size.x * size.y, size.x * size.y * 0.02f);
   }
 }
 

@@ -209,12 +209,14 @@ TEST_F(UiTest, GridWithFixedColumnsAndAContentSizeFitter) {
   auto* fitter = grid->AddComponent<ContentSizeFitter>();
   fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   std::vector<RectTransform*> cells;
+  cells.reserve(5);
   for (int i = 0; i < 5; ++i) cells.push_back(&EnsureRectTransform(*CreateUiObject("c", grid)));
   h.Frames(1);
   EXPECT_NEAR(EnsureRectTransform(*grid).rect().height, 20 + 30 + 2 * 100 + 10, 1e-3f);
   for (int i = 0; i < 5; ++i) {
     EXPECT_NEAR(cells[i]->anchoredPosition().x, 5 + 110 * (i % 3) + 50, 1e-3f) << i;
-    EXPECT_NEAR(cells[i]->anchoredPosition().y, -(20 + 110 * (i / 3) + 50), 1e-3f) << i;
+    const int row = i / 3;
+    EXPECT_NEAR(cells[i]->anchoredPosition().y, -(20 + 110 * row + 50), 1e-3f) << i;
   }
   cells[4]->object().SetActive(false);
   cells[3]->object().SetActive(false);
