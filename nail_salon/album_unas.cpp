@@ -5,6 +5,7 @@
 
 #include "nail_salon/album_fotos.h"
 #include "nail_salon/sonidos_unas.h"
+#include "nail_salon/vista_una.h"
 #include "platform/core/log.h"
 #include "platform/resources/resources.h"
 #include "platform/text/text.h"
@@ -56,10 +57,11 @@ platform::Image* Redondo(std::string nombre, Object* padre, Vec2 pos, Vec2 tam, 
   return img;
 }
 
-// A tap on o (a click: a drag of the scroll view under it is not one).
+// A tap on a card, through the salon's tap relay (a click: a drag of the scroll view under it is not one).
 void AlTocar(Object& o, std::function<void()> fn) {
-  auto* t = o.AddComponent<platform::EventTrigger>();
-  t->AddListener(platform::EventTriggerType::PointerClick, [fn = std::move(fn)](platform::PointerEventData&) { fn(); });
+  auto* t = o.GetComponent<ToqueUna>();
+  if (!t) t = o.AddComponent<ToqueUna>();
+  t->alTocar.SubscribeForever(std::move(fn));
 }
 
 void Estirar(RectTransform& rt) {

@@ -34,6 +34,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_testing.h"
 #include "stb_image_write.h"
 
 namespace {
@@ -239,8 +240,10 @@ void BM_FotoCuadroConCamara(benchmark::State& state) { CuadrosFoto(state, true);
 void BM_FotoCuadroSinCamara(benchmark::State& state) { CuadrosFoto(state, false); }
 
 // The salon's hand screen (the real scene) while soaping, all thirty foam spots busy: one frame with
-// a soap stroke over the palm, with its allocations.
-void BM_ManoCuadroJabonando(benchmark::State& state) {
+// a soap stroke over the palm, with its allocations. The stroke is handed to the hand screen's drag
+// directly, or (dedo) made by a finger held on the screen, so the frame also dispatches its
+// pointer events through the event system and the soap's drag handler.
+void Jabonando(benchmark::State& state, bool dedo) {
   if (!La().textura) return state.SkipWithError("no headless GL context");
   PrepararFoto();  // the frame hooks
   platform::Engine::Start();
@@ -255,21 +258,38 @@ void BM_ManoCuadroJabonando(benchmark::State& state) {
   Fenlora::Unas::ManoUnas* m = juego->mano.Get();
   if (m->herramientas.empty()) return state.SkipWithError("no care tools");
   for (int i = 0; i < 3; ++i) platform::Engine::Frame(1.0 / 60);
-  auto dedo = [&](platform::Vec2 p) {
-    platform::PointerEventData e;
+  // Where a finger is when the tool's tip is at p: the drag holds the tool 120 above the finger.
+  auto pantalla = [&](platform::Vec2 p) {
     const platform::Vec3 w = m->AlMundo(p - platform::Vec2{0, 120});
-    e.position = {w.x, w.y};
+    return platform::Vec2{w.x, w.y};
+  };
+  auto dedoEn = [&](platform::Vec2 p) {
+    platform::PointerEventData e;
+    e.position = pantalla(p);
     return e;
   };
   Fenlora::Unas::HerramientaUna& jabon = *m->herramientas[0].Get();
   for (const auto& s : m->manchas) {
-    m->EmpezarArrastre(jabon, dedo(m->PosSucio(s)));
-    m->SoltarArrastre(dedo(m->PosSucio(s)));
+    m->EmpezarArrastre(jabon, dedoEn(m->PosSucio(s)));
+    m->SoltarArrastre(dedoEn(m->PosSucio(s)));
   }
   const platform::Vec2 palma = m->PosicionMano() + platform::Vec2{20, -140} * m->Escala();
-  m->EmpezarArrastre(jabon, dedo(palma));
+  if (dedo) {
+    platform::UiTesting::Press(platform::UiTesting::ScreenCenter(jabon.object()));
+    platform::Engine::Frame(1.0 / 60);
+    platform::UiTesting::Move(pantalla(palma));
+    platform::Engine::Frame(1.0 / 60);
+  } else {
+    m->EmpezarArrastre(jabon, dedoEn(palma));
+  }
   int k = 0;
-  auto mover = [&] { m->Arrastrar(dedo(palma + platform::Vec2{(k++ % 2) ? 30.0f : -30.0f, 0})); };
+  auto mover = [&] {
+    const platform::Vec2 p = palma + platform::Vec2{(k++ % 2) ? 30.0f : -30.0f, 0};
+    if (dedo)
+      platform::UiTesting::Move(pantalla(p));
+    else
+      m->Arrastrar(dedoEn(p));
+  };
   for (int i = 0; i < 200; ++i) {
     mover();
     platform::Engine::Frame(1.0 / 60);
@@ -285,9 +305,17 @@ void BM_ManoCuadroJabonando(benchmark::State& state) {
   for (const auto& s : m->espuma) activas += s.activo ? 1 : 0;
   state.counters["allocs_per_frame"] = static_cast<double>(asignaciones) / static_cast<double>(state.iterations());
   state.counters["foam_active"] = activas;
+  if (dedo) {
+    platform::UiTesting::Release(pantalla(palma));
+    platform::Engine::Frame(1.0 / 60);
+  }
 }
 
+void BM_ManoCuadroJabonando(benchmark::State& state) { Jabonando(state, false); }
+void BM_ManoCuadroJabonandoConDedo(benchmark::State& state) { Jabonando(state, true); }
+
 BENCHMARK(BM_ManoCuadroJabonando)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManoCuadroJabonandoConDedo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FotoCuadroConCamara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FotoCuadroSinCamara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FotoLeerPixeles)->Unit(benchmark::kMillisecond);

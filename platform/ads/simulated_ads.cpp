@@ -84,24 +84,27 @@ void MobileAds::Initialize(std::function<void(const std::optional<Initialization
 }
 
 std::optional<float> MobileAds::DeviceScale(std::string* error) {
-  std::string failure;
+  // The banner asks every frame: the failure's text is copied only for a caller that wants it.
+  bool failed = false;
   float scale = 0;
   {
     std::lock_guard lock(Ads().mutex);
-    failure = Ads().settings.displayScaleError;
+    if (const std::string& failure = Ads().settings.displayScaleError; !failure.empty()) {
+      failed = true;
+      if (error) *error = failure;
+    }
     scale = Ads().settings.displayScale;
   }
-  if (failure.empty() && scale <= 0) {
+  if (!failed && scale <= 0) {
     const float dpi = Device::Dpi();
-    if (dpi > 0)
+    if (dpi > 0) {
       scale = dpi / 160.0f;
-    else
-      failure = "the display reports no density";
+    } else {
+      failed = true;
+      if (error) *error = "the display reports no density";
+    }
   }
-  if (!failure.empty()) {
-    if (error) *error = failure;
-    return std::nullopt;
-  }
+  if (failed) return std::nullopt;
   return scale;
 }
 

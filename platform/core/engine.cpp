@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -18,7 +19,8 @@ struct PhaseHook {
   int id;
   FramePhase phase;
   int order;
-  std::function<void()> fn;
+  // Shared with the running snapshot, so a hook removed while its phase runs still runs this once.
+  std::shared_ptr<std::function<void()>> fn;
   bool whileCovered = false;
 };
 
@@ -33,6 +35,9 @@ struct EngineState {
   int nextHookId = 1;
   std::mutex queueMutex;
   std::vector<std::function<void()>> mainQueue;
+  // Kept between frames so a warm frame allocates nothing.
+  std::vector<std::function<void()>> runningQueue;
+  std::vector<std::shared_ptr<std::function<void()>>> running;  // the running phases' snapshots, nested ones stacked
   bool inFrame = false;
   bool covered = false;
   FramePhase phase = FramePhase::MainThreadQueue;
@@ -46,17 +51,20 @@ EngineState& E() {
 void RunHooks(FramePhase phase) {
   EngineState& e = E();
   e.phase = phase;
-  // Hooks may add hooks; iterate over a snapshot of this phase's ids.
-  std::vector<std::function<void()>*> fns;
+  // Hooks may add or remove hooks: run a snapshot of this phase's hooks, taken on top of the
+  // snapshots of phases that are running (a hook may run a frame of its own).
   // While something covers the app, its steps run only the hooks that belong to the cover.
   const bool held = e.covered && phase >= FramePhase::Input && phase <= FramePhase::AfterUpdate;
+  const std::size_t begin = e.running.size();
   for (auto& h : e.hooks)
-    if (h.phase == phase && (!held || h.whileCovered)) fns.push_back(&h.fn);
-  if (fns.empty()) return;
-  std::vector<std::function<void()>> copy;
-  copy.reserve(fns.size());
-  for (auto* f : fns) copy.push_back(*f);
-  for (auto& f : copy) f();
+    if (h.phase == phase && (!held || h.whileCovered)) e.running.push_back(h.fn);
+  const std::size_t end = e.running.size();
+  // By index: a nested phase pushes onto the same vector (the functions themselves never move).
+  for (std::size_t i = begin; i < end; ++i) {
+    std::function<void()>& fn = *e.running[i];
+    fn();
+  }
+  e.running.resize(begin);
 }
 
 }  // namespace
@@ -91,12 +99,16 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
   Detail::BeginFrameRoutines();
 
   e.phase = FramePhase::MainThreadQueue;
-  std::vector<std::function<void()>> queue;
+  // Swapped with a list kept from the last frame, so both keep their capacity.
+  std::vector<std::function<void()>> queue = std::move(e.runningQueue);
+  queue.clear();
   {
     std::lock_guard lock(e.queueMutex);
     queue.swap(e.mainQueue);
   }
   for (auto& f : queue) f();
+  queue.clear();
+  e.runningQueue = std::move(queue);
   RunHooks(FramePhase::MainThreadQueue);
 
   e.phase = FramePhase::Input;
@@ -144,7 +156,7 @@ void Engine::Frame(double realDelta, float gameDeltaCap) {
 int Engine::AddPhaseHook(FramePhase phase, std::function<void()> fn, int order, bool whileCovered) {
   EngineState& e = E();
   int id = e.nextHookId++;
-  e.hooks.push_back({id, phase, order, std::move(fn), whileCovered});
+  e.hooks.push_back({id, phase, order, std::make_shared<std::function<void()>>(std::move(fn)), whileCovered});
   std::stable_sort(e.hooks.begin(), e.hooks.end(), [](const PhaseHook& a, const PhaseHook& b) {
     if (a.phase != b.phase) return a.phase < b.phase;
     return a.order < b.order;

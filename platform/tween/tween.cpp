@@ -5,12 +5,12 @@
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/tween/detail/key_heads.h"
 #include "platform/tween/shapes.h"
 
 namespace platform {
@@ -107,8 +107,8 @@ struct Manager {
   std::uint32_t slotCount = 1;  // slot 0 is never handed out
   std::vector<std::uint32_t> freeList;
   std::vector<std::uint32_t> active;  // top-level tweens in creation order (plus stale entries)
-  std::unordered_map<const void*, std::uint32_t> targetHeads;
-  std::unordered_map<const void*, std::uint32_t> linkHeads;
+  KeyHeads targetHeads;
+  KeyHeads linkHeads;
   std::vector<std::unique_ptr<std::vector<TweenId>>> scratch;  // one per nesting level of by-target calls
   int scratchDepth = 0;
   Rng shakeRng{DefaultShakeSeed};
@@ -148,32 +148,31 @@ Node* LiveTop(TweenId id, const char* what) {
 
 // ---- the by-key indexes ----
 
-void Unlink(std::unordered_map<const void*, std::uint32_t>& heads, KeyLinks Node::*member, std::uint32_t i) {
+void Unlink(KeyHeads& heads, KeyLinks Node::*member, std::uint32_t i) {
   KeyLinks& l = N(i).*member;
   if (!l.key) return;
   if (l.prev != None) {
     (N(l.prev).*member).next = l.next;
   } else if (l.next == None) {
-    heads.erase(l.key);
+    heads.Erase(l.key);
   } else {
-    heads[l.key] = l.next;
+    *heads.Find(l.key) = l.next;
   }
   if (l.next != None) (N(l.next).*member).prev = l.prev;
   l = KeyLinks{};
 }
 
-void LinkKey(std::unordered_map<const void*, std::uint32_t>& heads, KeyLinks Node::*member, std::uint32_t i,
-             const void* key) {
+void LinkKey(KeyHeads& heads, KeyLinks Node::*member, std::uint32_t i, const void* key) {
   if ((N(i).*member).key == key) return;
   Unlink(heads, member, i);
   if (!key) return;
   KeyLinks& l = N(i).*member;
   l.key = key;
-  auto [it, inserted] = heads.try_emplace(key, i);
+  auto [head, inserted] = heads.TryEmplace(key, i);
   if (!inserted) {
-    l.next = it->second;
-    (N(it->second).*member).prev = i;
-    it->second = i;
+    l.next = *head;
+    (N(*head).*member).prev = i;
+    *head = i;
   }
 }
 
@@ -196,12 +195,11 @@ class Scratch {
   std::vector<TweenId>* list_;
 };
 
-void CollectKey(const std::unordered_map<const void*, std::uint32_t>& heads, KeyLinks Node::*member, const void* key,
-                std::vector<TweenId>& out) {
+void CollectKey(const KeyHeads& heads, KeyLinks Node::*member, const void* key, std::vector<TweenId>& out) {
   if (!key) return;
-  auto it = heads.find(key);
-  if (it == heads.end()) return;
-  for (std::uint32_t i = it->second; i != None; i = (N(i).*member).next) {
+  const std::uint32_t* head = heads.Find(key);
+  if (!head) return;
+  for (std::uint32_t i = *head; i != None; i = (N(i).*member).next) {
     const Node& n = N(i);
     if (n.used && !n.killed && !n.nested) out.push_back({i, n.generation});
   }
@@ -1266,8 +1264,8 @@ void Tweens::Reset() {
     m.freeList.push_back(i);
   }
   m.active.clear();
-  m.targetHeads.clear();
-  m.linkHeads.clear();
+  m.targetHeads.Clear();
+  m.linkHeads.Clear();
   m.quiet = 0;
   m.shakeRng.Seed(Detail::DefaultShakeSeed);
 }

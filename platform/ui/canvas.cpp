@@ -170,7 +170,8 @@ void FillRootCanvases(std::vector<Canvas*>& out, const std::vector<Canvas*>& ena
   out.clear();
   for (Canvas* c : enabled)
     if (isRoot(c)) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), before);
+  // Serials are unique, so the order is total: a plain sort (no merge buffer) gives the stable one.
+  std::sort(out.begin(), out.end(), before);
 }
 }  // namespace
 
@@ -184,6 +185,12 @@ std::vector<Canvas*> Canvas::RootCanvases() {
   FillRootCanvases(out, Registry().enabled, IsDrawnRoot, DrawnBefore);
   return out;
 }
+
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+  FillRootCanvases(out, Registry().enabled, IsDrawnRoot, DrawnBefore);
+}
+
+bool Canvas::HasRootCanvas() { return std::ranges::any_of(Registry().enabled, IsDrawnRoot); }
 
 const std::vector<Canvas*>& Canvas::RootCanvasesScratch() {
   static std::vector<Canvas*> scratch;  // main thread only

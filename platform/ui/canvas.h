@@ -129,6 +129,10 @@ class Canvas : public Component {
   void UpdateNow();
   // Every enabled root canvas, sorted by sort order (ties: creation order).
   [[nodiscard]] static std::vector<Canvas*> RootCanvases();
+  // The same into out (cleared first; its capacity reused).
+  static void RootCanvases(std::vector<Canvas*>& out);
+  // Whether any root canvas is enabled (without building the list).
+  [[nodiscard]] static bool HasRootCanvas();
   // Brings every canvas up to date now ("force layout now").
   static void ForceUpdateCanvases();
   // Draws every target canvas into its target (cleared first), then submits every screen canvas

@@ -16,28 +16,52 @@ std::vector<EventSystem*>& Systems() {
   return s;
 }
 
-// Every active, enabled handler of H on target, collected first so handlers may change the object.
 template <typename H>
-std::vector<Ref<Component>> HandlersOn(Object* target) {
-  std::vector<Ref<Component>> out;
-  if (!target || !target->isAlive() || !target->activeInHierarchy()) return out;
-  for (const auto& c : target->components())
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && c->isAlive()) out.emplace_back(c.get());
-  return out;
+bool IsHandler(const std::unique_ptr<Component>& c) {
+  return dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled() && c->isAlive();
 }
 
 template <typename H>
+bool HasHandler(const Object* target) {
+  if (!target || !target->isAlive() || !target->activeInHierarchy()) return false;
+  return std::ranges::any_of(target->components(), IsHandler<H>);
+}
+
+// Lists of handlers kept between events, one per nesting level (a handler may send events of its
+// own), so dispatching allocates nothing once warm.
+struct HandlerLists {
+  std::vector<std::vector<Ref<Component>>> lists;
+  std::size_t depth = 0;
+};
+HandlerLists& Lists() {
+  static HandlerLists l;  // main thread only
+  return l;
+}
+
+// Sends to every active, enabled handler of H on target, collected first so handlers may change
+// the object; false when there was none.
+template <typename H>
 bool Execute(Object* target, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
-  auto handlers = HandlersOn<H>(target);
-  for (auto& ref : handlers)
-    if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) (dynamic_cast<H*>(c)->*fn)(e);
-  return !handlers.empty();
+  if (!HasHandler<H>(target)) return false;
+  HandlerLists& l = Lists();
+  if (l.lists.size() <= l.depth) l.lists.emplace_back();
+  const std::size_t level = l.depth++;
+  std::vector<Ref<Component>>& handlers = l.lists[level];
+  handlers.clear();
+  for (const auto& c : target->components())
+    if (IsHandler<H>(c)) handlers.emplace_back(c.get());
+  // By index: a nested event may grow the outer vector of lists.
+  for (std::size_t i = 0; i < l.lists[level].size(); ++i)
+    if (Component* c = l.lists[level][i].Get(); c && c->isActiveAndEnabled()) (dynamic_cast<H*>(c)->*fn)(e);
+  l.lists[level].clear();
+  --l.depth;
+  return true;
 }
 
 template <typename H>
 Object* HandlerObject(Object* from) {
   for (Object* o = from; o; o = o->parent())
-    if (!HandlersOn<H>(o).empty()) return o;
+    if (HasHandler<H>(o)) return o;
   return nullptr;
 }
 
@@ -110,15 +134,27 @@ void EventSystem::OnDisable() {
   pointers_.clear();
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 sp) {
-  std::vector<RaycastResult> out;
-  auto canvases = Canvas::RootCanvases();
+namespace {
+
+// Every graphic under the screen point into out (when given), topmost first; the topmost's object.
+Object* Raycast(Vec2 sp, std::vector<RaycastResult>* out) {
+  // The canvases are copied (updating a canvas's order may run layout, which may enable or
+  // disable canvases) into a list kept between calls; a nested raycast takes its own.
+  static std::vector<Canvas*> kept;  // main thread only
+  static bool busy = false;
+  std::vector<Canvas*> own;
+  std::vector<Canvas*>& canvases = busy ? own : kept;
+  const bool outer = !busy;
+  busy = true;
+  Canvas::RootCanvases(canvases);
+  Object* top = nullptr;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* canvas = *it;
     if (canvas->drawsToTarget()) continue;  // drawn off screen: nothing of it is under a finger
     bool hasRaycaster = false;
-    for (GraphicRaycaster* r : canvas->object().GetComponents<GraphicRaycaster>())
-      if (r->isActiveAndEnabled()) hasRaycaster = true;
+    for (const auto& c : canvas->object().components())
+      if (auto* r = dynamic_cast<GraphicRaycaster*>(c.get()); r && r->isAlive() && r->isActiveAndEnabled())
+        hasRaycaster = true;
     if (!hasRaycaster) continue;
     const auto& graphics = canvas->graphicsInOrder();
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
@@ -126,16 +162,25 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 sp) {
       if (!graphic->isActiveAndEnabled() || !graphic->raycastTarget() || graphic->depth() < 0) continue;
       if (!RectUtility::ContainsScreenPoint(graphic->rectTransform(), sp)) continue;
       if (!graphic->IsRaycastLocationValid(sp) || !PassesFilters(*graphic, sp)) continue;
-      out.push_back({&graphic->object(), graphic, canvas, canvas->sortOrder(), graphic->depth()});
+      if (!top) top = &graphic->object();
+      if (!out) break;
+      out->push_back({&graphic->object(), graphic, canvas, canvas->sortOrder(), graphic->depth()});
     }
+    if (top && !out) break;
   }
+  if (outer) busy = false;
+  return top;
+}
+
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 sp) {
+  std::vector<RaycastResult> out;
+  (void)Raycast(sp, &out);
   return out;
 }
 
-Object* EventSystem::RaycastTop(Vec2 sp) {
-  auto all = RaycastAll(sp);
-  return all.empty() ? nullptr : all.front().object;
-}
+Object* EventSystem::RaycastTop(Vec2 sp) { return Raycast(sp, nullptr); }
 
 const PointerEventData* EventSystem::Pointer(int id) const {
   auto it = pointers_.find(id);
@@ -239,10 +284,13 @@ void EventSystem::Drag(PointerEventData& p) {
 }
 
 void EventSystem::Process() {
-  struct Pending {
-    bool moved = false;
+  // Which pointers moved this frame: a few pointers at most, in a list kept between frames.
+  pending_.clear();
+  auto moved = [this](int id) -> bool& {
+    for (auto& [pointer, m] : pending_)
+      if (pointer == id) return m;
+    return pending_.emplace_back(id, false).second;
   };
-  std::map<int, Pending> pending;
   for (const RawInput& e : Input::FrameEvents()) {
     if (e.kind == RawInputKind::BackKey) continue;
     if (e.kind == RawInputKind::Scroll) {
@@ -264,12 +312,12 @@ void EventSystem::Process() {
         if (p.IsTouch()) p.delta = {};
         p.position = e.position;
         Press(p);
-        pending[e.pointerId].moved = false;
+        moved(e.pointerId) = false;
         break;
       case RawInputKind::PointerMove:
         p.delta += e.position - p.position;
         p.position = e.position;
-        pending[e.pointerId].moved = true;
+        moved(e.pointerId) = true;
         break;
       case RawInputKind::PointerUp:
       case RawInputKind::PointerCancel:
@@ -280,13 +328,13 @@ void EventSystem::Process() {
         if (!(e.position == p.position)) {
           p.delta += e.position - p.position;
           p.position = e.position;
-          pending[e.pointerId].moved = true;
+          moved(e.pointerId) = true;
         }
-        if (pending[e.pointerId].moved) {
+        if (moved(e.pointerId)) {
           Hover(p);
           Drag(p);
         }
-        pending[e.pointerId].moved = false;
+        moved(e.pointerId) = false;
         p.delta = {};
         Release(p, e.kind == RawInputKind::PointerCancel);
         if (p.IsTouch()) {
@@ -302,16 +350,16 @@ void EventSystem::Process() {
     }
   }
   // Every active pointer: hover again (things may have moved under it), then at most one drag.
-  std::vector<int> ids;
-  for (auto& [id, p] : pointers_) ids.push_back(id);
-  for (int id : ids) {
+  ids_.clear();
+  for (auto& [id, p] : pointers_) ids_.push_back(id);
+  for (int id : ids_) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) continue;
     PointerEventData& p = it->second;
     bool active = p.IsTouch() ? p.pressed : mouseSeen_;
     if (!active) continue;
     Hover(p);
-    if (pending[id].moved) Drag(p);
+    if (moved(id)) Drag(p);
     p.delta = {};
   }
   std::erase_if(pointers_, [](const auto& kv) { return kv.second.IsTouch() && !kv.second.pressed; });

@@ -159,6 +159,9 @@ class EventSystem : public Component {
   void Hover(PointerEventData& p);
   void Drag(PointerEventData& p);
   std::map<int, PointerEventData> pointers_;
+  // Process's lists, kept between frames so a warm frame allocates nothing.
+  std::vector<std::pair<int, bool>> pending_;  // pointer id, moved this frame
+  std::vector<int> ids_;
   bool mouseSeen_ = false;
 };
 

@@ -9,7 +9,7 @@ void InstallUi() {
   if (installed) return;
   installed = true;
   Engine::AddPhaseHook(FramePhase::Input, [] {
-    if (!EventSystem::Current() && !Canvas::RootCanvases().empty()) EventSystem::EnsureExists();
+    if (!EventSystem::Current() && Canvas::HasRootCanvas()) EventSystem::EnsureExists();
     if (EventSystem* es = EventSystem::Current()) es->Process();
   });
   Engine::AddPhaseHook(FramePhase::Layout, [] { Canvas::ForceUpdateCanvases(); });
