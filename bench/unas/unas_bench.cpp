@@ -290,7 +290,10 @@ void Jabonando(benchmark::State& state, bool dedo) {
     else
       m->Arrastrar(dedoEn(p));
   };
-  for (int i = 0; i < 200; ++i) {
+  // Past the first idle hint (a long stroke is no new press), so the guide hand's first showing
+  // (its skeleton made, its art decoded) is warm-up; later showings are part of the measured frames.
+  const int calentar = static_cast<int>((juego->segundosParaLaPista + 1) * 60);
+  for (int i = 0; i < calentar; ++i) {
     mover();
     platform::Engine::Frame(1.0 / 60);
   }

@@ -62,9 +62,19 @@ class Event {
   void SubscribeForever(Listener fn) { state_->entries.push_back(std::make_shared<Entry>(Entry{std::move(fn), true})); }
 
   void Raise(Args... args) const {
-    auto copy = state_->entries;
-    for (auto& e : copy)
-      if (e->live) e->fn(args...);
+    // The copy goes on a list kept per thread, nested raises stacked above it, so raising
+    // allocates nothing once warm.
+    thread_local std::vector<std::shared_ptr<Entry>> snapshots;
+    const std::size_t begin = snapshots.size();
+    snapshots.insert(snapshots.end(), state_->entries.begin(), state_->entries.end());
+    const std::size_t end = snapshots.size();
+    struct Pop {
+      std::size_t to;
+      ~Pop() { snapshots.resize(to); }
+    } pop{begin};
+    // By index: a nested raise may grow the list (the entries themselves never move).
+    for (std::size_t i = begin; i < end; ++i)
+      if (Entry& e = *snapshots[i]; e.live) e.fn(args...);
   }
 
   [[nodiscard]] std::size_t ListenerCount() const { return state_->entries.size(); }

@@ -109,6 +109,9 @@ struct Manager {
   std::vector<std::uint32_t> active;  // top-level tweens in creation order (plus stale entries)
   KeyHeads targetHeads;
   KeyHeads linkHeads;
+  // Children lists of released sequences: a new sequence takes one, so building a sequence in a
+  // warm frame allocates nothing whichever slot it lands on.
+  std::vector<std::vector<Child>> spareChildren;
   std::vector<std::unique_ptr<std::vector<TweenId>>> scratch;  // one per nesting level of by-target calls
   int scratchDepth = 0;
   Rng shakeRng{DefaultShakeSeed};
@@ -255,6 +258,11 @@ void Release(std::uint32_t i) {
   Unlink(m.targetHeads, &Node::byTarget, i);
   Unlink(m.linkHeads, &Node::byLink, i);
   DestroyAccessor(n);
+  if (n.children.capacity() > 0) {
+    n.children.clear();
+    m.spareChildren.push_back(std::move(n.children));
+    n.children = {};
+  }
   Recycle(n);
   if (++n.generation == 0) n.generation = 1;
   m.freeList.push_back(i);
@@ -697,6 +705,16 @@ int ForTarget(const void* key, Fn&& fn) {
   return touched;
 }
 
+// A sequence's children, given a spare list's storage when it has none.
+std::vector<Child>& Kids(Node& seq) {
+  Manager& m = M();
+  if (seq.children.capacity() == 0 && !m.spareChildren.empty()) {
+    seq.children = std::move(m.spareChildren.back());
+    m.spareChildren.pop_back();
+  }
+  return seq.children;
+}
+
 void AddChild(std::uint32_t seq, std::uint32_t child, double at, bool front) {
   Node& c = N(child);
   if (c.loops < 0) {
@@ -707,7 +725,7 @@ void AddChild(std::uint32_t seq, std::uint32_t child, double at, bool front) {
   c.parent = seq;
   double span = c.delay + c.duration * (c.loops < 1 ? 1 : c.loops);
   Child entry{child, at, span, {}};
-  std::vector<Child>& kids = N(seq).children;
+  std::vector<Child>& kids = Kids(N(seq));
   if (front)
     kids.insert(kids.begin(), std::move(entry));
   else
@@ -1103,7 +1121,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
   if (Detail::Node* s = Detail::Buildable(id_)) {
     double at = std::max(0.f, atSeconds);
-    s->children.push_back({Detail::None, at, 0, std::move(fn)});
+    Detail::Kids(*s).push_back({Detail::None, at, 0, std::move(fn)});
     s->lastInsert = at;
     s->duration = std::max(s->duration, at);
   }
@@ -1112,7 +1130,8 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
 
 Sequence& Sequence::PrependCallback(std::function<void()> fn) {
   if (Detail::Node* s = Detail::Buildable(id_)) {
-    s->children.insert(s->children.begin(), {Detail::None, 0, 0, std::move(fn)});
+    std::vector<Detail::Child>& kids = Detail::Kids(*s);
+    kids.insert(kids.begin(), {Detail::None, 0, 0, std::move(fn)});
     s->lastInsert = 0;
   }
   return *this;

@@ -1,5 +1,7 @@
 // Events, handles, colour text, the float tolerance and random ranges.
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/core/color.h"
 #include "platform/core/event.h"
@@ -32,6 +34,26 @@ TEST(EventTest, UnsubscribingDuringRaiseIsSafeAndTakesEffect) {
     Subscription gone = e.Subscribe([&](int) { calls.push_back("gone"); });
   }
   EXPECT_EQ(e.ListenerCount(), 1u);
+}
+
+TEST(EventTest, NestedRaisesCallTheirOwnListenersAndLateSubscribersWait) {
+  Event<int> e;
+  Event<> other;
+  std::vector<std::string> calls;
+  Subscription late;
+  Subscription o = other.Subscribe([&] { calls.push_back("other"); });
+  Subscription a = e.Subscribe([&](int depth) {
+    calls.push_back("a" + std::to_string(depth));
+    if (depth == 0) {
+      late = e.Subscribe([&](int d) { calls.push_back("late" + std::to_string(d)); });
+      e.Raise(1);
+      other.Raise();
+    }
+  });
+  Subscription b = e.Subscribe([&](int depth) { calls.push_back("b" + std::to_string(depth)); });
+  e.Raise(0);
+  // The nested raise sees the listener added before it; the outer one does not.
+  EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "b1", "late1", "other", "b0"}));
 }
 
 TEST(ColorTest, ParsesHtmlText) {

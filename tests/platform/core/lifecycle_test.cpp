@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/testing/harness.h"
@@ -251,6 +252,42 @@ TEST_F(LifecycleTest, DestroyRequestedEventFiresAtOnceForTheSubtree) {
   auto sub = Object::onDestroyRequested().Subscribe([&](Object* o) { heard.push_back(o->name()); });
   Object::Destroy(root);
   EXPECT_EQ(heard, (V{"root", "child"}));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A phase's hooks run from the list as it was when the phase began: a hook added then waits for
+// the next frame, one removed then still runs this once, and a frame run from inside a hook runs
+// its own phases whole.
+TEST_F(LifecycleTest, PhaseHooksRunFromTheListAsThePhaseBegan) {
+  int added = 0, removedRuns = 0, nested = 0, outer = 0;
+  int addedId = 0, removable = 0;
+  const int first = Engine::AddPhaseHook(FramePhase::AfterUpdate, [&] {
+    ++outer;
+    if (outer == 1) {
+      addedId = Engine::AddPhaseHook(
+          FramePhase::AfterUpdate, [&] { ++added; }, 5);
+      Engine::RemovePhaseHook(removable);
+    }
+  });
+  removable = Engine::AddPhaseHook(
+      FramePhase::AfterUpdate, [&] { ++removedRuns; }, 1);
+  const int inner = Engine::AddPhaseHook(FramePhase::Destroy, [&] {
+    if (nested++ == 0) Engine::Frame(1.0 / 60);
+  });
+  Engine::Frame(1.0 / 60);
+  EXPECT_EQ(removedRuns, 1);  // removed during its phase, it still ran this frame
+  EXPECT_EQ(added, 1);        // added during the phase: not in it, but in the nested frame's
+  EXPECT_EQ(outer, 2);
+  EXPECT_EQ(nested, 2);
+  Engine::Frame(1.0 / 60);
+  EXPECT_EQ(removedRuns, 1);
+  EXPECT_EQ(added, 2);
+  for (int id : {first, addedId, inner}) Engine::RemovePhaseHook(id);
 }
 
 }  // namespace
