@@ -48,6 +48,7 @@ struct DecodeState {
   std::vector<png_bytep> rows;
   png_uint_32 width = 0, height = 0;
   bool overLimit = false;
+  bool opaque = false;  // no alpha channel, no transparent colour
   bool noBuffer = false;
 
   ~DecodeState() {
@@ -82,7 +83,9 @@ bool DecodeInto(DecodeState* s) {
   const int bitDepth = png_get_bit_depth(s->png, s->info);
   if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);
   if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(s->png);
-  if (png_get_valid(s->png, s->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s->png);
+  const bool transparentColour = png_get_valid(s->png, s->info, PNG_INFO_tRNS) != 0;
+  s->opaque = (colorType & PNG_COLOR_MASK_ALPHA) == 0 && !transparentColour;
+  if (transparentColour) png_set_tRNS_to_alpha(s->png);
   if (bitDepth == 16) png_set_strip_16(s->png);
   if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(s->png);
   png_set_filler(s->png, 0xFF, PNG_FILLER_AFTER);  // no effect when alpha is already there
@@ -180,7 +183,7 @@ std::optional<PngSize> DecodePngInto(std::span<const std::uint8_t> bytes, const 
     if (state.noBuffer) return warn("no memory for its pixels");
     return warn(state.message.text);
   }
-  return PngSize{static_cast<int>(state.width), static_cast<int>(state.height)};
+  return PngSize{static_cast<int>(state.width), static_cast<int>(state.height), state.opaque};
 }
 
 std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, const PngDecodeOptions& options,

@@ -28,6 +28,8 @@ struct PngDecodeOptions {
 
 struct PngSize {
   int width = 0, height = 0;
+  // Decoding only: the file has no alpha channel and no transparent colour (every alpha is 255).
+  bool opaque = false;
 };
 
 // Decodes any PNG colour type and bit depth to RGBA8 (grey and palette expanded, transparency

@@ -131,9 +131,30 @@ void main() {
 }
 )";
 
+const char* const UnclippedFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_mainTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(u_mainTex, v_uv) * v_color;
+}
+)";
+
+ShaderData& UnclippedSpriteShader() {
+  static auto* shader = [] {
+    auto* d = new ShaderData();
+    d->name = "Sprite/Default";
+    d->sources = {{Shader::StandardVertexSource(), UnclippedFragment}};
+    return d;
+  }();
+  return *shader;
+}
+
 void CreateBuiltInShaders() {
   (void)Shader::DefaultSprite();
   for (auto& [name, data] : Registry()) data->Ensure();
+  UnclippedSpriteShader().Ensure();
 }
 
 }  // namespace Detail

@@ -3,14 +3,18 @@
 #pragma once
 #include <GLES3/gl3.h>
 
+#include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/io/png.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/material.h"
 #include "platform/render/render_target.h"
@@ -35,6 +39,12 @@ GlContext& Context();
 // True on the context's thread while attached: only then may GL be called.
 bool CanUseGl();
 
+// A PNG decoded bottom row first into RGBA bytes; no pixels when it could not be read.
+struct DecodedPng {
+  std::optional<PngSize> size;
+  std::unique_ptr<std::uint8_t[]> pixels;
+};
+
 struct TextureData {
   int width = 0, height = 0;
   FilterMode filter = FilterMode::Bilinear;
@@ -44,10 +54,12 @@ struct TextureData {
   GLuint id = 0;
   unsigned generation = 0;
   bool released = false;
-  bool hasPending = false;       // `pending` holds pixels not yet on the GPU
-  std::vector<Color32> pending;  // bottom row first
-  bool renderTarget = false;     // colour of a render target: contents live only on the GPU
-  std::string source;            // a PNG file opened but not decoded yet (Texture::OpenPng)
+  bool hasPending = false;        // `pending` holds pixels not yet on the GPU
+  std::vector<Color32> pending;   // bottom row first
+  bool renderTarget = false;      // colour of a render target: contents live only on the GPU
+  std::string source;             // a PNG file opened but not decoded yet (Texture::OpenPng)
+  std::future<DecodedPng> ahead;  // `source` being decoded on a worker thread (Texture::DecodeAhead)
+  bool opaque = false;            // decoded from a PNG whose every alpha is 255, and not changed since
 
   TextureData();
   ~TextureData();
@@ -108,6 +120,10 @@ struct ShaderData {
   ProgramInfo* Program(int pass);
   void FreeGl();
 };
+
+// The default sprite shader without its alpha test, for draws that write no mask: a shader that
+// never discards lets the driver treat an opaque draw as opaque. Same pixels.
+ShaderData& UnclippedSpriteShader();
 
 struct MaterialData {
   Shader shader;

@@ -169,9 +169,23 @@ const Material& MaterialOf(const DrawState& st) {
 
 ProgramInfo* ProgramOf(const DrawState& st) {
   auto* shader = const_cast<ShaderData*>(MaterialOf(st).shader().data());
+  if (shader == Shader::DefaultSprite().data() && st.clip.stencilOp == StencilOp::Keep)
+    if (ProgramInfo* unclipped = UnclippedSpriteShader().Program(0)) return unclipped;
   ProgramInfo* program = shader ? shader->Program(st.pass) : nullptr;
   if (!program) program = const_cast<ShaderData*>(Shader::DefaultSprite().data())->Program(0);
   return program;
+}
+
+// Alpha blending of a fully opaque picture by the default sprite shader at full vertex alpha
+// writes exactly what no blending writes; without it the driver skips reading the target and
+// whatever the picture covers.
+bool DrawsOpaque(const Batch& b, const Texture& tex, const ProgramInfo* program) {
+  if (b.state.blend != BlendMode::Alpha || !tex.data() || !tex.data()->opaque || !b.state.clip.colorWrite) return false;
+  if (program != UnclippedSpriteShader().Program(0)) return false;
+  const auto& s = S();
+  for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i)
+    if (s.vertices[s.indices[i]].color.a != 255) return false;
+  return true;
 }
 
 void DrawOne(const TargetFrame& f, const Batch& b, AppliedState& applied, std::uint64_t flushId) {
@@ -228,7 +242,8 @@ void DrawOne(const TargetFrame& f, const Batch& b, AppliedState& applied, std::u
     }
     glActiveTexture(GL_TEXTURE0);
   }
-  if (applied.first || st.blend != applied.blend) ApplyBlend(st.blend);
+  const BlendMode blend = DrawsOpaque(b, tex, program) ? BlendMode::Opaque : st.blend;
+  if (applied.first || blend != applied.blend) ApplyBlend(blend);
   if (applied.first || !(st.clip == applied.clip)) {
     if (st.clip.scissor) {
       glEnable(GL_SCISSOR_TEST);
@@ -240,7 +255,7 @@ void DrawOne(const TargetFrame& f, const Batch& b, AppliedState& applied, std::u
     const GLboolean c = st.clip.colorWrite ? GL_TRUE : GL_FALSE;
     glColorMask(c, c, c, c);
   }
-  applied.blend = st.blend;
+  applied.blend = blend;
   applied.clip = st.clip;
   applied.first = false;
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
@@ -437,6 +452,8 @@ void Renderer::Detach() {
   RenderTarget::ClearPool();
   if (s.offscreen) s.offscreen.Release();
   s.offscreen = {};
+  // Attach starts without a backdrop: holding it would only have its pixels copied back.
+  ClearBackdrop();
   Detail::DetachResources();
   glDeleteBuffers(1, &s.vbo);
   glDeleteBuffers(1, &s.ibo);

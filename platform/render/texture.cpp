@@ -41,17 +41,31 @@ void TextureData::ApplyParameters() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
 }
 
+namespace {
+
+// Any thread: touches nothing but the file and the memory it makes.
+DecodedPng DecodeFile(const std::string& path) {
+  DecodedPng out;
+  // Uninitialised memory: libpng writes every byte, each row straight to its bottom-first place.
+  const PngBuffer buffer = [&out](int w, int h) {
+    out.pixels =
+        std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    return out.pixels.get();
+  };
+  out.size = LoadPngInto(path, buffer, {.bottomRowFirst = true});
+  if (!out.size) out.pixels.reset();
+  return out;
+}
+
+}  // namespace
+
 std::unique_ptr<std::uint8_t[]> TextureData::DecodeSource() {
   const std::string path = std::move(source);
   source.clear();
-  // Uninitialised memory: libpng writes every byte, each row straight to its bottom-first place.
-  std::unique_ptr<std::uint8_t[]> pixels;
-  const PngBuffer buffer = [&pixels](int w, int h) {
-    pixels =
-        std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    return pixels.get();
-  };
-  const auto size = LoadPngInto(path, buffer, {.bottomRowFirst = true});
+  DecodedPng decoded = ahead.valid() ? ahead.get() : DecodeFile(path);
+  ahead = {};
+  std::unique_ptr<std::uint8_t[]> pixels = std::move(decoded.pixels);
+  const auto& size = decoded.size;
   if (size && (size->width != width || size->height != height)) {
     LogError("[Render] Texture '" + name + "': " + path + " changed size since it was opened");
     pixels.reset();
@@ -60,6 +74,7 @@ std::unique_ptr<std::uint8_t[]> TextureData::DecodeSource() {
     pixels.reset();
   }
   if (!pixels) released = true;  // draws as nothing from now on, without trying the file again
+  opaque = pixels && size->opaque;
   return pixels;
 }
 
@@ -188,6 +203,11 @@ std::optional<Texture> Texture::OpenPng(const std::string& path, const TextureOp
 
 bool Texture::decoded() const { return data_ && data_->source.empty(); }
 
+void Texture::DecodeAhead() const {
+  if (!data_ || data_->source.empty() || data_->ahead.valid()) return;
+  data_->ahead = std::async(std::launch::async, Detail::DecodeFile, data_->source);
+}
+
 std::optional<Texture> Texture::LoadPng(const std::string& path, const TextureOptions& options) {
   auto image = PixelBuffer::LoadPng(path);
   if (!image) return std::nullopt;
@@ -222,6 +242,7 @@ bool Texture::Upload(int x, int y, int width, int height, std::span<const Color3
     return false;
   }
   if (!d.Decode()) return false;
+  d.opaque = false;  // the new pixels may be see-through
   if (d.id == 0 && d.hasPending) {
     for (int row = 0; row < height; ++row)
       std::memcpy(&d.pending[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(d.width) +
@@ -289,6 +310,7 @@ void Texture::Release() {
   Detail::FlushIfUsing(data_.get());
   data_->FreeGl();
   data_->released = true;
+  data_->ahead = {};  // waits for a decode still running: its buffer is not wanted any more
   data_->source.clear();
   data_->hasPending = false;
   data_->pending.clear();

@@ -80,6 +80,10 @@ class Texture {
   // Logs "[Render] ..." and returns nullopt when the header cannot be read; a file that fails to
   // decode later is logged then and the texture draws as nothing.
   [[nodiscard]] static std::optional<Texture> OpenPng(const std::string& path, const TextureOptions& options = {});
+  // Starts decoding a texture opened with OpenPng on a worker thread, for a screen about to show
+  // it: its first use then finds the pixels ready, or waits for the rest. Nothing for any other
+  // texture, nor when a decode already started.
+  void DecodeAhead() const;
   // The shared 1x1 white texture.
   [[nodiscard]] static Texture White();
 

@@ -130,6 +130,20 @@ Atlas Resources::LoadAtlas(std::string_view path) {
 
 Texture Resources::LoadTexture(std::string_view path) { return TextureByName(path); }
 
+void Resources::DecodeAhead(std::string_view path) {
+  std::string texture;
+  if (auto sprite = AssetPack::Sprite(path)) {
+    texture = sprite->texture;
+  } else if (auto atlas = AssetPack::Atlas(path)) {
+    texture = atlas->texture;
+  } else if (AssetPack::Texture(path)) {
+    texture = std::string(path);
+  } else {
+    return;  // the load that shows it warns
+  }
+  TextureByName(texture).DecodeAhead();
+}
+
 SharedClip Resources::LoadClip(std::string_view path) {
   Cache& c = C();
   if (auto it = c.clips.find(path); it != c.clips.end()) return it->second;

@@ -26,6 +26,10 @@ class Resources {
   // Every sprite of an atlas, in order; empty and a warning when missing.
   [[nodiscard]] static Atlas LoadAtlas(std::string_view path);
   [[nodiscard]] static Texture LoadTexture(std::string_view path);
+  // Loads the texture of a sprite, atlas or texture path and starts decoding it on a worker
+  // thread (Texture::DecodeAhead), for a screen about to show it: the decoding runs while the
+  // rest of the screen is built. Nothing, and no warning, when the path names none.
+  static void DecodeAhead(std::string_view path);
   // An audio clip; null and a warning when missing.
   [[nodiscard]] static SharedClip LoadClip(std::string_view path);
   // The text of a data record (JSON); nullopt and a warning when missing.

@@ -57,6 +57,9 @@ IconoApp* Icono(const AppDelMenu& app, Object* padre, const platform::Sprite& co
 }  // namespace
 
 void ConstruirMain() {
+  // The first frame's two largest pictures decode on worker threads while the screen is built.
+  FondoPantalla::Adelantar();
+  platform::Resources::DecodeAhead(SpriteCopo);
   const platform::Sprite copo = platform::Resources::LoadSprite(SpriteCopo);
 
   // Portrait: 1242 units wide whatever the phone. A window wider than tall (a desktop) gets the

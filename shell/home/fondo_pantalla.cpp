@@ -63,6 +63,8 @@ platform::Sprite FondoPantalla::Cargar(int numero) {
   return dibujo;
 }
 
+void FondoPantalla::Adelantar() { platform::Resources::DecodeAhead(Ruta(Actual())); }
+
 void FondoPantalla::Descargar(const platform::Sprite& dibujo) {
   if (!dibujo || !dibujo.texture()) return;
   const std::string textura = dibujo.texture().name();

@@ -53,6 +53,9 @@ class FondoPantalla : public platform::Component {
   static void Cambiar(int numero);
   // The wallpaper's sprite, or an empty one (invalid number; a missing picture also warns).
   [[nodiscard]] static platform::Sprite Cargar(int numero);
+  // Starts decoding the chosen wallpaper on a worker thread: the home screen's largest picture
+  // is then ready, or nearly, when the screen has been built around it.
+  static void Adelantar();
   // Lets the resource store forget the sprite's texture (and the sprites cut from it), so its
   // memory goes as soon as nothing shows it any more. An image still showing it keeps it alive.
   static void Descargar(const platform::Sprite& dibujo);

@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <thread>
 #include <type_traits>
@@ -308,7 +309,97 @@ TEST_F(TextureTest, DecodingStraightIntoTheTextureKeepsEveryPixel) {
     EXPECT_NE(deferred->NativeHandle(), 0u);
     EXPECT_TRUE(deferred->decoded());
     EXPECT_EQ(deferred->ReadPixels().pixels, reference.pixels);
+    auto ahead = Texture::OpenPng(path, {.filter = FilterMode::Point});
+    ASSERT_TRUE(ahead.has_value());
+    ahead->DecodeAhead();
+    ahead->DecodeAhead();  // a second call while the first runs changes nothing
+    EXPECT_FALSE(ahead->decoded());
+    EXPECT_NE(ahead->NativeHandle(), 0u);
+    EXPECT_EQ(ahead->ReadPixels().pixels, reference.pixels);
   }
+}
+
+TEST_F(TextureTest, DecodingAheadOfABrokenOrReleasedTextureEndsLikeDecodingAtFirstDraw) {
+  const std::string broken = (TempDir() / "broken-ahead.png").string();
+  ASSERT_TRUE((PixelBuffer{2, 2, {Red, Red, Red, Red}}).SavePng(broken));
+  auto bad = Texture::OpenPng(broken);
+  ASSERT_TRUE(bad.has_value());
+  std::filesystem::resize_file(broken, 40);
+  bad->DecodeAhead();
+  Renderer::BeginFrame(Color::Black());
+  FullScreen(*bad);
+  Renderer::EndFrame();
+  EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Cannot read PNG " + broken));
+  EXPECT_TRUE(bad->released());
+
+  // Released while its decode runs: nothing is uploaded and nothing is logged.
+  const std::string path = (TempDir() / "dropped.png").string();
+  ASSERT_TRUE(Gradient(300, 200).SavePng(path));
+  auto dropped = Texture::OpenPng(path);
+  ASSERT_TRUE(dropped.has_value());
+  dropped->DecodeAhead();
+  dropped->Release();
+  EXPECT_EQ(dropped->NativeHandle(), 0u);
+  EXPECT_TRUE(dropped->ReadPixels().empty());
+  // Dropped unused, the handle waits for its decode as it goes.
+  h.ClearLog();
+  Texture::OpenPng(path)->DecodeAhead();
+  EXPECT_TRUE(h.Log().empty());
+}
+
+// An RGB file (no alpha channel) beside the same picture as RGBA.
+void SaveRgb(const PixelBuffer& img, const std::string& path) {
+  std::vector<std::uint8_t> rgb;
+  for (int y = img.height - 1; y >= 0; --y)
+    for (int x = 0; x < img.width; ++x) {
+      const Color32 c = img.At(x, y);
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
+  png_image out;
+  std::memset(&out, 0, sizeof out);
+  out.version = PNG_IMAGE_VERSION;
+  out.width = static_cast<png_uint_32>(img.width);
+  out.height = static_cast<png_uint_32>(img.height);
+  out.format = PNG_FORMAT_RGB;
+  EXPECT_TRUE(png_image_write_to_file(&out, path.c_str(), 0, rgb.data(), 0, nullptr));
+}
+
+TEST_F(TextureTest, AnOpaquePictureDrawsTheSamePixelsWithAndWithoutBlending) {
+  PixelBuffer img = Gradient(40, 30);
+  for (Color32& c : img.pixels) c.a = 255;
+  const std::string rgbPath = (TempDir() / "opaque.png").string();
+  SaveRgb(img, rgbPath);
+  const std::string rgbaPath = (TempDir() / "same-rgba.png").string();
+  ASSERT_TRUE(img.SavePng(rgbaPath));
+  auto rgb = Texture::OpenPng(rgbPath);
+  auto rgba = Texture::OpenPng(rgbaPath);
+  ASSERT_TRUE(rgb && rgba);
+
+  // Over a half-covered, see-through background, at full and at half vertex alpha, in a mask too.
+  auto draw = [](const Texture& t, unsigned char alpha) {
+    Renderer::BeginFrame(Color(0.2f, 0.4f, 0.6f, 0.5f));
+    Renderer::DrawQuad({.blend = BlendMode::Alpha}, {0, 0, 32, 64}, {0, 0, 1, 1}, {250, 10, 10, 128});
+    Renderer::DrawQuad({.texture = t, .blend = BlendMode::Alpha}, {4, 4, 50, 40}, {0, 0, 1, 1}, {255, 200, 255, alpha});
+    Renderer::DrawQuad(
+        {.texture = t, .blend = BlendMode::Alpha, .clip = {.stencilRef = 0, .stencilOp = StencilOp::Increment}},
+        {30, 30, 30, 30}, {0, 0, 1, 1}, {255, 255, 255, alpha});
+    Renderer::DrawQuad({.texture = t, .blend = BlendMode::Alpha, .clip = {.stencilRef = 1}}, {20, 20, 40, 40},
+                       {0.2f, 0.2f, 0.5f, 0.5f}, {255, 255, 255, alpha});
+    Renderer::EndFrame();
+    return Renderer::ReadScreen();
+  };
+  for (const unsigned char alpha : {static_cast<unsigned char>(255), static_cast<unsigned char>(128)}) {
+    SCOPED_TRACE(static_cast<int>(alpha));
+    const PixelBuffer fromRgb = draw(*rgb, alpha);
+    const PixelBuffer fromRgba = draw(*rgba, alpha);
+    EXPECT_EQ(fromRgb.pixels, fromRgba.pixels);
+  }
+  EXPECT_TRUE(rgb->data()->opaque);
+  EXPECT_FALSE(rgba->data()->opaque);  // an alpha channel, even at 255 everywhere
+  // New pixels may be see-through: the texture blends again.
+  const std::vector<Color32> clear(4, Color32{0, 0, 0, 0});
+  ASSERT_TRUE(rgb->Upload(0, 0, 2, 2, clear));
+  EXPECT_FALSE(rgb->data()->opaque);
 }
 
 TEST_F(TextureTest, OpenedPngDecodesAtItsFirstDrawAndABrokenOneDrawsNothing) {

@@ -145,6 +145,18 @@ TEST_F(ResourcesTest, TexturesWaitForTheirFirstUseToDecode) {
   EXPECT_TRUE(a.texture().decoded());
 }
 
+TEST_F(ResourcesTest, DecodingAheadIsTheTextureTheSpriteThenShows) {
+  Resources::DecodeAhead("ui/a");  // a sprite's path: its atlas texture starts decoding
+  const long logged = static_cast<long>(h.Log().size());
+  Resources::DecodeAhead("ui/none");  // names nothing: no warning, the load that shows it warns
+  EXPECT_EQ(static_cast<long>(h.Log().size()), logged);
+  Sprite a = Resources::LoadSprite("ui/a");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a.texture(), Resources::LoadTexture("atlas"));
+  EXPECT_EQ(a.texture().ReadPixels().At(7, 3), (Color32{255, 255, 255, 255}));
+  EXPECT_TRUE(a.texture().decoded());
+}
+
 TEST_F(ResourcesTest, ReleaseUnusedKeepsOnlyTexturesSomethingHolds) {
   Texture held;
   {
