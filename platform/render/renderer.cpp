@@ -50,9 +50,12 @@ struct RendererState {
   int screenWidth = 0, screenHeight = 0;
   int windowWidth = 0, windowHeight = 0;  // the framebuffer of the screen; the screen lies inside it
   int screenX = 0, screenY = 0;
-  Sprite backdrop;            // what the window shows beside the screen
-  RenderTarget backdropCopy;  // a small copy of it that outlives the sprite's texture
-  RenderTarget offscreen;     // the screen, when the backend has no framebuffer of its own
+  // What the window shows beside the screen: a small copy of a sprite, which holds nothing of the
+  // sprite itself, so the picture's texture goes when its screen lets it go.
+  RenderTarget backdropCopy;
+  std::string backdropTexture;  // the texture and rectangle the copy was made from
+  Rect backdropRect{};
+  RenderTarget offscreen;  // the screen, when the backend has no framebuffer of its own
   bool inFrame = false;
   std::vector<TargetFrame> stack;
   std::vector<Batch> batches;  // queued draws of the current target, sent at the next flush
@@ -62,6 +65,7 @@ struct RendererState {
   GLuint vao = 0, vbo = 0, ibo = 0;
   RenderStats current, last;
   std::uint64_t frameNumber = 0;
+  GLsync framesInFlight[2] = {};  // fences of the last two headless frames, oldest first
   bool warnedNoTarget = false;
 };
 
@@ -449,10 +453,14 @@ void Renderer::Detach() {
   Detail::ResetBatch();
   s.stack.clear();
   s.inFrame = false;
+  for (GLsync& fence : s.framesInFlight) {
+    if (fence) glDeleteSync(fence);
+    fence = nullptr;
+  }
   RenderTarget::ClearPool();
   if (s.offscreen) s.offscreen.Release();
   s.offscreen = {};
-  // Attach starts without a backdrop: holding it would only have its pixels copied back.
+  // Attach starts without a backdrop: keeping it would only have its pixels copied back.
   ClearBackdrop();
   Detail::DetachResources();
   glDeleteBuffers(1, &s.vbo);
@@ -498,8 +506,9 @@ Vec2 Renderer::WindowSize() {
 void Renderer::SetBackdrop(const Sprite& sprite) {
   auto& s = S();
   if (!Attached() || !sprite || !sprite.texture()) return;
-  if (s.backdrop == sprite && s.backdropCopy) return;
-  s.backdrop = sprite;
+  if (s.backdropCopy && s.backdropTexture == sprite.texture().name() && s.backdropRect == sprite.rect()) return;
+  s.backdropTexture = sprite.texture().name();
+  s.backdropRect = sprite.rect();
   // A copy small enough to keep for the whole run: the wallpaper's own texture is unloaded when
   // the home screen closes, but the sides of the window still show it.
   const Rect px = sprite.rect();
@@ -519,7 +528,8 @@ void Renderer::SetBackdrop(const Sprite& sprite) {
 
 void Renderer::ClearBackdrop() {
   auto& s = S();
-  s.backdrop = {};
+  s.backdropTexture.clear();
+  s.backdropRect = {};
   if (s.backdropCopy) s.backdropCopy.Release();
   s.backdropCopy = {};
 }
@@ -566,7 +576,18 @@ void Renderer::EndFrame() {
   Detail::SweepTemporaryPool(s.frameNumber);
   // An offscreen screen has no swap to end its frame: without a flush the driver keeps queueing
   // every frame's commands, and headless runs (tests, benchmarks, the runner) grow without bound.
-  if (s.setup.offscreenScreen) glFlush();
+  if (s.setup.offscreenScreen) {
+    glFlush();
+    // Headless frames come faster than the driver draws them: at most two wait in its queue, as
+    // a window's swaps keep it, so its queued scenes (and their memory) stay a frame or two deep.
+    const GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (s.framesInFlight[0]) {
+      glClientWaitSync(s.framesInFlight[0], 0, GL_TIMEOUT_IGNORED);
+      glDeleteSync(s.framesInFlight[0]);
+    }
+    s.framesInFlight[0] = s.framesInFlight[1];
+    s.framesInFlight[1] = done;
+  }
 }
 
 bool Renderer::InFrame() { return S().inFrame; }
