@@ -58,13 +58,47 @@ bool Parse(int argc, char** argv, Args& a) {
   return true;
 }
 
+// Logs once that the first scene's first frame is drawn: start-up benchmarks time the line.
+class FirstFrameLog {
+ public:
+  FirstFrameLog() {
+    loaded_ = platform::Scenes::onLoaded().Subscribe([this](const std::string& name) {
+      if (name == Fenlora::App::FirstScene) shown_ = true;
+    });
+    // After the frame's end (at 900): a render after the load drew the scene.
+    hook_ = platform::Engine::AddPhaseHook(
+        platform::FramePhase::Render,
+        [this] {
+          if (!shown_ || logged_) return;
+          logged_ = true;
+          platform::Renderer::Finish();
+          platform::LogInfo("[App] First frame drawn: " + std::string(Fenlora::App::FirstScene));
+        },
+        950);
+  }
+  FirstFrameLog(const FirstFrameLog&) = delete;
+  FirstFrameLog& operator=(const FirstFrameLog&) = delete;
+  ~FirstFrameLog() { platform::Engine::RemovePhaseHook(hook_); }
+
+ private:
+  platform::Subscription loaded_;
+  int hook_ = 0;
+  bool shown_ = false;
+  bool logged_ = false;
+};
+
 int RunHeadless(const Args& args) {
-  // The headless screen follows the Device facts the script sets (screen, dpi, safe area).
-  auto backend = platform::CreateBackend({.headless = true, .width = 1242, .height = 2688, .portraitScreen = true});
+  // The headless screen follows the Device facts the script sets (screen, dpi, safe area). Its
+  // driver loads on a worker thread while the app boots and starts decoding the first scene.
+  auto backend = platform::CreateBackend(
+      {.headless = true, .width = 1242, .height = 2688, .portraitScreen = true, .startAhead = true});
   if (!backend) return 1;
   Fenlora::App::Runner runner;
+  FirstFrameLog firstFrame;
   auto boot = [&] {
     Fenlora::App::Boot({.headless = true});
+    platform::Scenes::Prefetch(Fenlora::App::FirstScene);
+    if (!backend->FinishStart()) std::exit(1);  // logged; nothing could be drawn
     platform::Engine::Start();
     platform::Scenes::Load(Fenlora::App::FirstScene);
     runner.RunFrames(1);
@@ -115,6 +149,7 @@ int RunWindow(const Args& args) {
   // A phone's portrait shape, as large as the display allows.
   auto backend = platform::CreateBackend({.headless = false, .fitDisplay = true, .portraitScreen = true});
   if (!backend) return 1;
+  FirstFrameLog firstFrame;
   Fenlora::App::Boot({.headless = false});
   platform::Engine::Start();
   platform::Scenes::Load(Fenlora::App::FirstScene);

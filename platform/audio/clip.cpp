@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 
 #include "platform/audio/stream_decoder.h"
@@ -85,6 +86,10 @@ std::optional<std::vector<float>> ToFloat(const std::uint8_t* bytes, std::uint32
     const auto* f = reinterpret_cast<const float*>(bytes);
     return std::vector<float>(f, f + byteCount / sizeof(float));
   }
+  // SDL picks its converters at the first conversion without a lock: clips decoding on several
+  // threads at once (Resources::DecodeAhead) take turns here.
+  static std::mutex sdlConversion;
+  const std::lock_guard lock(sdlConversion);
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS, static_cast<Uint8>(channels),
                         rate) < 0) {

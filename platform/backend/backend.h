@@ -36,6 +36,10 @@ struct BackendConfig {
   // The app's rule for wide windows (Device::ScreenInWindow): a window wider than 3:4 shows the
   // app in a centred portrait screen. Off, the screen is the whole window.
   bool portraitScreen = false;
+  // Headless: the driver loads and the context is made on a worker thread while the caller goes
+  // on (the Device facts are set at once); the Renderer attaches at Backend::FinishStart, which
+  // must run before anything draws. Loading the driver is most of a start-up.
+  bool startAhead = false;
 };
 
 class Backend {
@@ -46,6 +50,10 @@ class Backend {
   virtual ~Backend() = default;
 
   [[nodiscard]] virtual bool IsHeadless() const = 0;
+  // For a backend started ahead (BackendConfig::startAhead): waits for its context, makes it
+  // current on the calling thread and attaches the Renderer. False, logged, when no context could
+  // be made. True at once for a backend created whole, and on later calls.
+  [[nodiscard]] virtual bool FinishStart() { return true; }
   // Drains platform events: pushes platform::Input raw events, applies resizes to Device and the
   // renderer, raises Device pause and quit. Headless: nothing to drain (tests push input).
   virtual void PumpEvents() = 0;

@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 struct SceneState {
   std::map<std::string, SceneBuilder, std::less<>> registry;
+  std::map<std::string, std::function<void()>, std::less<>> prefetches;
   std::string current;
   bool building = false;
   bool pending = false;
@@ -26,6 +27,15 @@ SceneState& S() {
 }  // namespace
 
 void Scenes::Register(std::string name, SceneBuilder builder) { S().registry[std::move(name)] = std::move(builder); }
+
+void Scenes::SetPrefetch(std::string name, std::function<void()> prefetch) {
+  S().prefetches[std::move(name)] = std::move(prefetch);
+}
+
+void Scenes::Prefetch(std::string_view name) {
+  SceneState& s = S();
+  if (auto it = s.prefetches.find(name); it != s.prefetches.end() && it->second) it->second();
+}
 
 bool Scenes::IsRegistered(std::string_view name) { return S().registry.find(name) != S().registry.end(); }
 
@@ -102,7 +112,10 @@ void Scenes::ProcessSwitch() {
 
 void Scenes::Reset(bool keepRegistry) {
   SceneState& s = S();
-  if (!keepRegistry) s.registry.clear();
+  if (!keepRegistry) {
+    s.registry.clear();
+    s.prefetches.clear();
+  }
   s.current.clear();
   s.building = false;
   s.pending = false;

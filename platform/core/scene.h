@@ -26,6 +26,12 @@ struct SceneLoad {
 class Scenes {
  public:
   static void Register(std::string name, SceneBuilder builder);
+  // What a scene's first frame will show, started ahead: a function that begins loading it
+  // (decoding on worker threads, Resources::DecodeAhead), so a start or a switch overlaps it with
+  // other work. It must not build objects; the builder still loads everything it uses.
+  static void SetPrefetch(std::string name, std::function<void()> prefetch);
+  // Runs the scene's prefetch, if it has one (nothing otherwise, and for unknown names).
+  static void Prefetch(std::string_view name);
   [[nodiscard]] static bool IsRegistered(std::string_view name);
   // Every registered name, sorted.
   [[nodiscard]] static std::vector<std::string> Registered();

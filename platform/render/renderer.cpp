@@ -55,6 +55,8 @@ struct RendererState {
   RenderTarget backdropCopy;
   std::string backdropTexture;  // the texture and rectangle the copy was made from
   Rect backdropRect{};
+  Sprite backdropPending;  // set, not copied yet
+  int backdropFramesLeft = 0;
   RenderTarget offscreen;  // the screen, when the backend has no framebuffer of its own
   bool inFrame = false;
   std::vector<TargetFrame> stack;
@@ -506,30 +508,48 @@ Vec2 Renderer::WindowSize() {
 void Renderer::SetBackdrop(const Sprite& sprite) {
   auto& s = S();
   if (!Attached() || !sprite || !sprite.texture()) return;
-  if (s.backdropCopy && s.backdropTexture == sprite.texture().name() && s.backdropRect == sprite.rect()) return;
+  const bool same = s.backdropTexture == sprite.texture().name() && s.backdropRect == sprite.rect();
+  if (same && (s.backdropCopy || s.backdropPending)) return;
   s.backdropTexture = sprite.texture().name();
   s.backdropRect = sprite.rect();
+  s.backdropPending = sprite;
+  s.backdropFramesLeft = BackdropDelayFrames;
+}
+
+namespace Detail {
+namespace {
+
+// The pending backdrop's copy, drawn now (outside a frame's screen, no target begun).
+void MakeBackdropCopy() {
+  auto& s = S();
+  const Sprite sprite = std::move(s.backdropPending);
+  s.backdropPending = {};
+  if (!sprite || !sprite.texture()) return;
   // A copy small enough to keep for the whole run: the wallpaper's own texture is unloaded when
   // the home screen closes, but the sides of the window still show it.
   const Rect px = sprite.rect();
-  const float k = std::min(1.0f, BackdropSide / std::max(px.width, px.height));
+  const float k = std::min(1.0f, Renderer::BackdropSide / std::max(px.width, px.height));
   const int w = std::max(1, static_cast<int>(px.width * k)), h = std::max(1, static_cast<int>(px.height * k));
   if (!s.backdropCopy || s.backdropCopy.width() != w || s.backdropCopy.height() != h) {
     if (s.backdropCopy) s.backdropCopy.Release();
     s.backdropCopy = RenderTarget::Create(w, h, {.filter = FilterMode::Bilinear, .stencil = false, .name = "Backdrop"});
   }
   if (!s.backdropCopy) return;
-  BeginTarget(s.backdropCopy);
-  Clear(Color::Black());
-  DrawQuad(DrawState{.texture = sprite.texture(), .blend = BlendMode::Opaque},
-           {0, 0, static_cast<float>(w), static_cast<float>(h)}, sprite.outerUV(), {255, 255, 255, 255});
-  EndTarget();
+  Renderer::BeginTarget(s.backdropCopy);
+  Renderer::Clear(Color::Black());
+  Renderer::DrawQuad(DrawState{.texture = sprite.texture(), .blend = BlendMode::Opaque},
+                     {0, 0, static_cast<float>(w), static_cast<float>(h)}, sprite.outerUV(), {255, 255, 255, 255});
+  Renderer::EndTarget();
 }
+
+}  // namespace
+}  // namespace Detail
 
 void Renderer::ClearBackdrop() {
   auto& s = S();
   s.backdropTexture.clear();
   s.backdropRect = {};
+  s.backdropPending = {};
   if (s.backdropCopy) s.backdropCopy.Release();
   s.backdropCopy = {};
 }
@@ -541,9 +561,10 @@ void Renderer::BeginFrame(Color clearColor) {
   Detail::FlushPending();
   s.stack.clear();
   Detail::MakeOffscreenScreen();
+  const bool beside = s.screenWidth != s.windowWidth || s.screenHeight != s.windowHeight;
+  if (beside && s.backdropPending) Detail::MakeBackdropCopy();
   s.current = {};  // a frame's counters start here; draws into targets between frames are not counted
   s.inFrame = true;
-  const bool beside = s.screenWidth != s.windowWidth || s.screenHeight != s.windowHeight;
   if (beside) {
     // The whole window first: cleared, then the backdrop aspect-filled behind the screen.
     Detail::PushFrame({}, s.windowWidth, s.windowHeight, std::nullopt);
@@ -574,6 +595,7 @@ void Renderer::EndFrame() {
   s.current = {};
   ++s.frameNumber;
   Detail::SweepTemporaryPool(s.frameNumber);
+  if (s.backdropPending && --s.backdropFramesLeft <= 0) Detail::MakeBackdropCopy();
   // An offscreen screen has no swap to end its frame: without a flush the driver keeps queueing
   // every frame's commands, and headless runs (tests, benchmarks, the runner) grow without bound.
   if (s.setup.offscreenScreen) {
@@ -591,6 +613,10 @@ void Renderer::EndFrame() {
 }
 
 bool Renderer::InFrame() { return S().inFrame; }
+
+void Renderer::Finish() {
+  if (Attached()) glFinish();
+}
 
 void Renderer::BeginTarget(const RenderTarget& target, std::optional<Mat4> projection) {
   PLATFORM_ASSERT(static_cast<bool>(target), "Renderer::BeginTarget with an empty target");

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 
@@ -18,6 +19,8 @@ struct Cache {
   std::map<std::string, Texture, std::less<>> textures;
   std::map<std::string, Sprite, std::less<>> sprites;
   std::map<std::string, SharedClip, std::less<>> clips;
+  // Clips loading on worker threads (DecodeAhead), taken by the LoadClip that asks for them.
+  std::map<std::string, std::future<std::optional<AudioClip>>, std::less<>> clipsAhead;
   std::map<std::string, std::string, std::less<>> data;
   // Textures that failed to load: tried and logged once, not again for every sprite on them.
   std::set<std::string, std::less<>> brokenTextures;
@@ -132,6 +135,14 @@ Texture Resources::LoadTexture(std::string_view path) { return TextureByName(pat
 
 void Resources::DecodeAhead(std::string_view path) {
   std::string texture;
+  if (auto clip = AssetPack::Clip(path)) {
+    Cache& c = C();
+    if (c.clips.contains(path) || c.clipsAhead.contains(path)) return;
+    c.clipsAhead.emplace(std::string(path), std::async(std::launch::async, [file = clip->file, stream = clip->stream] {
+                           return LoadAudioClip(file, {.stream = stream});
+                         }));
+    return;
+  }
   if (auto sprite = AssetPack::Sprite(path)) {
     texture = sprite->texture;
   } else if (auto atlas = AssetPack::Atlas(path)) {
@@ -152,7 +163,13 @@ SharedClip Resources::LoadClip(std::string_view path) {
     WarnMissing("clip", path);
     return nullptr;
   }
-  auto clip = LoadAudioClip(info->file, {.stream = info->stream});
+  std::optional<AudioClip> clip;
+  if (auto ahead = c.clipsAhead.find(path); ahead != c.clipsAhead.end()) {
+    clip = ahead->second.get();
+    c.clipsAhead.erase(ahead);
+  } else {
+    clip = LoadAudioClip(info->file, {.stream = info->stream});
+  }
   if (!clip) return nullptr;  // the loader logged the path and the reason
   SharedClip shared = Share(std::move(*clip));
   c.clips.emplace(std::string(path), shared);
@@ -185,6 +202,7 @@ void Resources::Unload(std::string_view path) {
   erase(c.textures);
   erase(c.sprites);
   erase(c.clips);
+  erase(c.clipsAhead);
   erase(c.data);
   erase(c.brokenTextures);  // a later load tries again
   // An atlas unloads its sprites too.
@@ -213,6 +231,8 @@ void Resources::ReleaseUnused() {
   for (const auto& [path, texture] : c.textures) drop[texture.data()] = unused(texture);
   std::erase_if(c.sprites, [&](const auto& e) { return drop[e.second.texture().data()]; });
   std::erase_if(c.textures, [&](const auto& e) { return drop[e.second.data()]; });
+  // Clips decoded ahead for a screen that was built without them are not kept for later.
+  c.clipsAhead.clear();
 }
 
 void InstallResources() {
@@ -227,6 +247,7 @@ void Resources::UnloadAll() {
   c.textures.clear();
   c.sprites.clear();
   c.clips.clear();
+  c.clipsAhead.clear();
   c.data.clear();
   c.brokenTextures.clear();
 }

@@ -26,9 +26,10 @@ class Resources {
   // Every sprite of an atlas, in order; empty and a warning when missing.
   [[nodiscard]] static Atlas LoadAtlas(std::string_view path);
   [[nodiscard]] static Texture LoadTexture(std::string_view path);
-  // Loads the texture of a sprite, atlas or texture path and starts decoding it on a worker
-  // thread (Texture::DecodeAhead), for a screen about to show it: the decoding runs while the
-  // rest of the screen is built. Nothing, and no warning, when the path names none.
+  // For a screen about to use it: starts decoding a clip, or the texture of a sprite, atlas or
+  // texture path (Texture::DecodeAhead), on a worker thread, so the decoding runs while the rest
+  // of the screen is built; the load that asks for it then waits for what is left. Nothing, and
+  // no warning, when the path names none of them or the clip is already loaded.
   static void DecodeAhead(std::string_view path);
   // An audio clip; null and a warning when missing.
   [[nodiscard]] static SharedClip LoadClip(std::string_view path);
@@ -38,8 +39,8 @@ class Resources {
   [[nodiscard]] static bool Exists(std::string_view path);
 
   // Forgets every cached texture that nothing outside the store holds (no image, sprite or
-  // material), with the cached sprites cut from it. Runs after every scene change once
-  // InstallResources ran, so a scene's art goes with it.
+  // material), with the cached sprites cut from it, and every clip decoded ahead that no load
+  // took. Runs after every scene change once InstallResources ran, so a scene's art goes with it.
   static void ReleaseUnused();
   // Forgets the cached resource; sprites and clips still held elsewhere stay valid.
   static void Unload(std::string_view path);

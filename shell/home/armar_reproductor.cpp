@@ -1,4 +1,5 @@
 // The music player's objects as the home scene places them, with their art from the pack.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,10 @@ platform::Text* Letrero(const char* nombre, Object* padre, float tamano, platfor
 
 // The songs record: {"volumen", "canciones": [{clip, nombreEspanol, nombreIngles,
 // nombrePortugues, portada, vueltas}]}; clips and covers are pack paths.
+// The player's own sounds: open, close, play, change, shuffle.
+constexpr std::array<const char*, 5> SonidosDelReproductor = {
+    "reproductor/abrir", "reproductor/cerrar", "reproductor/play", "reproductor/cambiar", "reproductor/aleatorio"};
+
 void LeerCanciones(ReproductorMusica& r) {
   std::optional<std::string> texto = platform::Resources::LoadData(Canciones);
   if (!texto) return;  // the store warned
@@ -92,11 +97,23 @@ void LeerCanciones(ReproductorMusica& r) {
 
 }  // namespace
 
+void AdelantarReproductor() {
+  for (const char* sonido : SonidosDelReproductor) platform::Resources::DecodeAhead(sonido);
+  // Each song's stream opens (for its length) on a worker thread; a broken record is left to the
+  // builder to report.
+  std::optional<std::string> texto = platform::Resources::LoadData(Canciones);
+  std::optional<platform::Json> j = texto ? platform::ParseJson(*texto) : std::nullopt;
+  if (!j || !j->IsObject()) return;
+  const platform::Json lista = j->Get("canciones");
+  for (std::size_t i = 0; i < lista.Size(); ++i) platform::Resources::DecodeAhead(lista.At(i).GetString("clip"));
+}
+
 ReproductorMusica* ArmarReproductor(Object* padre) {
   Object* raiz = Hijo("ReproductorMusica", padre);
   Estirar(raiz);
   // Held inactive while it is put together, so the player wakes with every field set.
   raiz->SetActive(false);
+  AdelantarReproductor();
 
   Object* ventana = Hijo("Ventana", raiz);
   Estirar(ventana);
@@ -156,11 +173,11 @@ ReproductorMusica* ArmarReproductor(Object* padre) {
   r->aleatorioPrendido = platform::Resources::LoadSprite("reproductor/aleatorio-prendido");
   r->aleatorioApagado = platform::Resources::LoadSprite("reproductor/aleatorio-apagado");
   r->efectos = efectos;
-  r->sonidoAbrir = platform::Resources::LoadClip("reproductor/abrir");
-  r->sonidoCerrar = platform::Resources::LoadClip("reproductor/cerrar");
-  r->sonidoPlay = platform::Resources::LoadClip("reproductor/play");
-  r->sonidoCambiar = platform::Resources::LoadClip("reproductor/cambiar");
-  r->sonidoAleatorio = platform::Resources::LoadClip("reproductor/aleatorio");
+  r->sonidoAbrir = platform::Resources::LoadClip(SonidosDelReproductor[0]);
+  r->sonidoCerrar = platform::Resources::LoadClip(SonidosDelReproductor[1]);
+  r->sonidoPlay = platform::Resources::LoadClip(SonidosDelReproductor[2]);
+  r->sonidoCambiar = platform::Resources::LoadClip(SonidosDelReproductor[3]);
+  r->sonidoAleatorio = platform::Resources::LoadClip(SonidosDelReproductor[4]);
   raiz->SetActive(true);
   return r;
 }

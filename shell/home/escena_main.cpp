@@ -56,10 +56,18 @@ IconoApp* Icono(const AppDelMenu& app, Object* padre, const platform::Sprite& co
 
 }  // namespace
 
-void ConstruirMain() {
-  // The first frame's two largest pictures decode on worker threads while the screen is built.
+void AdelantarMain() {
   FondoPantalla::Adelantar();
   platform::Resources::DecodeAhead(SpriteCopo);
+  platform::Resources::DecodeAhead(ClipNota);
+  platform::Resources::DecodeAhead(ClipFinal);
+  AdelantarReproductor();
+}
+
+void ConstruirMain() {
+  // Started already when the app prefetched the scene; if not, it all decodes on worker threads
+  // while the screen is built.
+  AdelantarMain();
   const platform::Sprite copo = platform::Resources::LoadSprite(SpriteCopo);
 
   // Portrait: 1242 units wide whatever the phone. A window wider than tall (a desktop) gets the

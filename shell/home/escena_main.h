@@ -59,5 +59,8 @@ inline constexpr std::string_view ClipFinal = "MAINSCENE-final";
 // The scene builder of "Main": creates every object of the home screen in the current scene.
 // Missing art or sounds are logged by the resource store and left out.
 void ConstruirMain();
+// The scene's prefetch: the wallpaper, the atlas and the sounds its first frame needs, decoding
+// on worker threads.
+void AdelantarMain();
 
 }  // namespace Fenlora::Main

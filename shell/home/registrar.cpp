@@ -30,6 +30,7 @@ void Registrar() {
     // The ad manager is placed with the first scene and keeps itself across scene changes.
     AdmobManager::Place();
   });
+  platform::Scenes::SetPrefetch(std::string(Escenas::Main), AdelantarMain);
 }
 
 }  // namespace Fenlora::Main

@@ -161,5 +161,7 @@ class ReproductorMusica : public platform::Component {
 // and the interface sounds under "reproductor/". The window starts switched off. Missing art or
 // songs are logged by the resource store and left out.
 ReproductorMusica* ArmarReproductor(platform::Object* padre);
+// Starts loading the player's songs and sounds on worker threads (the home screen's prefetch).
+void AdelantarReproductor();
 
 }  // namespace Fenlora::Main

@@ -77,4 +77,23 @@ TEST_F(HeadlessApp, DataLineAtTheTopKeepsTheUsersPreferencesUntouched) {
   EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
+TEST_F(HeadlessApp, TheFirstDrawnFrameOfMainIsLoggedOnce) {
+  const std::string line = "[App] First frame drawn: Main";
+  const auto times = [&](const std::string& err) {
+    std::size_t n = 0;
+    for (std::size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++n;
+    return n;
+  };
+  const Result frames = Run("--headless --frames 3");
+  EXPECT_EQ(frames.code, 0) << frames.err;
+  EXPECT_EQ(times(frames.err), 1u) << frames.err;
+  // Only the frame after the build draws it.
+  const Result none = Run("--headless --frames 0");
+  EXPECT_EQ(none.code, 0) << none.err;
+  EXPECT_EQ(times(none.err), 0u) << none.err;
+  const Result script = Run("--headless --script '" + Script("screen 540 1170\nframes 2\n") + "'");
+  EXPECT_EQ(script.code, 0) << script.err;
+  EXPECT_EQ(times(script.err), 1u) << script.err;
+}
+
 }  // namespace

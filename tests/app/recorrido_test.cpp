@@ -105,7 +105,6 @@ TEST_P(Recorrido, EveryControlOnScreenAndNoneUnderTheBanner) {
       return c.rect.xMax() <= 0 || c.rect.yMax() <= 0 || c.rect.x >= screen.x || c.rect.y >= screen.y;
     });
     EXPECT_GE(controls.size(), minimo) << where;  // the screen was really there
-    for (const Control& c : controls) fprintf(stderr, "DBG %s %s\n", where, c.path.c_str());
     for (const Control& c : controls) {
       SCOPED_TRACE(std::string(where) + ": " + c.path);
       EXPECT_GE(c.rect.x, -0.5f);

@@ -5,6 +5,7 @@
 #include <EGL/eglext.h>
 
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "platform/backend/backend_factories.h"
@@ -31,13 +32,71 @@ std::string EglErrorText() {
   return buf;
 }
 
+// The display and a context for the API, current on no thread. Made on any thread; what went
+// wrong is carried back as text for the thread that takes it to log.
+struct OpenedContext {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  std::string warning;
+  std::string error;
+};
+
+// Loading the driver (eglInitialize) is most of it: on llvmpipe, libLLVM's start and the
+// rasteriser's threads.
+OpenedContext OpenContext(bool desktop) {
+  OpenedContext o;
+  const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (HasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
+    o.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  }
+  if (o.display == EGL_NO_DISPLAY) {
+    o.warning = "[Backend] EGL surfaceless platform unavailable; trying the default EGL display";
+    o.display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+  }
+  EGLint major = 0, minor = 0;
+  if (o.display == EGL_NO_DISPLAY || !eglInitialize(o.display, &major, &minor)) {
+    o.error = "[Backend] Cannot initialise an EGL display for headless rendering: " + EglErrorText();
+    o.display = EGL_NO_DISPLAY;
+    return o;
+  }
+  // The bound API is the thread's: the context takes it from the thread that creates it.
+  if (!eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API)) {
+    o.error =
+        std::string("[Backend] EGL has no ") + (desktop ? "desktop OpenGL" : "OpenGL ES") + " API: " + EglErrorText();
+    return o;
+  }
+  // No window surface: any surface type will do (the default asks for windows).
+  const EGLint attribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, desktop ? EGL_OPENGL_BIT : EGL_OPENGL_ES3_BIT,
+                            EGL_RED_SIZE,     8, EGL_GREEN_SIZE,      8,
+                            EGL_BLUE_SIZE,    8, EGL_ALPHA_SIZE,      8,
+                            EGL_NONE};
+  EGLConfig cfg = nullptr;
+  EGLint count = 0;
+  if (!eglChooseConfig(o.display, attribs, &cfg, 1, &count) || count == 0) {
+    o.error = "[Backend] No EGL config for OpenGL ES 3: " + EglErrorText();
+    return o;
+  }
+  const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  const EGLint glAttribs[] = {
+      EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  o.context = eglCreateContext(o.display, cfg, EGL_NO_CONTEXT, desktop ? glAttribs : esAttribs);
+  if (o.context == EGL_NO_CONTEXT) {
+    o.error = std::string("[Backend] Cannot create an ") + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3") +
+              " context: " + EglErrorText();
+  }
+  return o;
+}
+
 class HeadlessBackend final : public Backend {
  public:
   ~HeadlessBackend() override {
+    // A start still on its way is waited for, so its context does not outlive the backend.
+    if (opening_.valid()) Take(opening_.get());
     // Frames are flushed, not finished: the driver's threads may still be drawing the last one,
     // and must be done before the context (often at process exit) goes.
-    if (display_ != EGL_NO_DISPLAY && context_ != EGL_NO_CONTEXT) glFinish();
-    Renderer::Detach();
+    if (display_ != EGL_NO_DISPLAY && context_ != EGL_NO_CONTEXT && attached_) glFinish();
+    if (attached_) Renderer::Detach();
     if (display_ != EGL_NO_DISPLAY) {
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
@@ -49,62 +108,30 @@ class HeadlessBackend final : public Backend {
   bool Init(const BackendConfig& config) {
     fixedDelta_ = config.fixedDelta > 0 ? config.fixedDelta : 1.0 / 60.0;
     desktop_ = config.desktopGl;
-    const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (HasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
-      display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    }
-    if (display_ == EGL_NO_DISPLAY) {
-      LogWarning("[Backend] EGL surfaceless platform unavailable; trying the default EGL display");
-      display_ = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    }
-    EGLint major = 0, minor = 0;
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, &major, &minor)) {
-      LogError("[Backend] Cannot initialise an EGL display for headless rendering: " + EglErrorText());
-      display_ = EGL_NO_DISPLAY;
-      return false;
-    }
-    const bool desktop = config.desktopGl;
-    if (!eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API)) {
-      LogError(std::string("[Backend] EGL has no ") + (desktop ? "desktop OpenGL" : "OpenGL ES") +
-               " API: " + EglErrorText());
-      return false;
-    }
-    // No window surface: any surface type will do (the default asks for windows).
-    const EGLint attribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, desktop ? EGL_OPENGL_BIT : EGL_OPENGL_ES3_BIT,
-                              EGL_RED_SIZE,     8, EGL_GREEN_SIZE,      8,
-                              EGL_BLUE_SIZE,    8, EGL_ALPHA_SIZE,      8,
-                              EGL_NONE};
-    EGLConfig cfg = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display_, attribs, &cfg, 1, &count) || count == 0) {
-      LogError("[Backend] No EGL config for OpenGL ES 3: " + EglErrorText());
-      return false;
-    }
-    const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    const EGLint glAttribs[] = {
-        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    const EGLint* ctxAttribs = desktop ? glAttribs : esAttribs;
-    context_ = eglCreateContext(display_, cfg, EGL_NO_CONTEXT, ctxAttribs);
-    if (context_ == EGL_NO_CONTEXT) {
-      LogError(std::string("[Backend] Cannot create an ") + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3") +
-               " context: " + EglErrorText());
-      return false;
-    }
-    if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
-      LogError("[Backend] Cannot make the surfaceless context current: " + EglErrorText());
-      return false;
-    }
     width_ = std::max(1, config.width);
     height_ = std::max(1, config.height);
-    Device::SetDpi(config.dpi);
-    if (!Renderer::Attach(
-            {.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true, .desktopGl = desktop}))
-      return false;
     portraitScreen_ = config.portraitScreen;
-    Renderer::ResizeWindow(width_, height_, portraitScreen_);
-    Device::SetSafeArea(config.safeArea);
+    if (config.startAhead) {
+      opening_ = std::async(std::launch::async, OpenContext, desktop_);
+      // The screen facts now, for what starts before the first frame; the renderer takes them
+      // again when it attaches.
+      Device::SetDpi(config.dpi);
+      Renderer::ResizeWindow(width_, height_, portraitScreen_);
+      Device::SetSafeArea(config.safeArea);
+    } else {
+      if (!Take(OpenContext(desktop_)) || !AttachRenderer()) return false;
+      Device::SetDpi(config.dpi);
+      Renderer::ResizeWindow(width_, height_, portraitScreen_);
+      Device::SetSafeArea(config.safeArea);
+    }
     quitSubscription_ = Device::onQuit().Subscribe([this] { quit_ = true; });
+    return true;
+  }
+
+  bool FinishStart() override {
+    if (!opening_.valid()) return attached_;
+    if (!Take(opening_.get()) || !AttachRenderer()) return false;
+    Renderer::ResizeWindow(width_, height_, portraitScreen_);
     return true;
   }
 
@@ -131,6 +158,31 @@ class HeadlessBackend final : public Backend {
   }
 
  private:
+  // Keeps what was opened (for the destructor, even when half of it failed) and logs its story.
+  bool Take(const OpenedContext& opened) {
+    display_ = opened.display;
+    context_ = opened.context;
+    if (!opened.warning.empty()) LogWarning(opened.warning);
+    if (!opened.error.empty()) {
+      LogError(opened.error);
+      return false;
+    }
+    return true;
+  }
+
+  bool AttachRenderer() {
+    eglBindAPI(desktop_ ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
+    if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+      LogError("[Backend] Cannot make the surfaceless context current: " + EglErrorText());
+      return false;
+    }
+    attached_ = Renderer::Attach(
+        {.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true, .desktopGl = desktop_});
+    return attached_;
+  }
+
+  std::future<OpenedContext> opening_;  // a start ahead, until FinishStart takes it
+  bool attached_ = false;
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
   int width_ = 0, height_ = 0;

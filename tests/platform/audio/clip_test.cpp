@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <latch>
 #include <numbers>
 
 #include "platform/core/log.h"
@@ -113,6 +115,25 @@ TEST_F(ClipTest, MonoPcmWavIsConvertedAndResampled) {
   EXPECT_NEAR(clip->length(), 1.0, 0.001);
   EXPECT_NEAR(Peak(*clip, 0), 0.5f, 0.02f);
   for (std::int64_t i = 0; i < clip->samples(); i += 97) ASSERT_EQ(clip->data()[2 * i], clip->data()[2 * i + 1]);
+}
+
+// Clips decode on worker threads ahead of their screens: PCM files converted on several threads at
+// once, as the first conversions of the process, all come out whole.
+TEST_F(ClipTest, PcmWavsConvertOnManyThreadsAtOnce) {
+  const std::string path = Write("tone.wav", Wav(1, 1, 48000, Sine(4800, 48000, 0.5f)));
+  std::vector<std::future<std::optional<AudioClip>>> loads;
+  std::latch start(16);
+  loads.reserve(16);
+  for (int i = 0; i < 16; ++i)
+    loads.push_back(std::async(std::launch::async, [&path, &start] {
+      start.arrive_and_wait();
+      return LoadAudioClip(path);
+    }));
+  for (auto& load : loads) {
+    const std::optional<AudioClip> clip = load.get();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples(), 4800);
+  }
 }
 
 TEST_F(ClipTest, MissingOrBrokenFilesGiveNoneAndAWarning) {

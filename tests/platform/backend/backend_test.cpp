@@ -25,6 +25,7 @@ TEST_F(HeadlessBackendTest, SetsTheScreenFactsAndRunsAFixedClock) {
   if (!backend) GTEST_SKIP() << "No EGL surfaceless context on this machine";
   EXPECT_TRUE(backend->IsHeadless());
   EXPECT_TRUE(Renderer::Attached());
+  EXPECT_TRUE(backend->FinishStart());  // created whole: nothing to wait for
   EXPECT_EQ(Device::ScreenSize(), (Vec2{120, 260}));
   EXPECT_FLOAT_EQ(Device::Dpi(), 326);
   EXPECT_EQ(Device::SafeArea(), (Rect{0, 20, 120, 220}));
@@ -48,6 +49,38 @@ TEST_F(HeadlessBackendTest, SetsTheScreenFactsAndRunsAFixedClock) {
 
   backend.reset();
   EXPECT_FALSE(Renderer::Attached());
+}
+
+TEST_F(HeadlessBackendTest, StartedAheadTheRendererAttachesAtFinishStart) {
+  auto backend = CreateBackend(
+      {.headless = true, .width = 64, .height = 32, .dpi = 160, .safeArea = {0, 4, 64, 24}, .startAhead = true});
+  ASSERT_TRUE(backend);
+  // The screen facts at once; the renderer once the context is made.
+  EXPECT_EQ(Device::ScreenSize(), (Vec2{64, 32}));
+  EXPECT_FLOAT_EQ(Device::Dpi(), 160);
+  EXPECT_EQ(Device::SafeArea(), (Rect{0, 4, 64, 24}));
+  EXPECT_FALSE(Renderer::Attached());
+  backend->SetScreenSize(40, 20);  // before the context: the renderer takes it when it attaches
+  EXPECT_EQ(Device::ScreenSize(), (Vec2{40, 20}));
+  if (!backend->FinishStart()) GTEST_SKIP() << "No EGL surfaceless context on this machine";
+  EXPECT_TRUE(Renderer::Attached());
+  EXPECT_TRUE(backend->FinishStart());  // once is enough
+  Renderer::BeginFrame(Color(0, 0, 1, 1));
+  Renderer::EndFrame();
+  const PixelBuffer shot = Renderer::ReadScreen();
+  EXPECT_EQ(shot.width, 40);
+  EXPECT_EQ(shot.height, 20);
+  EXPECT_EQ(shot.At(39, 19), (Color32{0, 0, 255, 255}));
+  backend.reset();
+  EXPECT_FALSE(Renderer::Attached());
+
+  // A start never finished is waited for and let go with its backend.
+  backend = CreateBackend({.headless = true, .width = 8, .height = 8, .startAhead = true});
+  ASSERT_TRUE(backend);
+  backend.reset();
+  EXPECT_FALSE(Renderer::Attached());
+  backend = CreateBackend({.headless = true, .width = 8, .height = 8});
+  EXPECT_TRUE(backend && Renderer::Attached());
 }
 
 TEST_F(HeadlessBackendTest, TexturesSurviveTheContextGoingAndComingBack) {

@@ -224,6 +224,23 @@ TEST_F(LifecycleTest, KeptObjectsSurviveSceneChangesAndUnknownSceneFails) {
   EXPECT_EQ(Scenes::Current(), "B");
 }
 
+TEST_F(LifecycleTest, APrefetchRunsOnlyWhenAskedAndSwitchesNothing) {
+  int prefetched = 0;
+  Scenes::Register("A", [] { Object::Create("a"); });
+  Scenes::Register("B", [] {});
+  Scenes::SetPrefetch("A", [&] { ++prefetched; });
+  Scenes::Prefetch("B");     // none set
+  Scenes::Prefetch("Nope");  // unknown
+  EXPECT_EQ(prefetched, 0);
+  Scenes::Prefetch("A");
+  EXPECT_EQ(prefetched, 1);
+  h.Frames(1);
+  EXPECT_EQ(Object::FindAnywhere("a"), nullptr);  // a prefetch builds and switches nothing
+  h.LoadScene("A");
+  EXPECT_EQ(prefetched, 1);  // nor does a load run it: the builder loads what it uses
+  EXPECT_NE(Object::FindAnywhere("a"), nullptr);
+}
+
 TEST_F(LifecycleTest, AsyncLoadBuildsOverFollowingFrames) {
   Scenes::Register("A", [] { Object::Create("a"); });
   auto op = Scenes::LoadAsync("A");

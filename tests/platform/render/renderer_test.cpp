@@ -232,5 +232,54 @@ TEST_F(RendererTest, DrawOutsideAnyTargetIsIgnoredWithAWarning) {
   EXPECT_TRUE(h.Logged(LogLevel::Warning, "[Render] Draw outside a frame or target ignored"));
 }
 
+// A window wider than the phone shows the backdrop beside the screen: a copy made when the sides
+// first show, or a couple of frame ends after it was set, so its picture may go afterwards.
+TEST_F(RendererTest, TheBackdropIsCopiedWhenTheSidesShowOrAFewFramesLater) {
+  const auto sides = [](Color32 c) {
+    const PixelBuffer s = Renderer::ReadScreen();  // the whole 64 x 64 window: the screen is 48 wide
+    return Near(s.At(2, 30), c) && Near(s.At(61, 30), c) && Near(s.At(32, 30), Black);
+  };
+  const auto frame = [] {
+    Renderer::BeginFrame(Color::Black());
+    Renderer::EndFrame();
+  };
+  // The backdrop knows its picture by texture name and rectangle.
+  const auto named = [](Color32 c, const char* name) {
+    const std::vector<Color32> px(16, c);
+    return Texture::Create(4, 4, px, {.filter = FilterMode::Point, .name = name});
+  };
+  {
+    // Set while the window has no sides: copied after BackdropDelayFrames frame ends, so the
+    // texture going afterwards leaves the sides as they were.
+    Texture red = named(Red, "red");
+    Renderer::ResizeWindow(48, 64, true);
+    Renderer::SetBackdrop(Sprite::Create({.texture = red}));
+    for (int i = 0; i < Renderer::BackdropDelayFrames; ++i) frame();
+    red.Release();
+    Renderer::ResizeWindow(64, 64, true);
+    frame();
+    EXPECT_TRUE(sides(Red));
+  }
+  {
+    // Set while the sides show: the very next frame has them.
+    Texture green = named(Green, "green");
+    Renderer::SetBackdrop(Sprite::Create({.texture = green}));
+    frame();
+    EXPECT_TRUE(sides(Green));
+  }
+  {
+    // Cleared before it was copied: nothing is copied later.
+    Texture blue = named(Blue, "blue");
+    Renderer::ResizeWindow(48, 64, true);
+    Renderer::SetBackdrop(Sprite::Create({.texture = blue}));
+    Renderer::ClearBackdrop();
+    Renderer::ResizeWindow(64, 64, true);
+    frame();
+    EXPECT_TRUE(sides(Black));
+  }
+  Renderer::ClearBackdrop();
+  backend->SetScreenSize(64, 64);
+}
+
 }  // namespace
 }  // namespace platform::Testing

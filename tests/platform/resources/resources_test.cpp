@@ -157,6 +157,31 @@ TEST_F(ResourcesTest, DecodingAheadIsTheTextureTheSpriteThenShows) {
   EXPECT_TRUE(a.texture().decoded());
 }
 
+TEST_F(ResourcesTest, AClipDecodedAheadIsTheClipTheLoadGives) {
+  Resources::DecodeAhead("tap");
+  Resources::DecodeAhead("tap");  // already on its way: nothing more
+  SharedClip ahead = Resources::LoadClip("tap");
+  ASSERT_TRUE(ahead);
+  EXPECT_EQ(Resources::LoadClip("tap"), ahead);  // cached as any load
+  EXPECT_NEAR(ahead->length(), 0.1, 1e-3);
+  Resources::DecodeAhead("tap");  // loaded: nothing
+  Resources::Unload("tap");
+  SharedClip again = Resources::LoadClip("tap");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, ahead);
+  EXPECT_EQ(std::vector<float>(again->data(), again->data() + 2 * again->samples()),
+            std::vector<float>(ahead->data(), ahead->data() + 2 * ahead->samples()));
+  // Unloaded while on its way, or not taken by the screen it was for, the next load reads the
+  // file again.
+  Resources::DecodeAhead("tap");
+  Resources::UnloadAll();
+  EXPECT_TRUE(Resources::LoadClip("tap"));
+  Resources::Unload("tap");
+  Resources::DecodeAhead("tap");
+  Resources::ReleaseUnused();
+  EXPECT_TRUE(Resources::LoadClip("tap"));
+}
+
 TEST_F(ResourcesTest, ReleaseUnusedKeepsOnlyTexturesSomethingHolds) {
   Texture held;
   {
