@@ -129,10 +129,10 @@ class Renderer {
   [[nodiscard]] static Vec2 WindowSize();
   // What the window shows beside a screen narrower than it: the sprite aspect-filled over the
   // window. A small copy is kept (at most BackdropSide pixels a side), so the sprite's texture may
-  // be released afterwards. The copy is made at the first frame that shows the sides, or else
-  // BackdropDelayFrames frame ends after this call (the sprite is held until then), so the first
-  // frames of the screen that sets it, which a child waits for, do not pay for it. Needs the GL
-  // context; main thread.
+  // be released afterwards. The copy is made as the first frame that shows the sides begins, or
+  // else as the BackdropDelayFrames-th frame after this call begins (the sprite is held until
+  // then), so the first frames of the screen that sets it, which a child waits for, do not pay
+  // for it. Needs the GL context; main thread.
   static constexpr float BackdropSide = 512.0f;
   static constexpr int BackdropDelayFrames = 2;
   static void SetBackdrop(const Sprite& sprite);

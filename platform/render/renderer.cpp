@@ -562,7 +562,9 @@ void Renderer::BeginFrame(Color clearColor) {
   s.stack.clear();
   Detail::MakeOffscreenScreen();
   const bool beside = s.screenWidth != s.windowWidth || s.screenHeight != s.windowHeight;
-  if (beside && s.backdropPending) Detail::MakeBackdropCopy();
+  // The backdrop's copy: now when the sides show, else once the screen's first frames are out.
+  // Made between frames (not after a frame's draws), so the driver holds nothing of it after.
+  if (s.backdropPending && (beside || --s.backdropFramesLeft <= 0)) Detail::MakeBackdropCopy();
   s.current = {};  // a frame's counters start here; draws into targets between frames are not counted
   s.inFrame = true;
   if (beside) {
@@ -595,7 +597,6 @@ void Renderer::EndFrame() {
   s.current = {};
   ++s.frameNumber;
   Detail::SweepTemporaryPool(s.frameNumber);
-  if (s.backdropPending && --s.backdropFramesLeft <= 0) Detail::MakeBackdropCopy();
   // An offscreen screen has no swap to end its frame: without a flush the driver keeps queueing
   // every frame's commands, and headless runs (tests, benchmarks, the runner) grow without bound.
   if (s.setup.offscreenScreen) {
