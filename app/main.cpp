@@ -12,6 +12,7 @@
 #include "platform/backend/backend.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
+#include "platform/core/jobs.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fenlora [--headless] [--script FILE] [--frames N] [--screenshot FILE.png]\n");
     return 2;
   }
+  // Before the driver loads: threads made while it loads wait for it.
+  platform::Jobs::Start();
   bool headless = args.headless || !args.script.empty() || !args.screenshot.empty();
   return headless ? RunHeadless(args) : RunWindow(args);
 }

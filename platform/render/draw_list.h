@@ -109,6 +109,8 @@ struct RendererSetup {
   unsigned screenFramebuffer = 0;
   // A desktop GL 3.3 core context instead of GL ES 3 (shaders get a "#version 330 core" line).
   bool desktopGl = false;
+  // Contexts sharing their objects (the backend's upload context) carry one number; 0: none.
+  unsigned shareGroup = 0;
 };
 
 // The renderer is a static service over the one GL context of the app (main thread only).

@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@ struct GlContext {
   std::mutex registryMutex;  // textures may be made (not uploaded) on loader threads
   bool desktopGl = false;
   unsigned generation = 0;
+  unsigned shareGroup = 0;  // RendererSetup::shareGroup of the attached context
   std::unordered_set<struct TextureData*> textures;
   std::unordered_set<struct RenderTargetData*> targets;
   std::unordered_set<struct ShaderData*> shaders;
@@ -39,11 +41,34 @@ GlContext& Context();
 // True on the context's thread while attached: only then may GL be called.
 bool CanUseGl();
 
-// A PNG decoded bottom row first into RGBA bytes; no pixels when it could not be read.
+// A PNG decoded bottom row first into RGBA bytes; no pixels when it could not be read. Decoded
+// ahead, it may come already uploaded by the upload context (pixels dropped).
 struct DecodedPng {
   std::optional<PngSize> size;
   std::unique_ptr<std::uint8_t[]> pixels;
+  GLuint uploaded = 0;
+  unsigned shareGroup = 0;  // of the context `uploaded` was made on
 };
+
+// A second GL context sharing the renderer's objects, for the worker threads that decode
+// textures ahead to upload them too, while the main thread goes on (the headless backend's, when
+// started ahead). Any thread: each upload takes the context for itself, one at a time.
+struct UploadContext {
+  std::function<bool()> bind;  // makes it current on the calling thread
+  std::function<void()> unbind;
+  unsigned shareGroup = 0;  // the renderer's contexts of this group see what it makes
+};
+// A backend is making one: uploads wait for it rather than leave their pixels to the main thread.
+// Every such call is followed by a SetUploadContext, with the context or without.
+void ExpectUploadContext();
+// Set by the backend once the context exists (or could not be made: nullopt), cleared (waiting
+// for an upload under way) before it goes.
+void SetUploadContext(std::optional<UploadContext> context);
+// Any thread: uploads the decoded RGBA pixels (width x height) into a new texture of the upload
+// context, dropping them; false, the pixels kept, when there is none or it fails.
+bool UploadAhead(DecodedPng& decoded, int width, int height);
+// Main thread: deletes a texture uploaded ahead that will not be used, if this context can see it.
+void DropUploaded(DecodedPng& decoded);
 
 struct TextureData {
   int width = 0, height = 0;
@@ -72,6 +97,10 @@ struct TextureData {
   bool Decode();
   // Decodes and forgets `source` (bottom row first, RGBA); null (logged, released) on failure.
   std::unique_ptr<std::uint8_t[]> DecodeSource();
+  // `source`'s decoding (waiting for one ahead) checked and forgotten: its pixels, or its
+  // texture when it was uploaded ahead where this context sees it and !wantPixels. Neither
+  // (logged, released) on failure.
+  DecodedPng TakeSource(bool wantPixels);
   void ApplyParameters();
   void FreeGl();
 };

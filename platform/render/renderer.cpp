@@ -411,6 +411,7 @@ bool Renderer::Attach(const RendererSetup& setup) {
   ctx.attached = true;
   ctx.thread = std::this_thread::get_id();
   ctx.desktopGl = setup.desktopGl;
+  ctx.shareGroup = setup.shareGroup;
   ++ctx.generation;
   while (glGetError() != GL_NO_ERROR) {}
 

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "platform/core/jobs.h"
 #include "platform/core/log.h"
 #include "platform/io/png.h"
 #include "platform/render/render_internal.h"
@@ -16,6 +18,11 @@ TextureData::TextureData() {
 }
 
 TextureData::~TextureData() {
+  // Decoded ahead and never drawn: an upload made for it goes too.
+  if (ahead.valid()) {
+    DecodedPng unused = ahead.get();
+    DropUploaded(unused);
+  }
   FreeGl();
   std::lock_guard lock(Context().registryMutex);
   Context().textures.erase(this);
@@ -59,24 +66,35 @@ DecodedPng DecodeFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<std::uint8_t[]> TextureData::DecodeSource() {
+DecodedPng TextureData::TakeSource(bool wantPixels) {
   const std::string path = std::move(source);
   source.clear();
   DecodedPng decoded = ahead.valid() ? ahead.get() : DecodeFile(path);
   ahead = {};
-  std::unique_ptr<std::uint8_t[]> pixels = std::move(decoded.pixels);
+  // Uploaded ahead where this context cannot draw it, or the pixels themselves wanted: the file
+  // is read again.
+  if (decoded.uploaded && (wantPixels || decoded.shareGroup == 0 || decoded.shareGroup != Context().shareGroup)) {
+    DropUploaded(decoded);
+    decoded = DecodeFile(path);
+  }
   const auto& size = decoded.size;
+  bool ok = size && (decoded.pixels || decoded.uploaded);
   if (size && (size->width != width || size->height != height)) {
     LogError("[Render] Texture '" + name + "': " + path + " changed size since it was opened");
-    pixels.reset();
+    ok = false;
   } else if (!size) {
     LogError("[Render] Cannot read PNG " + path);
-    pixels.reset();
   }
-  if (!pixels) released = true;  // draws as nothing from now on, without trying the file again
-  opaque = pixels && size->opaque;
-  return pixels;
+  if (!ok) {
+    DropUploaded(decoded);
+    decoded.pixels.reset();
+    released = true;  // draws as nothing from now on, without trying the file again
+  }
+  opaque = ok && size->opaque;
+  return decoded;
 }
+
+std::unique_ptr<std::uint8_t[]> TextureData::DecodeSource() { return std::move(TakeSource(true).pixels); }
 
 bool TextureData::Decode() {
   if (source.empty()) return !released;
@@ -94,7 +112,19 @@ GLuint TextureData::Ensure() {
   if (released || !CanUseGl()) return 0;
   if (id != 0 && generation == ctx.generation) return id;
   std::unique_ptr<std::uint8_t[]> decoded;
-  if (!source.empty() && !(decoded = DecodeSource())) return 0;
+  if (!source.empty()) {
+    DecodedPng png = TakeSource(false);
+    if (png.uploaded) {
+      // Uploaded ahead on the upload context: its name becomes this texture's.
+      id = png.uploaded;
+      generation = ctx.generation;
+      glBindTexture(GL_TEXTURE_2D, id);
+      if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+      ApplyParameters();
+      return id;
+    }
+    if (!(decoded = std::move(png.pixels))) return 0;
+  }
   id = 0;
   glGenTextures(1, &id);
   generation = ctx.generation;
@@ -121,6 +151,67 @@ GLuint TextureData::Ensure() {
   pending.clear();
   pending.shrink_to_fit();
   return id;
+}
+
+namespace {
+
+struct UploadSlot {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::optional<UploadContext> context;
+  bool coming = false;  // a backend is making one
+};
+UploadSlot& Uploads() {
+  static UploadSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+void ExpectUploadContext() {
+  UploadSlot& u = Uploads();
+  const std::lock_guard lock(u.mutex);
+  u.coming = true;
+}
+
+void SetUploadContext(std::optional<UploadContext> context) {
+  UploadSlot& u = Uploads();
+  {
+    const std::lock_guard lock(u.mutex);
+    u.context = std::move(context);
+    u.coming = false;
+  }
+  u.changed.notify_all();
+}
+
+bool UploadAhead(DecodedPng& decoded, int width, int height) {
+  UploadSlot& u = Uploads();
+  std::unique_lock lock(u.mutex);
+  // Decoded before the driver is up: the context is worth waiting for, it is on its way.
+  u.changed.wait(lock, [&u] { return u.context || !u.coming; });
+  if (!u.context || !decoded.pixels || !u.context->bind()) return false;
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded.pixels.get());
+  const bool ok = glGetError() == GL_NO_ERROR;
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!ok) glDeleteTextures(1, &name);
+  // Done before the main thread's context draws it.
+  glFinish();
+  u.context->unbind();
+  if (!ok) return false;
+  decoded.uploaded = name;
+  decoded.shareGroup = u.context->shareGroup;
+  decoded.pixels.reset();
+  return true;
+}
+
+void DropUploaded(DecodedPng& decoded) {
+  if (decoded.uploaded && decoded.shareGroup != 0 && decoded.shareGroup == Context().shareGroup && CanUseGl())
+    glDeleteTextures(1, &decoded.uploaded);
+  decoded.uploaded = 0;  // else its context took it along
 }
 
 std::shared_ptr<TextureData> MakeTextureData(int width, int height, const TextureOptions& options) {
@@ -205,7 +296,12 @@ bool Texture::decoded() const { return data_ && data_->source.empty(); }
 
 void Texture::DecodeAhead() const {
   if (!data_ || data_->source.empty() || data_->ahead.valid()) return;
-  data_->ahead = std::async(std::launch::async, Detail::DecodeFile, data_->source);
+  data_->ahead = Jobs::Run([path = data_->source, w = data_->width, h = data_->height] {
+    Detail::DecodedPng decoded = Detail::DecodeFile(path);
+    // On a backend with an upload context the pixels go to the GPU from here too.
+    if (decoded.size && decoded.size->width == w && decoded.size->height == h) Detail::UploadAhead(decoded, w, h);
+    return decoded;
+  });
 }
 
 std::optional<Texture> Texture::LoadPng(const std::string& path, const TextureOptions& options) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
+#include "platform/core/jobs.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/io/asset_pack.h"
@@ -33,6 +34,12 @@ Cache& C() {
 
 void WarnMissing(std::string_view kind, std::string_view path) {
   LogWarning("[Recursos] Missing " + std::string(kind) + " \"" + std::string(path) + "\"");
+}
+
+// Each job finishes with what it was given before its entry goes.
+void ForgetClipsAhead(Cache& c) {
+  for (auto& [path, clip] : c.clipsAhead) clip.wait();
+  c.clipsAhead.clear();
 }
 
 Texture TextureByName(std::string_view name) {
@@ -138,7 +145,7 @@ void Resources::DecodeAhead(std::string_view path) {
   if (auto clip = AssetPack::Clip(path)) {
     Cache& c = C();
     if (c.clips.contains(path) || c.clipsAhead.contains(path)) return;
-    c.clipsAhead.emplace(std::string(path), std::async(std::launch::async, [file = clip->file, stream = clip->stream] {
+    c.clipsAhead.emplace(std::string(path), Jobs::Run([file = clip->file, stream = clip->stream] {
                            return LoadAudioClip(file, {.stream = stream});
                          }));
     return;
@@ -202,7 +209,10 @@ void Resources::Unload(std::string_view path) {
   erase(c.textures);
   erase(c.sprites);
   erase(c.clips);
-  erase(c.clipsAhead);
+  if (auto it = c.clipsAhead.find(path); it != c.clipsAhead.end()) {
+    it->second.wait();  // the job is done with what it was given before its entry goes
+    c.clipsAhead.erase(it);
+  }
   erase(c.data);
   erase(c.brokenTextures);  // a later load tries again
   // An atlas unloads its sprites too.
@@ -232,7 +242,7 @@ void Resources::ReleaseUnused() {
   std::erase_if(c.sprites, [&](const auto& e) { return drop[e.second.texture().data()]; });
   std::erase_if(c.textures, [&](const auto& e) { return drop[e.second.data()]; });
   // Clips decoded ahead for a screen that was built without them are not kept for later.
-  c.clipsAhead.clear();
+  ForgetClipsAhead(c);
 }
 
 void InstallResources() {
@@ -247,7 +257,7 @@ void Resources::UnloadAll() {
   c.textures.clear();
   c.sprites.clear();
   c.clips.clear();
-  c.clipsAhead.clear();
+  ForgetClipsAhead(c);
   c.data.clear();
   c.brokenTextures.clear();
 }

@@ -4,6 +4,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <atomic>
 #include <cstring>
 #include <future>
 #include <string>
@@ -37,13 +38,15 @@ std::string EglErrorText() {
 struct OpenedContext {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
+  EGLContext uploads = EGL_NO_CONTEXT;  // shares `context`'s objects (Detail::UploadContext)
   std::string warning;
   std::string error;
 };
 
 // Loading the driver (eglInitialize) is most of it: on llvmpipe, libLLVM's start and the
-// rasteriser's threads.
-OpenedContext OpenContext(bool desktop) {
+// rasteriser's threads. With a share group, a second context sharing the first's objects is made
+// and handed to the renderer for textures decoded ahead to upload from their own threads.
+OpenedContext OpenContexts(bool desktop, unsigned shareGroup) {
   OpenedContext o;
   const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (HasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
@@ -84,8 +87,39 @@ OpenedContext OpenContext(bool desktop) {
   if (o.context == EGL_NO_CONTEXT) {
     o.error = std::string("[Backend] Cannot create an ") + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3") +
               " context: " + EglErrorText();
+    return o;
+  }
+  if (shareGroup != 0) {
+    // Without it every texture still uploads on the main thread, as on any other backend.
+    o.uploads = eglCreateContext(o.display, cfg, o.context, desktop ? glAttribs : esAttribs);
+    if (o.uploads != EGL_NO_CONTEXT) {
+      const EGLDisplay display = o.display;
+      const EGLContext uploads = o.uploads;
+      Detail::SetUploadContext(Detail::UploadContext{
+          .bind =
+              [display, uploads, desktop] {
+                eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
+                return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, uploads) == EGL_TRUE;
+              },
+          .unbind = [display] { eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); },
+          .shareGroup = shareGroup});
+    }
   }
   return o;
+}
+
+OpenedContext OpenContext(bool desktop, unsigned shareGroup) {
+  OpenedContext o = OpenContexts(desktop, shareGroup);
+  // Whatever happened, uploads waiting for the context stop waiting.
+  if (shareGroup != 0 && o.uploads == EGL_NO_CONTEXT) Detail::SetUploadContext(std::nullopt);
+  return o;
+}
+
+// Each backend started ahead gets a group number of its own: names made under an earlier one's
+// contexts are never taken as a later one's.
+unsigned NextShareGroup() {
+  static std::atomic<unsigned> last{0};
+  return ++last;
 }
 
 class HeadlessBackend final : public Backend {
@@ -93,6 +127,10 @@ class HeadlessBackend final : public Backend {
   ~HeadlessBackend() override {
     // A start still on its way is waited for, so its context does not outlive the backend.
     if (opening_.valid()) Take(opening_.get());
+    if (uploads_ != EGL_NO_CONTEXT) {
+      Detail::SetUploadContext(std::nullopt);  // waits for an upload under way
+      eglDestroyContext(display_, uploads_);
+    }
     // Frames are flushed, not finished: the driver's threads may still be drawing the last one,
     // and must be done before the context (often at process exit) goes.
     if (display_ != EGL_NO_DISPLAY && context_ != EGL_NO_CONTEXT && attached_) glFinish();
@@ -112,14 +150,16 @@ class HeadlessBackend final : public Backend {
     height_ = std::max(1, config.height);
     portraitScreen_ = config.portraitScreen;
     if (config.startAhead) {
-      opening_ = std::async(std::launch::async, OpenContext, desktop_);
+      shareGroup_ = NextShareGroup();
+      Detail::ExpectUploadContext();
+      opening_ = std::async(std::launch::async, OpenContext, desktop_, shareGroup_);
       // The screen facts now, for what starts before the first frame; the renderer takes them
       // again when it attaches.
       Device::SetDpi(config.dpi);
       Renderer::ResizeWindow(width_, height_, portraitScreen_);
       Device::SetSafeArea(config.safeArea);
     } else {
-      if (!Take(OpenContext(desktop_)) || !AttachRenderer()) return false;
+      if (!Take(OpenContext(desktop_, 0)) || !AttachRenderer()) return false;
       Device::SetDpi(config.dpi);
       Renderer::ResizeWindow(width_, height_, portraitScreen_);
       Device::SetSafeArea(config.safeArea);
@@ -162,6 +202,7 @@ class HeadlessBackend final : public Backend {
   bool Take(const OpenedContext& opened) {
     display_ = opened.display;
     context_ = opened.context;
+    uploads_ = opened.uploads;
     if (!opened.warning.empty()) LogWarning(opened.warning);
     if (!opened.error.empty()) {
       LogError(opened.error);
@@ -176,12 +217,17 @@ class HeadlessBackend final : public Backend {
       LogError("[Backend] Cannot make the surfaceless context current: " + EglErrorText());
       return false;
     }
-    attached_ = Renderer::Attach(
-        {.screenWidth = width_, .screenHeight = height_, .offscreenScreen = true, .desktopGl = desktop_});
+    attached_ = Renderer::Attach({.screenWidth = width_,
+                                  .screenHeight = height_,
+                                  .offscreenScreen = true,
+                                  .desktopGl = desktop_,
+                                  .shareGroup = shareGroup_});
     return attached_;
   }
 
   std::future<OpenedContext> opening_;  // a start ahead, until FinishStart takes it
+  EGLContext uploads_ = EGL_NO_CONTEXT;
+  unsigned shareGroup_ = 0;
   bool attached_ = false;
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;

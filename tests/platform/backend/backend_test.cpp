@@ -12,6 +12,7 @@
 #include "platform/core/input.h"
 #include "platform/core/time.h"
 #include "platform/render/render.h"
+#include "platform/render/render_internal.h"
 #include "platform/testing/harness.h"
 
 namespace platform::Testing {
@@ -81,6 +82,51 @@ TEST_F(HeadlessBackendTest, StartedAheadTheRendererAttachesAtFinishStart) {
   EXPECT_FALSE(Renderer::Attached());
   backend = CreateBackend({.headless = true, .width = 8, .height = 8});
   EXPECT_TRUE(backend && Renderer::Attached());
+}
+
+// Started ahead, the backend's second context uploads pictures decoded ahead on their own
+// threads (waiting for the context when they are decoded before it): they draw and read back the
+// same as pictures uploaded on the main thread, and one left over from a backend that went is
+// read from its file again.
+TEST_F(HeadlessBackendTest, PicturesDecodedAheadUploadOnTheirThreadsAndDrawTheSame) {
+  PixelBuffer img{37, 29, std::vector<Color32>(37 * 29)};
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      img.pixels[static_cast<std::size_t>(y) * 37 + static_cast<std::size_t>(x)] = {
+          static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 8), 90, 255};
+  const std::string path = h.TempFolder() + "/ahead.png";
+  ASSERT_TRUE(img.SavePng(path));
+  const auto drawn = [](const Texture& t) {
+    Renderer::BeginFrame(Color::Black());
+    Renderer::DrawQuad({.texture = t}, {0, 0, 37, 29});
+    Renderer::EndFrame();
+    return Renderer::ReadScreen();
+  };
+  const auto open = [&path] {
+    std::optional<Texture> t = Texture::OpenPng(path, {.filter = FilterMode::Point});
+    EXPECT_TRUE(t.has_value());
+    if (t) t->DecodeAhead();
+    return t ? *t : Texture();
+  };
+
+  auto backend = CreateBackend({.headless = true, .width = 37, .height = 29, .startAhead = true});
+  ASSERT_TRUE(backend);
+  const Texture early = open();  // decoded before the context is there
+  if (!backend->FinishStart()) GTEST_SKIP() << "No EGL surfaceless context on this machine";
+  const Texture late = open();
+  const PixelBuffer reference =
+      drawn(Texture::Create(img.width, img.height, img.pixels, {.filter = FilterMode::Point}));
+  EXPECT_EQ(drawn(early).pixels, reference.pixels);
+  EXPECT_EQ(drawn(late).pixels, reference.pixels);
+  EXPECT_EQ(late.ReadPixels().pixels, img.pixels);
+
+  const Texture orphan = open();
+  orphan.data()->ahead.wait();  // decoded and uploaded under this backend
+  backend.reset();
+  backend = CreateBackend({.headless = true, .width = 37, .height = 29, .startAhead = true});
+  ASSERT_TRUE(backend && backend->FinishStart());
+  EXPECT_EQ(drawn(orphan).pixels, reference.pixels);
+  EXPECT_TRUE(h.Log().empty() || h.Log().front().level == LogLevel::Info);
 }
 
 TEST_F(HeadlessBackendTest, TexturesSurviveTheContextGoingAndComingBack) {
