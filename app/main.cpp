@@ -96,13 +96,14 @@ int RunHeadless(const Args& args) {
   if (!backend) return 1;
   Fenlora::App::Runner runner;
   FirstFrameLog firstFrame;
+  // The first scene is built while the driver still loads: its first frame draws nothing anyway.
   auto boot = [&] {
     Fenlora::App::Boot({.headless = true});
     platform::Scenes::Prefetch(Fenlora::App::FirstScene);
-    if (!backend->FinishStart()) std::exit(1);  // logged; nothing could be drawn
     platform::Engine::Start();
     platform::Scenes::Load(Fenlora::App::FirstScene);
     runner.RunFrames(1);
+    if (!backend->FinishStart()) std::exit(1);  // logged; nothing could be drawn
   };
   runner.AddVerb("screen", [&](const std::vector<std::string>& a, std::string& e) {
     int w = 0, h = 0;

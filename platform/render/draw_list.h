@@ -134,7 +134,7 @@ class Renderer {
   // be released afterwards. The copy is made as the first frame that shows the sides begins, or
   // else as the BackdropDelayFrames-th frame after this call begins (the sprite is held until
   // then), so the first frames of the screen that sets it, which a child waits for, do not pay
-  // for it. Needs the GL context; main thread.
+  // for it. Main thread; set before the renderer attaches, it waits for it.
   static constexpr float BackdropSide = 512.0f;
   static constexpr int BackdropDelayFrames = 2;
   static void SetBackdrop(const Sprite& sprite);

@@ -404,7 +404,16 @@ bool Renderer::Attach(const RendererSetup& setup) {
   PLATFORM_ASSERT(!ctx.attached, "Renderer::Attach while already attached");
   if (ctx.attached) return true;
   auto& s = S();
+  // A backdrop set before the renderer attached (a screen built while the driver loaded) stays.
+  Sprite backdrop = std::move(s.backdropPending);
+  const int backdropFrames = s.backdropFramesLeft;
   s = {};
+  if (backdrop) {
+    s.backdropTexture = backdrop.texture().name();
+    s.backdropRect = backdrop.rect();
+    s.backdropPending = std::move(backdrop);
+    s.backdropFramesLeft = backdropFrames;
+  }
   s.setup = setup;
   s.screenWidth = s.windowWidth = std::max(1, setup.screenWidth);
   s.screenHeight = s.windowHeight = std::max(1, setup.screenHeight);
@@ -508,7 +517,7 @@ Vec2 Renderer::WindowSize() {
 
 void Renderer::SetBackdrop(const Sprite& sprite) {
   auto& s = S();
-  if (!Attached() || !sprite || !sprite.texture()) return;
+  if (!sprite || !sprite.texture()) return;
   const bool same = s.backdropTexture == sprite.texture().name() && s.backdropRect == sprite.rect();
   if (same && (s.backdropCopy || s.backdropPending)) return;
   s.backdropTexture = sprite.texture().name();

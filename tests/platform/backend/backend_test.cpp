@@ -63,6 +63,10 @@ TEST_F(HeadlessBackendTest, StartedAheadTheRendererAttachesAtFinishStart) {
   EXPECT_FALSE(Renderer::Attached());
   backend->SetScreenSize(40, 20);  // before the context: the renderer takes it when it attaches
   EXPECT_EQ(Device::ScreenSize(), (Vec2{40, 20}));
+  // So does a backdrop set by a screen built meanwhile.
+  const Color32 green{0, 255, 0, 255};
+  const Texture side = Texture::Create(4, 4, std::vector<Color32>(16, green), {.name = "side"});
+  Renderer::SetBackdrop(Sprite::Create({.texture = side}));
   if (!backend->FinishStart()) GTEST_SKIP() << "No EGL surfaceless context on this machine";
   EXPECT_TRUE(Renderer::Attached());
   EXPECT_TRUE(backend->FinishStart());  // once is enough
@@ -72,6 +76,13 @@ TEST_F(HeadlessBackendTest, StartedAheadTheRendererAttachesAtFinishStart) {
   EXPECT_EQ(shot.width, 40);
   EXPECT_EQ(shot.height, 20);
   EXPECT_EQ(shot.At(39, 19), (Color32{0, 0, 255, 255}));
+  Renderer::ResizeWindow(80, 40, true);  // wider than 3:4: a 30-wide screen between the sides
+  Renderer::BeginFrame(Color(0, 0, 1, 1));
+  Renderer::EndFrame();
+  const PixelBuffer wide = Renderer::ReadScreen();
+  EXPECT_EQ(wide.At(2, 20), green);
+  EXPECT_EQ(wide.At(40, 20), (Color32{0, 0, 255, 255}));
+  Renderer::ClearBackdrop();
   backend.reset();
   EXPECT_FALSE(Renderer::Attached());
 
