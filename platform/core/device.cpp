@@ -20,7 +20,8 @@ struct DeviceState {
   int windowWidth = 1242, windowHeight = 2688;
   Vec2 origin;  // the screen's bottom-left corner in the window
   float dpi = 0;
-  Rect safeArea;  // empty = whole screen
+  Rect safeArea;                            // empty = whole screen
+  int largestWidth = 0, largestHeight = 0;  // 0 = unknown (headless)
   bool paused = false;
   Event<> quit;
   Event<bool> pause;
@@ -150,6 +151,11 @@ Vec2 Device::WindowSize() { return {static_cast<float>(S().windowWidth), static_
 Vec2 Device::ScreenOrigin() { return S().origin; }
 Vec2 Device::WindowToScreen(Vec2 p) { return {p.x - S().origin.x, p.y - S().origin.y}; }
 void Device::SetDpi(float dpi) { S().dpi = dpi; }
+void Device::SetLargestScreen(int width, int height) {
+  S().largestWidth = std::max(width, 0);
+  S().largestHeight = std::max(height, 0);
+}
+Vec2 Device::LargestScreen() { return {static_cast<float>(S().largestWidth), static_cast<float>(S().largestHeight)}; }
 void Device::SetSafeArea(Rect area) { S().safeArea = area; }
 
 Event<>& Device::onQuit() { return S().quit; }
@@ -172,6 +178,7 @@ void Device::Reset() {
   s.origin = {};
   s.dpi = 0;
   s.safeArea = {};
+  s.largestWidth = s.largestHeight = 0;
   s.paused = false;
 }
 

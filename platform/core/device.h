@@ -47,6 +47,11 @@ class Device {
   // Window pixels (bottom-left origin) to screen pixels.
   [[nodiscard]] static Vec2 WindowToScreen(Vec2 windowPixel);
   static void SetDpi(float dpi);
+  // The largest the app's screen can get in this run (the display's size under the screen rule),
+  // pixels; zero when unknown, as headless. Backends set it; read-only pictures are stored no
+  // larger than this needs (Resources::MarkScreenPicture).
+  [[nodiscard]] static Vec2 LargestScreen();
+  static void SetLargestScreen(int width, int height);
   // An empty rect means "the whole screen".
   static void SetSafeArea(Rect area);
 

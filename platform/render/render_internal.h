@@ -79,12 +79,15 @@ struct TextureData {
   GLuint id = 0;
   unsigned generation = 0;
   bool released = false;
-  bool hasPending = false;        // `pending` holds pixels not yet on the GPU
-  std::vector<Color32> pending;   // bottom row first
-  bool renderTarget = false;      // colour of a render target: contents live only on the GPU
-  std::string source;             // a PNG file opened but not decoded yet (Texture::OpenPng)
-  std::future<DecodedPng> ahead;  // `source` being decoded on a worker thread (Texture::DecodeAhead)
-  bool opaque = false;            // decoded from a PNG whose every alpha is 255, and not changed since
+  bool hasPending = false;                // `pending` holds pixels not yet on the GPU
+  std::vector<Color32> pending;           // bottom row first
+  bool renderTarget = false;              // colour of a render target: contents live only on the GPU
+  std::string source;                     // a PNG file opened but not decoded yet (Texture::OpenPng)
+  std::future<DecodedPng> ahead;          // `source` being decoded on a worker thread (Texture::DecodeAhead)
+  bool opaque = false;                    // decoded from a PNG whose every alpha is 255, and not changed since
+  int storedWidth = 0, storedHeight = 0;  // the GPU texture's size: smaller for a picture stored downscaled
+
+  [[nodiscard]] bool downscaled() const { return storedWidth != width || storedHeight != height; }
 
   TextureData();
   ~TextureData();
@@ -104,6 +107,11 @@ struct TextureData {
   void ApplyParameters();
   void FreeGl();
 };
+
+// Shrinks an RGBA8 image (rows of width * 4 bytes) into toWidth x toHeight, each at most the
+// source's, by an area filter; colours weighed by alpha unless the image is opaque (every alpha 255).
+void AreaDownscale(const std::uint8_t* src, int width, int height, std::uint8_t* dst, int toWidth, int toHeight,
+                   bool opaque);
 
 // A texture's data with no pixels yet (none on the CPU, no GL name).
 std::shared_ptr<TextureData> MakeTextureData(int width, int height, const TextureOptions& options);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -50,8 +51,9 @@ void TextureData::ApplyParameters() {
 
 namespace {
 
-// Any thread: touches nothing but the file and the memory it makes.
-DecodedPng DecodeFile(const std::string& path) {
+// Any thread: touches nothing but the file and the memory it makes. A file of the expected size
+// is shrunk to the stored size here, so that work stays off the thread that draws.
+DecodedPng DecodeFile(const std::string& path, int width, int height, int storedWidth, int storedHeight) {
   DecodedPng out;
   // Uninitialised memory: libpng writes every byte, each row straight to its bottom-first place.
   const PngBuffer buffer = [&out](int w, int h) {
@@ -60,7 +62,15 @@ DecodedPng DecodeFile(const std::string& path) {
     return out.pixels.get();
   };
   out.size = LoadPngInto(path, buffer, {.bottomRowFirst = true});
-  if (!out.size) out.pixels.reset();
+  if (!out.size) {
+    out.pixels.reset();
+  } else if (out.size->width == width && out.size->height == height &&
+             (storedWidth != width || storedHeight != height)) {
+    auto shrunk = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(storedWidth) *
+                                                                 static_cast<std::size_t>(storedHeight) * 4);
+    AreaDownscale(out.pixels.get(), width, height, shrunk.get(), storedWidth, storedHeight, out.size->opaque);
+    out.pixels = std::move(shrunk);
+  }
   return out;
 }
 
@@ -69,13 +79,13 @@ DecodedPng DecodeFile(const std::string& path) {
 DecodedPng TextureData::TakeSource(bool wantPixels) {
   const std::string path = std::move(source);
   source.clear();
-  DecodedPng decoded = ahead.valid() ? ahead.get() : DecodeFile(path);
+  DecodedPng decoded = ahead.valid() ? ahead.get() : DecodeFile(path, width, height, storedWidth, storedHeight);
   ahead = {};
   // Uploaded ahead where this context cannot draw it, or the pixels themselves wanted: the file
   // is read again.
   if (decoded.uploaded && (wantPixels || decoded.shareGroup == 0 || decoded.shareGroup != Context().shareGroup)) {
     DropUploaded(decoded);
-    decoded = DecodeFile(path);
+    decoded = DecodeFile(path, width, height, storedWidth, storedHeight);
   }
   const auto& size = decoded.size;
   bool ok = size && (decoded.pixels || decoded.uploaded);
@@ -142,7 +152,7 @@ GLuint TextureData::Ensure() {
       src = zeros.data();
     }
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, storedWidth, storedHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   ApplyParameters();
   if (const GLenum err = glGetError(); err != GL_NO_ERROR)
@@ -216,8 +226,8 @@ void DropUploaded(DecodedPng& decoded) {
 
 std::shared_ptr<TextureData> MakeTextureData(int width, int height, const TextureOptions& options) {
   auto d = std::make_shared<TextureData>();
-  d->width = width;
-  d->height = height;
+  d->width = d->storedWidth = width;
+  d->height = d->storedHeight = height;
   d->filter = options.filter;
   d->wrap = options.wrap;
   d->mipmaps = options.mipmaps;
@@ -296,13 +306,30 @@ bool Texture::decoded() const { return data_ && data_->source.empty(); }
 
 void Texture::DecodeAhead() const {
   if (!data_ || data_->source.empty() || data_->ahead.valid()) return;
-  data_->ahead = Jobs::Run([path = data_->source, w = data_->width, h = data_->height] {
-    Detail::DecodedPng decoded = Detail::DecodeFile(path);
+  const Detail::TextureData& d = *data_;
+  data_->ahead = Jobs::Run([path = d.source, w = d.width, h = d.height, sw = d.storedWidth, sh = d.storedHeight] {
+    Detail::DecodedPng decoded = Detail::DecodeFile(path, w, h, sw, sh);
     // On a backend with an upload context the pixels go to the GPU from here too.
-    if (decoded.size && decoded.size->width == w && decoded.size->height == h) Detail::UploadAhead(decoded, w, h);
+    if (decoded.size && decoded.size->width == w && decoded.size->height == h) Detail::UploadAhead(decoded, sw, sh);
     return decoded;
   });
 }
+
+bool Texture::StoreWithin(int maxWidth, int maxHeight) {
+  if (!data_ || data_->released || data_->source.empty() || data_->ahead.valid() || maxWidth <= 0 || maxHeight <= 0)
+    return false;
+  Detail::TextureData& d = *data_;
+  // The file's shape kept: the tighter side sets the scale, the other side rounds up.
+  const double scale =
+      std::min({1.0, static_cast<double>(maxWidth) / d.width, static_cast<double>(maxHeight) / d.height});
+  auto side = [scale](int full) { return std::clamp(static_cast<int>(std::ceil(full * scale - 1e-9)), 1, full); };
+  d.storedWidth = side(d.width);
+  d.storedHeight = side(d.height);
+  return true;
+}
+
+int Texture::storedWidth() const { return data_ ? data_->storedWidth : 0; }
+int Texture::storedHeight() const { return data_ ? data_->storedHeight : 0; }
 
 std::optional<Texture> Texture::LoadPng(const std::string& path, const TextureOptions& options) {
   auto image = PixelBuffer::LoadPng(path);
@@ -326,6 +353,10 @@ bool Texture::Upload(int x, int y, int width, int height, std::span<const Color3
     return false;
   }
   auto& d = *data_;
+  if (d.downscaled()) {
+    LogError("[Render] Texture '" + d.name + "' is stored shrunk for drawing only; upload refused");
+    return false;
+  }
   // In 64 bits: x + width can pass INT_MAX and wrap into range in int.
   if (x < 0 || y < 0 || width <= 0 || height <= 0 || std::int64_t{x} + width > d.width ||
       std::int64_t{y} + height > d.height) {
@@ -384,6 +415,10 @@ bool Texture::released() const { return data_ && data_->released; }
 PixelBuffer Texture::ReadPixels() const {
   if (!data_ || data_->released) return {};
   auto& d = *data_;
+  if (d.downscaled()) {
+    LogError("[Render] Texture '" + d.name + "' is stored shrunk for drawing only; its pixels cannot be read back");
+    return {};
+  }
   if (!d.Decode()) return {};
   if (d.hasPending) return PixelBuffer{d.width, d.height, d.pending};
   const GLuint id = d.Ensure();

@@ -37,6 +37,10 @@ struct PixelBuffer {
   void Set(int x, int y, Color32 c);
   // The same image with rows reversed (bottom-first <-> top-first).
   [[nodiscard]] PixelBuffer FlippedRows() const;
+  // The image shrunk to width x height (each at most the image's) by an area filter: each output
+  // pixel averages the source area it covers, colours weighed by alpha. Empty (and an error line)
+  // for a size it cannot shrink to.
+  [[nodiscard]] PixelBuffer Downscaled(int width, int height) const;
 
   // PNG files (top row first on disk). Load logs "[Render] ..." and returns nullopt on failure;
   // Save logs and returns false.
@@ -84,11 +88,22 @@ class Texture {
   // it: its first use then finds the pixels ready, or waits for the rest. Nothing for any other
   // texture, nor when a decode already started.
   void DecodeAhead() const;
+  // For a read-only picture opened with OpenPng and not decoded yet (nor decoding ahead): its
+  // pixels are stored shrunk (an area filter, on the decoding thread) to fit maxWidth x
+  // maxHeight, keeping the file's shape, while width(), height(), sprites and UVs stay the file's.
+  // A bound the file already fits leaves the pixels as they are. Drawing only: a texture stored
+  // shrunk refuses Upload and ReadPixels with an error line. False, and nothing changed, for any
+  // other texture.
+  [[nodiscard]] bool StoreWithin(int maxWidth, int maxHeight);
+  // The size the pixels are kept at on the GPU: width() x height() unless StoreWithin shrank them.
+  [[nodiscard]] int storedWidth() const;
+  [[nodiscard]] int storedHeight() const;
   // The shared 1x1 white texture.
   [[nodiscard]] static Texture White();
 
   // Replaces the pixels of the rectangle (x, y from the bottom left, in pixels; rows bottom first).
-  // Returns false (with a log line) when the rectangle leaves the texture or the data is short.
+  // Returns false (with a log line) when the rectangle leaves the texture or the data is short,
+  // or the texture is stored shrunk (StoreWithin).
   [[nodiscard]] bool Upload(int x, int y, int width, int height, std::span<const Color32> pixels);
 
   void SetFilter(FilterMode filter);
@@ -101,8 +116,8 @@ class Texture {
   [[nodiscard]] int height() const;
   [[nodiscard]] Vec2 size() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
 
-  // The current pixels (bottom row first); empty when released or empty. Needs no GL context
-  // for textures not uploaded yet.
+  // The current pixels (bottom row first); empty when released or empty, and empty with an error
+  // line when stored shrunk (StoreWithin). Needs no GL context for textures not uploaded yet.
   [[nodiscard]] PixelBuffer ReadPixels() const;
 
   // False while a texture opened with OpenPng waits for its first use.

@@ -1,11 +1,14 @@
 #include "platform/resources/resources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <set>
 
+#include "platform/core/device.h"
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/jobs.h"
@@ -25,6 +28,9 @@ struct Cache {
   std::map<std::string, std::string, std::less<>> data;
   // Textures that failed to load: tried and logged once, not again for every sprite on them.
   std::set<std::string, std::less<>> brokenTextures;
+  // Read-only pictures drawn at most covering the screen (MarkScreenPicture): texture name -> the
+  // rectangles drawn from it, in texture pixels.
+  std::map<std::string, std::vector<Vec2>, std::less<>> pictures;
 };
 
 Cache& C() {
@@ -40,6 +46,20 @@ void WarnMissing(std::string_view kind, std::string_view path) {
 void ForgetClipsAhead(Cache& c) {
   for (auto& [path, clip] : c.clipsAhead) clip.wait();
   c.clipsAhead.clear();
+}
+
+// Stores a marked picture no larger than covering the largest screen of the run needs; as the
+// file is while that is unknown (headless: every pixel kept).
+void BoundPicture(std::string_view name, Texture& texture) {
+  const auto it = C().pictures.find(name);
+  const Vec2 largest = Device::LargestScreen();
+  if (it == C().pictures.end() || largest.x <= 0 || largest.y <= 0 || texture.decoded()) return;
+  double scale = 0;
+  for (const Vec2 drawn : it->second)
+    scale = std::max({scale, static_cast<double>(largest.x) / drawn.x, static_cast<double>(largest.y) / drawn.y});
+  if (scale >= 1) return;
+  (void)texture.StoreWithin(static_cast<int>(std::ceil(texture.width() * scale)),
+                            static_cast<int>(std::ceil(texture.height() * scale)));
 }
 
 Texture TextureByName(std::string_view name) {
@@ -61,6 +81,7 @@ Texture TextureByName(std::string_view name) {
     c.brokenTextures.emplace(name);
     return {};
   }
+  BoundPicture(name, *tex);
   c.textures.emplace(std::string(name), *tex);
   return *tex;
 }
@@ -160,6 +181,27 @@ void Resources::DecodeAhead(std::string_view path) {
     return;  // the load that shows it warns
   }
   TextureByName(texture).DecodeAhead();
+}
+
+void Resources::MarkScreenPicture(std::string_view path) {
+  std::vector<std::pair<std::string, Rect>> drawn;
+  if (auto sprite = AssetPack::Sprite(path)) {
+    drawn.emplace_back(sprite->texture, sprite->rect);
+  } else if (AssetPack::Atlas(path)) {
+    for (const SpriteInfo& info : AssetPack::AtlasSprites(path)) drawn.emplace_back(info.texture, info.rect);
+  } else if (auto texture = AssetPack::Texture(path)) {
+    drawn.emplace_back(texture->name,
+                       Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)});
+  }
+  Cache& c = C();
+  for (const auto& [texture, rect] : drawn) {
+    if (rect.width <= 0 || rect.height <= 0) continue;
+    auto& rects = c.pictures[texture];
+    if (std::find(rects.begin(), rects.end(), Vec2{rect.width, rect.height}) == rects.end())
+      rects.push_back({rect.width, rect.height});
+    // Already opened but not decoded: the bound still applies.
+    if (auto it = c.textures.find(texture); it != c.textures.end()) BoundPicture(texture, it->second);
+  }
 }
 
 SharedClip Resources::LoadClip(std::string_view path) {
@@ -264,6 +306,7 @@ void Resources::UnloadAll() {
 
 void Resources::Reset() {
   UnloadAll();
+  C().pictures.clear();
   AssetPack::Reset();
 }
 

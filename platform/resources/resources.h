@@ -31,6 +31,13 @@ class Resources {
   // of the screen is built; the load that asks for it then waits for what is left. Nothing, and
   // no warning, when the path names none of them or the clip is already loaded.
   static void DecodeAhead(std::string_view path);
+  // Marks the texture of a sprite, atlas or texture path as a read-only picture drawn at most
+  // covering the app's screen (aspect-filled, as a wallpaper is). In a run that knows its largest
+  // screen (Device::LargestScreen, a window) its pixels are then stored no larger than covering
+  // that screen needs (Texture::StoreWithin), so a resize never needs them decoded again;
+  // headless, every pixel is kept. Mark before the first load or DecodeAhead; the mark lasts
+  // until Reset. Nothing for a path that names none.
+  static void MarkScreenPicture(std::string_view path);
   // An audio clip; null and a warning when missing.
   [[nodiscard]] static SharedClip LoadClip(std::string_view path);
   // The text of a data record (JSON); nullopt and a warning when missing.

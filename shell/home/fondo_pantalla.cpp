@@ -21,6 +21,14 @@ std::string Ruta(int numero) {
          std::string(FondoPantalla::Archivos[static_cast<std::size_t>(numero - 1)]);
 }
 
+// A wallpaper covers the screen and nothing writes it: a window keeps it at the size its largest
+// screen draws it, not at the file's.
+std::string RutaMarcada(int numero) {
+  std::string ruta = Ruta(numero);
+  platform::Resources::MarkScreenPicture(ruta);
+  return ruta;
+}
+
 bool MismaTextura(const platform::Sprite& a, const platform::Sprite& b) {
   return a && b && (a == b || a.texture() == b.texture());
 }
@@ -50,7 +58,7 @@ void FondoPantalla::Cambiar(int numero) {
 
 platform::Sprite FondoPantalla::Cargar(int numero) {
   if (numero <= 0 || numero > Cuantos()) return {};
-  const std::string ruta = Ruta(numero);
+  const std::string ruta = RutaMarcada(numero);
   platform::Sprite dibujo;
   // Probing the index first keeps the store from warning twice about one missing picture.
   if (platform::AssetPack::Sprite(ruta)) {
@@ -63,7 +71,7 @@ platform::Sprite FondoPantalla::Cargar(int numero) {
   return dibujo;
 }
 
-void FondoPantalla::Adelantar() { platform::Resources::DecodeAhead(Ruta(Actual())); }
+void FondoPantalla::Adelantar() { platform::Resources::DecodeAhead(RutaMarcada(Actual())); }
 
 void FondoPantalla::Descargar(const platform::Sprite& dibujo) {
   if (!dibujo || !dibujo.texture()) return;

@@ -2,7 +2,10 @@
 // ES). SDL events become platform::Input raw events and Device notifications.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
@@ -30,6 +33,10 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Mesa's software rasteriser starts a thread per core; a phone-shaped window, even maximised,
+    // keeps the display's rate on a few, and every further thread is fed and woken each frame for
+    // nothing. A value set by the user wins; other drivers ignore it.
+    setenv("LP_NUM_THREADS", "4", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       LogError(std::string("[Backend] Cannot start SDL video: ") + SDL_GetError());
       return false;
@@ -70,6 +77,7 @@ class SdlBackend final : public Backend {
       return false;
     portraitScreen_ = config.portraitScreen;
     Renderer::ResizeWindow(width_, height_, portraitScreen_);
+    ReadLargestScreen();
     quitSubscription_ = Device::onQuit().Subscribe([this] { quit_ = true; });
     last_ = std::chrono::steady_clock::now();
     return true;
@@ -170,6 +178,25 @@ class SdlBackend final : public Backend {
     refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
                        ? mode.refresh_rate
                        : 60;
+  }
+
+  // The largest the app's screen can get in this run: the largest display (the window cannot
+  // outgrow it), in drawable pixels, under the screen rule. Pictures are stored no larger.
+  void ReadLargestScreen() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const double sx = ww > 0 ? static_cast<double>(width_) / ww : 1.0,
+                 sy = wh > 0 ? static_cast<double>(height_) / wh : 1.0;
+    int w = width_, h = height_;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds{};
+      if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+      w = std::max(w, static_cast<int>(std::ceil(bounds.w * sx)));
+      h = std::max(h, static_cast<int>(std::ceil(bounds.h * sy)));
+    }
+    const Rect screen =
+        portraitScreen_ ? Device::ScreenInWindow(w, h) : Rect{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    Device::SetLargestScreen(static_cast<int>(screen.width), static_cast<int>(screen.height));
   }
 
   void ApplyDrawableSize() {

@@ -10,6 +10,7 @@
 #include "platform/io/png.h"
 #include "platform/render/render_internal.h"
 #include "platform/testing/gl_fixture.h"
+#include "tests/platform/render/rgb_png.h"
 
 namespace platform::Testing {
 namespace {
@@ -345,23 +346,6 @@ TEST_F(TextureTest, DecodingAheadOfABrokenOrReleasedTextureEndsLikeDecodingAtFir
   h.ClearLog();
   Texture::OpenPng(path)->DecodeAhead();
   EXPECT_TRUE(h.Log().empty());
-}
-
-// An RGB file (no alpha channel) beside the same picture as RGBA.
-void SaveRgb(const PixelBuffer& img, const std::string& path) {
-  std::vector<std::uint8_t> rgb;
-  for (int y = img.height - 1; y >= 0; --y)
-    for (int x = 0; x < img.width; ++x) {
-      const Color32 c = img.At(x, y);
-      rgb.insert(rgb.end(), {c.r, c.g, c.b});
-    }
-  png_image out;
-  std::memset(&out, 0, sizeof out);
-  out.version = PNG_IMAGE_VERSION;
-  out.width = static_cast<png_uint_32>(img.width);
-  out.height = static_cast<png_uint_32>(img.height);
-  out.format = PNG_FORMAT_RGB;
-  EXPECT_TRUE(png_image_write_to_file(&out, path.c_str(), 0, rgb.data(), 0, nullptr));
 }
 
 TEST_F(TextureTest, AnOpaquePictureDrawsTheSamePixelsWithAndWithoutBlending) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/device.h"
 #include "platform/core/scene.h"
 #include "platform/io/png.h"
 #include "platform/testing/harness.h"
@@ -241,6 +242,78 @@ TEST_F(ResourcesTest, ATextureThatFailsToLoadIsTriedAndLoggedOnce) {
   ASSERT_TRUE(SavePng(img, (dir / "textures" / "atlas.png").string()));
   Resources::Unload("atlas");
   EXPECT_TRUE(Resources::LoadSprite("ui/a"));
+}
+
+// Pictures that cover the screen are stored no larger than the largest screen of the run needs,
+// by the rectangles drawn from them; headless, where that screen is unknown, every pixel stays.
+TEST_F(ResourcesTest, ScreenPicturesAreStoredAtWhatTheLargestScreenDrawsOfThem) {
+  const fs::path pack = dir / "fondos";
+  PngImage picture{600, 1300, std::vector<std::uint8_t>(600u * 1300u * 4u, 200)};
+  fs::create_directories(pack / "textures");
+  ASSERT_TRUE(SavePng(picture, (pack / "textures" / "fondo.png").string()));
+  ASSERT_TRUE(SavePng(picture, (pack / "textures" / "doble.png").string()));
+  WriteText(pack / "index.json", R"({
+    "version": 1,
+    "textures": {"fondo": {"file": "textures/fondo.png"}, "doble": {"file": "textures/doble.png"},
+                 "suelta": {"file": "textures/fondo.png"}},
+    "sprites": {"fondos/uno": {"texture": "fondo", "rect": [0, 0, 600, 1300]},
+                "fondos/entero": {"texture": "doble", "rect": [0, 0, 600, 1300]},
+                "fondos/mitad": {"texture": "doble", "rect": [0, 0, 300, 650]}},
+    "atlases": {"fondos/dos": {"texture": "doble", "sprites": ["fondos/entero", "fondos/mitad"]}}
+  })");
+  ASSERT_TRUE(Resources::Mount(pack.string()));
+
+  // Headless: marked or not, the file's every pixel.
+  Resources::MarkScreenPicture("fondos/uno");
+  Sprite headless = Resources::LoadSprite("fondos/uno");
+  ASSERT_TRUE(headless);
+  EXPECT_EQ(headless.texture().storedWidth(), 600);
+  EXPECT_EQ(headless.texture().ReadPixels().At(599, 1299), (Color32{200, 200, 200, 200}));
+  Resources::Unload("fondo");
+
+  struct Case {
+    const char* what;
+    const char* path;
+    const char* texture;
+    int largestW, largestH, storedW, storedH;
+  };
+  const Case cases[] = {
+      // Covering 150 x 200 needs a quarter of the width (the height would need less).
+      {"a sprite", "fondos/uno", "fondo", 150, 200, 150, 325},
+      {"a screen as large as the file keeps it whole", "fondos/uno", "fondo", 600, 1300, 600, 1300},
+      {"a larger screen keeps it whole", "fondos/uno", "fondo", 2000, 2000, 600, 1300},
+      // The half-sized sprite needs twice as many of the texture's pixels as the whole one.
+      {"an atlas: its smallest cover wins", "fondos/dos", "doble", 150, 200, 300, 650},
+      {"a texture by name", "suelta", "suelta", 100, 400, 185, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Device::SetLargestScreen(c.largestW, c.largestH);
+    Resources::MarkScreenPicture(c.path);
+    const Texture t = Resources::LoadTexture(c.texture);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t.size(), (Vec2{600, 1300}));
+    EXPECT_EQ(t.storedWidth(), c.storedW);
+    EXPECT_EQ(t.storedHeight(), c.storedH);
+    Resources::Unload(c.texture);
+  }
+
+  // Marked after it was opened but before it decoded: the bound still applies. Once decoding has
+  // started, the texture stays as it is until it is loaded anew.
+  Device::SetLargestScreen(150, 200);
+  Resources::Reset();
+  ASSERT_TRUE(Resources::Mount(pack.string()));
+  const Texture opened = Resources::LoadTexture("fondo");
+  EXPECT_EQ(opened.storedWidth(), 600);
+  Resources::MarkScreenPicture("fondos/uno");
+  EXPECT_EQ(opened.storedWidth(), 150);
+  Resources::DecodeAhead("doble");
+  Resources::MarkScreenPicture("fondos/dos");
+  EXPECT_EQ(Resources::LoadTexture("doble").storedWidth(), 600);
+  Resources::MarkScreenPicture("fondos/none");  // names nothing: nothing, no warning
+  EXPECT_FALSE(h.Logged(LogLevel::Warning, "[Recursos] Missing sprite \"fondos/none\""));
+  // A screen picture is never written or read back; one that is shrunk says so if asked.
+  EXPECT_TRUE(opened.ReadPixels().empty());
 }
 
 }  // namespace
