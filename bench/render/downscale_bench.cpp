@@ -20,7 +20,8 @@ using namespace platform;
 const PixelBuffer& Wallpaper() {
   static const PixelBuffer img = [] {
     SetLogToStderr(false);
-    auto loaded = PixelBuffer::LoadPng(Resources::SourcePack() + "/textures/fondos-pantalla.MAINSCENE-fondo-1-rosa.png");
+    auto loaded =
+        PixelBuffer::LoadPng(Resources::SourcePack() + "/textures/fondos-pantalla.MAINSCENE-fondo-1-rosa.png");
     if (!loaded) std::abort();
     return *loaded;
   }();
@@ -75,8 +76,9 @@ void BM_AreaFilter(benchmark::State& state) {
     for (int x = 0; x < w; ++x) {
       const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride)[x];
       const Color32 c = ours.At(x, y);
-      for (const int d : {std::abs(c.r - static_cast<int>((p >> 16) & 255)), std::abs(c.g - static_cast<int>((p >> 8) & 255)),
-                          std::abs(c.b - static_cast<int>(p & 255))}) {
+      for (const int d :
+           {std::abs(c.r - static_cast<int>((p >> 16) & 255)), std::abs(c.g - static_cast<int>((p >> 8) & 255)),
+            std::abs(c.b - static_cast<int>(p & 255))}) {
         worst = std::max(worst, d);
         total += d;
       }

@@ -57,93 +57,77 @@ std::vector<Span> AxisSpans(int from, int to) {
   return spans;
 }
 
-// One source row shrunk along x: four sums (value * 4096) per output pixel.
-template <typename Value>
-void FilterRow(const Value* row, const std::vector<Span>& spans, std::uint32_t* out) {
-  for (const Span& s : spans) {
-    const std::uint32_t* w = s.data();
-    const Value* p = row + static_cast<std::ptrdiff_t>(s.first) * 4;
-    std::uint32_t r = 0, g = 0, b = 0, a = 0;
-    for (int k = 0; k < s.count; ++k, p += 4) {
-      r += w[k] * p[0];
-      g += w[k] * p[1];
-      b += w[k] * p[2];
-      a += w[k] * p[3];
-    }
-    out[0] = r;
-    out[1] = g;
-    out[2] = b;
-    out[3] = a;
-    out += 4;
-  }
-}
-
 // A row with its colours multiplied by alpha, kept whole (up to 255 * 255); alpha as it is.
-void Premultiply(const std::uint8_t* row, int width, std::uint16_t* out) {
-  for (int x = 0; x < width; ++x, row += 4, out += 4) {
-    const auto a = static_cast<std::uint16_t>(row[3]);
-    out[0] = static_cast<std::uint16_t>(row[0] * a);
-    out[1] = static_cast<std::uint16_t>(row[1] * a);
-    out[2] = static_cast<std::uint16_t>(row[2] * a);
-    out[3] = a;
+void Premultiply(const std::uint8_t* row, std::size_t values, std::uint16_t* out) {
+  for (std::size_t i = 0; i < values; i += 4) {
+    const auto a = static_cast<std::uint16_t>(row[i + 3]);
+    out[i] = static_cast<std::uint16_t>(row[i] * a);
+    out[i + 1] = static_cast<std::uint16_t>(row[i + 1] * a);
+    out[i + 2] = static_cast<std::uint16_t>(row[i + 2] * a);
+    out[i + 3] = a;
   }
 }
 
-// Opaque: 8-bit values, 32-bit sums. With alpha: premultiplied 16-bit values, 64-bit sums, so
-// faint colours keep their precision and a plain colour comes out exactly itself.
+// Rows first (whole rows at a time, which vectorises), then along each summed row. Opaque: 8-bit
+// values, 32-bit sums. With alpha: premultiplied 16-bit values and 64-bit sums, so faint colours
+// keep their precision and a plain colour comes out exactly itself.
 template <bool Opaque>
 void Shrink(const std::uint8_t* src, int width, int height, std::uint8_t* dst, int toWidth, int toHeight) {
   using Sum = std::conditional_t<Opaque, std::uint32_t, std::uint64_t>;
   const std::vector<Span> xs = AxisSpans(width, toWidth);
   const std::vector<Span> ys = AxisSpans(height, toHeight);
   const auto rowValues = static_cast<std::size_t>(width) * 4;
-  const auto outValues = static_cast<std::size_t>(toWidth) * 4;
   std::vector<std::uint16_t> premultiplied(Opaque ? 0 : rowValues);
-  // The source row shared by two output rows is filtered once: `shared` keeps it.
-  std::vector<std::uint32_t> filtered(outValues), shared(outValues);
-  std::vector<Sum> sums(outValues);
-  int sharedRow = -1;
+  std::vector<std::uint32_t> columns(rowValues);  // one output row's weighted sum of source rows
   std::uint8_t* out = dst;
   for (const Span& s : ys) {
-    std::fill(sums.begin(), sums.end(), Sum{0});
     const std::uint32_t* w = s.data();
     for (int k = 0; k < s.count; ++k) {
-      const int y = s.first + k;
-      const std::uint32_t* h = nullptr;
-      if (y == sharedRow) {
-        h = shared.data();
-      } else {
-        const std::uint8_t* row = src + static_cast<std::size_t>(y) * rowValues;
-        // The span's last row may start the next span too: keep it.
-        std::uint32_t* into = k == s.count - 1 ? shared.data() : filtered.data();
-        if constexpr (Opaque) {
-          FilterRow(row, xs, into);
+      const std::uint8_t* bytes = src + static_cast<std::size_t>(s.first + k) * rowValues;
+      const std::uint32_t wk = w[k];
+      auto add = [&](const auto* row) {
+        if (k == 0) {
+          for (std::size_t i = 0; i < rowValues; ++i) columns[i] = wk * row[i];
         } else {
-          Premultiply(row, width, premultiplied.data());
-          FilterRow(premultiplied.data(), xs, into);
+          for (std::size_t i = 0; i < rowValues; ++i) columns[i] += wk * row[i];
         }
-        if (k == s.count - 1) sharedRow = y;
-        h = into;
+      };
+      if constexpr (Opaque) {
+        add(bytes);
+      } else {
+        Premultiply(bytes, rowValues, premultiplied.data());
+        add(premultiplied.data());
       }
-      const Sum wk = w[k];
-      for (std::size_t i = 0; i < outValues; ++i) sums[i] += wk * h[i];
     }
     constexpr Sum Half = Sum{1} << 23;
-    for (std::size_t i = 0; i < outValues; i += 4) {
-      if constexpr (Opaque) {
-        out[i] = static_cast<std::uint8_t>((sums[i] + Half) >> 24);
-        out[i + 1] = static_cast<std::uint8_t>((sums[i + 1] + Half) >> 24);
-        out[i + 2] = static_cast<std::uint8_t>((sums[i + 2] + Half) >> 24);
-        out[i + 3] = 255;
-      } else {
-        const Sum a = sums[i + 3];
-        out[i + 3] = static_cast<std::uint8_t>((a + Half) >> 24);
-        // Back to straight alpha: the colour sums are (colour * alpha) sums over the same weights.
-        for (std::size_t c = 0; c < 3; ++c)
-          out[i + c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min<Sum>(255, (sums[i + c] + a / 2) / a));
+    for (const Span& x : xs) {
+      const std::uint32_t* wx = x.data();
+      const std::uint32_t* c = columns.data() + static_cast<std::ptrdiff_t>(x.first) * 4;
+      Sum r = 0, g = 0, b = 0, a = 0;
+      for (int k = 0; k < x.count; ++k, c += 4) {
+        const Sum wk = wx[k];
+        r += wk * c[0];
+        g += wk * c[1];
+        b += wk * c[2];
+        if constexpr (!Opaque) a += wk * c[3];
       }
+      if constexpr (Opaque) {
+        out[0] = static_cast<std::uint8_t>((r + Half) >> 24);
+        out[1] = static_cast<std::uint8_t>((g + Half) >> 24);
+        out[2] = static_cast<std::uint8_t>((b + Half) >> 24);
+        out[3] = 255;
+      } else {
+        out[3] = static_cast<std::uint8_t>((a + Half) >> 24);
+        // Back to straight alpha: the colour sums are (colour * alpha) sums over the same weights.
+        auto straight = [a](Sum v) {
+          return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<Sum>(255, (v + a / 2) / a));
+        };
+        out[0] = straight(r);
+        out[1] = straight(g);
+        out[2] = straight(b);
+      }
+      out += 4;
     }
-    out += outValues;
   }
 }
 
@@ -167,7 +151,8 @@ PixelBuffer PixelBuffer::Downscaled(int toWidth, int toHeight) const {
              std::to_string(toWidth) + " x " + std::to_string(toHeight));
     return {};
   }
-  PixelBuffer out{toWidth, toHeight, std::vector<Color32>(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight))};
+  PixelBuffer out{toWidth, toHeight,
+                  std::vector<Color32>(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight))};
   const bool opaque = std::all_of(pixels.begin(), pixels.end(), [](Color32 c) { return c.a == 255; });
   static_assert(sizeof(Color32) == 4);
   Detail::AreaDownscale(reinterpret_cast<const std::uint8_t*>(pixels.data()), width, height,

@@ -39,7 +39,8 @@ PixelBuffer ReferenceShrink(const PixelBuffer& src, int w, int h) {
         }
       const double a = sum[3] / area;
       auto channel = [&](double v) { return static_cast<unsigned char>(std::lround(a > 0 ? v / sum[3] : 0)); };
-      out.Set(ox, oy, {channel(sum[0]), channel(sum[1]), channel(sum[2]), static_cast<unsigned char>(std::lround(a * 255))});
+      out.Set(ox, oy,
+              {channel(sum[0]), channel(sum[1]), channel(sum[2]), static_cast<unsigned char>(std::lround(a * 255))});
     }
   return out;
 }
@@ -62,8 +63,8 @@ TEST(DownscaleArithmetic, EachOutputPixelAveragesTheAreaItCovers) {
       {"see-through pixels lend no colour", Row({{255, 0, 0, 255}, see}), 1, 1, Row({{255, 0, 0, 128}})},
       {"all see-through", Row({see, see, see}), 1, 1, Row({{0, 0, 0, 0}})},
       {"alpha weighs the colours", Row({{200, 0, 0, 64}, {0, 0, 200, 192}}), 1, 1, Row({{50, 0, 150, 128}})},
-      {"a column", PixelBuffer{1, 4, {{0, 0, 0, 255}, {40, 40, 40, 255}, {80, 80, 80, 255}, {120, 120, 120, 255}}}, 1, 2,
-       PixelBuffer{1, 2, {{20, 20, 20, 255}, {100, 100, 100, 255}}}},
+      {"a column", PixelBuffer{1, 4, {{0, 0, 0, 255}, {40, 40, 40, 255}, {80, 80, 80, 255}, {120, 120, 120, 255}}}, 1,
+       2, PixelBuffer{1, 2, {{20, 20, 20, 255}, {100, 100, 100, 255}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,7 +111,6 @@ TEST_F(DownscaleTest, ImpossibleSizesGiveNothingAndSayWhy) {
   EXPECT_TRUE(PixelBuffer{}.Downscaled(1, 1).empty());
   EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Cannot shrink a 4 x 4 image to 5 x 4"));
 }
-
 
 // A smooth picture (ramps and slow waves, no detail finer than a few output pixels), as a
 // wallpaper is at the size it is drawn at; with `alpha`, a soft see-through ramp across it.
@@ -209,7 +209,8 @@ TEST_F(DownscaleTest, AShrunkTextureRefusesWritesAndReadBackAndOnlyPicturesTakeA
   EXPECT_EQ(shrunk->storedHeight(), 5);
   const std::vector<Color32> patch(4, Green);
   EXPECT_FALSE(shrunk->Upload(0, 0, 2, 2, patch));
-  EXPECT_TRUE(h.Logged(LogLevel::Error, "[Render] Texture 'picture' is stored shrunk for drawing only; upload refused"));
+  EXPECT_TRUE(
+      h.Logged(LogLevel::Error, "[Render] Texture 'picture' is stored shrunk for drawing only; upload refused"));
   EXPECT_TRUE(shrunk->ReadPixels().empty());
   EXPECT_TRUE(h.Logged(LogLevel::Error,
                        "[Render] Texture 'picture' is stored shrunk for drawing only; its pixels cannot be read back"));
