@@ -586,8 +586,17 @@ void Renderer::BeginFrame(Color clearColor) {
       const float ww = static_cast<float>(s.windowWidth), wh = static_cast<float>(s.windowHeight);
       const float k = std::max(ww / static_cast<float>(t.width()), wh / static_cast<float>(t.height()));
       const float w = static_cast<float>(t.width()) * k, h = static_cast<float>(t.height()) * k;
-      DrawQuad(DrawState{.texture = t, .blend = BlendMode::Opaque}, {(ww - w) * 0.5f, (wh - h) * 0.5f, w, h},
-               {0, 0, 1, 1}, {255, 255, 255, 255});
+      // Only around the screen: the screen covers the rest. The same quad under a scissor per
+      // side draws the same pixels there, and no fragment the screen hides.
+      const Rect quad{(ww - w) * 0.5f, (wh - h) * 0.5f, w, h};
+      const auto x0 = static_cast<float>(s.screenX), y0 = static_cast<float>(s.screenY);
+      const float x1 = x0 + static_cast<float>(s.screenWidth), y1 = y0 + static_cast<float>(s.screenHeight);
+      for (const Rect side :
+           {Rect{0, 0, x0, wh}, Rect{x1, 0, ww - x1, wh}, Rect{x0, 0, x1 - x0, y0}, Rect{x0, y1, x1 - x0, wh - y1}}) {
+        if (side.width <= 0 || side.height <= 0) continue;
+        DrawQuad(DrawState{.texture = t, .blend = BlendMode::Opaque, .clip = {.scissor = true, .scissorRect = side}},
+                 quad, {0, 0, 1, 1}, {255, 255, 255, 255});
+      }
     }
     Detail::FlushPending();
     s.stack.clear();

@@ -266,6 +266,12 @@ TEST_F(RendererTest, TheBackdropIsCopiedWhenTheSidesShowOrAFewFramesLater) {
     Renderer::SetBackdrop(Sprite::Create({.texture = green}));
     frame();
     EXPECT_TRUE(sides(Green));
+    // Drawn up to the screen's edges and no further, one draw a side: under the screen it
+    // would only be covered.
+    const PixelBuffer s = Renderer::ReadScreen();
+    for (const int x : {0, 7, 56, 63}) EXPECT_TRUE(Near(s.At(x, 0), Green) && Near(s.At(x, 63), Green)) << x;
+    for (const int x : {8, 55}) EXPECT_TRUE(Near(s.At(x, 30), Black)) << x;
+    EXPECT_EQ(Renderer::LastFrameStats().drawCalls, 2);
   }
   {
     // Cleared before it was copied: nothing is copied later.
