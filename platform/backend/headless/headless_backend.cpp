@@ -8,6 +8,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "platform/backend/backend_factories.h"
 #include "platform/core/device.h"
@@ -37,16 +38,23 @@ std::string EglErrorText() {
 // wrong is carried back as text for the thread that takes it to log.
 struct OpenedContext {
   EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = nullptr;
   EGLContext context = EGL_NO_CONTEXT;
-  EGLContext uploads = EGL_NO_CONTEXT;  // shares `context`'s objects (Detail::UploadContext)
   std::string warning;
   std::string error;
 };
 
+const EGLint* ContextAttribs(bool desktop) {
+  static const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  static const EGLint gl[] = {
+      EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  return desktop ? gl : es;
+}
+
 // Loading the driver (eglInitialize) is most of it: on llvmpipe, libLLVM's start and the
-// rasteriser's threads. With a share group, a second context sharing the first's objects is made
-// and handed to the renderer for textures decoded ahead to upload from their own threads.
-OpenedContext OpenContexts(bool desktop, unsigned shareGroup) {
+// rasteriser's threads.
+OpenedContext OpenContext(bool desktop) {
   OpenedContext o;
   const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (HasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
@@ -73,46 +81,43 @@ OpenedContext OpenContexts(bool desktop, unsigned shareGroup) {
                             EGL_RED_SIZE,     8, EGL_GREEN_SIZE,      8,
                             EGL_BLUE_SIZE,    8, EGL_ALPHA_SIZE,      8,
                             EGL_NONE};
-  EGLConfig cfg = nullptr;
   EGLint count = 0;
-  if (!eglChooseConfig(o.display, attribs, &cfg, 1, &count) || count == 0) {
+  if (!eglChooseConfig(o.display, attribs, &o.config, 1, &count) || count == 0) {
     o.error = "[Backend] No EGL config for OpenGL ES 3: " + EglErrorText();
     return o;
   }
-  const EGLint esAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-  const EGLint glAttribs[] = {
-      EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
-      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  o.context = eglCreateContext(o.display, cfg, EGL_NO_CONTEXT, desktop ? glAttribs : esAttribs);
+  o.context = eglCreateContext(o.display, o.config, EGL_NO_CONTEXT, ContextAttribs(desktop));
   if (o.context == EGL_NO_CONTEXT) {
     o.error = std::string("[Backend] Cannot create an ") + (desktop ? "OpenGL 3.3 core" : "OpenGL ES 3") +
               " context: " + EglErrorText();
-    return o;
-  }
-  if (shareGroup != 0) {
-    // Without it every texture still uploads on the main thread, as on any other backend.
-    o.uploads = eglCreateContext(o.display, cfg, o.context, desktop ? glAttribs : esAttribs);
-    if (o.uploads != EGL_NO_CONTEXT) {
-      const EGLDisplay display = o.display;
-      const EGLContext uploads = o.uploads;
-      Detail::SetUploadContext(Detail::UploadContext{
-          .bind =
-              [display, uploads, desktop] {
-                eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
-                return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, uploads) == EGL_TRUE;
-              },
-          .unbind = [display] { eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); },
-          .shareGroup = shareGroup});
-    }
   }
   return o;
 }
 
-OpenedContext OpenContext(bool desktop, unsigned shareGroup) {
-  OpenedContext o = OpenContexts(desktop, shareGroup);
-  // Whatever happened, uploads waiting for the context stop waiting.
-  if (shareGroup != 0 && o.uploads == EGL_NO_CONTEXT) Detail::SetUploadContext(std::nullopt);
-  return o;
+// A second context sharing the opened one's objects, handed to the renderer so textures decoded
+// ahead upload from their own threads; without it they upload on the main thread, as on any
+// other backend. Made after the first is handed over, so the main thread starts meanwhile.
+// display == EGL_NO_DISPLAY: the first could not be made, so neither is this one.
+EGLContext OpenUploadContext(EGLDisplay display, EGLConfig config, EGLContext shared, bool desktop,
+                             unsigned shareGroup) {
+  EGLContext uploads = EGL_NO_CONTEXT;
+  if (display != EGL_NO_DISPLAY) {
+    eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
+    uploads = eglCreateContext(display, config, shared, ContextAttribs(desktop));
+  }
+  if (uploads == EGL_NO_CONTEXT) {
+    Detail::SetUploadContext(std::nullopt);  // uploads waiting for it stop waiting
+    return uploads;
+  }
+  Detail::SetUploadContext(Detail::UploadContext{
+      .bind =
+          [display, uploads, desktop] {
+            eglBindAPI(desktop ? EGL_OPENGL_API : EGL_OPENGL_ES_API);
+            return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, uploads) == EGL_TRUE;
+          },
+      .unbind = [display] { eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); },
+      .shareGroup = shareGroup});
+  return uploads;
 }
 
 // Each backend started ahead gets a group number of its own: names made under an earlier one's
@@ -125,8 +130,9 @@ unsigned NextShareGroup() {
 class HeadlessBackend final : public Backend {
  public:
   ~HeadlessBackend() override {
-    // A start still on its way is waited for, so its context does not outlive the backend.
+    // A start still on its way is waited for, so its contexts do not outlive the backend.
     if (opening_.valid()) Take(opening_.get());
+    if (opener_.joinable()) opener_.join();
     if (uploads_ != EGL_NO_CONTEXT) {
       Detail::SetUploadContext(std::nullopt);  // waits for an upload under way
       eglDestroyContext(display_, uploads_);
@@ -152,14 +158,24 @@ class HeadlessBackend final : public Backend {
     if (config.startAhead) {
       shareGroup_ = NextShareGroup();
       Detail::ExpectUploadContext();
-      opening_ = std::async(std::launch::async, OpenContext, desktop_, shareGroup_);
+      std::promise<OpenedContext> opened;
+      opening_ = opened.get_future();
+      opener_ = std::thread([this, opened = std::move(opened), desktop = desktop_, group = shareGroup_]() mutable {
+        OpenedContext o = OpenContext(desktop);
+        const EGLDisplay display = o.error.empty() ? o.display : EGL_NO_DISPLAY;
+        const EGLConfig config = o.config;
+        const EGLContext context = o.context;
+        opened.set_value(std::move(o));
+        // Only this thread writes it, and the destructor reads it after joining.
+        uploads_ = OpenUploadContext(display, config, context, desktop, group);
+      });
       // The screen facts now, for what starts before the first frame; the renderer takes them
       // again when it attaches.
       Device::SetDpi(config.dpi);
       Renderer::ResizeWindow(width_, height_, portraitScreen_);
       Device::SetSafeArea(config.safeArea);
     } else {
-      if (!Take(OpenContext(desktop_, 0)) || !AttachRenderer()) return false;
+      if (!Take(OpenContext(desktop_)) || !AttachRenderer()) return false;
       Device::SetDpi(config.dpi);
       Renderer::ResizeWindow(width_, height_, portraitScreen_);
       Device::SetSafeArea(config.safeArea);
@@ -202,7 +218,6 @@ class HeadlessBackend final : public Backend {
   bool Take(const OpenedContext& opened) {
     display_ = opened.display;
     context_ = opened.context;
-    uploads_ = opened.uploads;
     if (!opened.warning.empty()) LogWarning(opened.warning);
     if (!opened.error.empty()) {
       LogError(opened.error);
@@ -225,8 +240,9 @@ class HeadlessBackend final : public Backend {
     return attached_;
   }
 
-  std::future<OpenedContext> opening_;  // a start ahead, until FinishStart takes it
-  EGLContext uploads_ = EGL_NO_CONTEXT;
+  std::future<OpenedContext> opening_;   // a start ahead, until FinishStart takes it
+  std::thread opener_;                   // makes the contexts of a start ahead
+  EGLContext uploads_ = EGL_NO_CONTEXT;  // written by opener_ only, read after it ends
   unsigned shareGroup_ = 0;
   bool attached_ = false;
   EGLDisplay display_ = EGL_NO_DISPLAY;
