@@ -38,8 +38,8 @@ void LienzoPintura::Puntas(const Texture& suave, const Texture& crayon, int lado
 }
 
 void LienzoPintura::Abrir(const Texture& dibujo, std::string claveDibujo, int ancho, int alto, RectEntero dondeDibujo) {
-  const platform::PixelBuffer contornoPx = dibujo ? dibujo.ReadPixels() : platform::PixelBuffer{};
-  Pintura::Abrir(contornoPx, std::move(claveDibujo), ancho, alto, dondeDibujo);
+  Pintura::Abrir(dibujo ? dibujo.ReadPixels() : platform::PixelBuffer{}, std::move(claveDibujo), ancho, alto,
+                 dondeDibujo);
   if (pixeles.empty()) return;
   if (!textura || textura.released() || textura.width() != Ancho() || textura.height() != Alto()) {
     textura.Release();

@@ -306,7 +306,7 @@ void Pintura::Puntas(const PixelBuffer* suave, const PixelBuffer* crayon, int la
   puntaCrayon = crayon && !crayon->empty() ? LeerPunta(*crayon, ladoPunta) : puntaDura;
 }
 
-void Pintura::Abrir(const PixelBuffer& dibujo, std::string claveDibujo, int ancho, int alto, RectEntero dondeDibujo) {
+void Pintura::Abrir(PixelBuffer dibujo, std::string claveDibujo, int ancho, int alto, RectEntero dondeDibujo) {
   if (!ClaveValida(claveDibujo) && !claveDibujo.empty())
     platform::LogWarning("[Pintar] Clave de dibujo no válida, no se guardará: " + claveDibujo);
   cuadro = dondeDibujo;
@@ -315,7 +315,7 @@ void Pintura::Abrir(const PixelBuffer& dibujo, std::string claveDibujo, int anch
   alto_ = std::max(alto, 0);
   const bool contornoCompleto = !dibujo.empty() && dibujo.pixels.size() >= static_cast<std::size_t>(dibujo.width) *
                                                                                static_cast<std::size_t>(dibujo.height);
-  contorno = contornoCompleto ? dibujo.pixels : std::vector<Pixel>{};
+  contorno = contornoCompleto ? std::move(dibujo.pixels) : std::vector<Pixel>{};
   contornoAncho = contornoCompleto ? dibujo.width : 0;
   contornoAlto = contornoCompleto ? dibujo.height : 0;
   mapa = MapaZonas::Desde(contorno, contornoAncho, contornoAlto, ancho_, alto_, cuadro);
@@ -565,7 +565,7 @@ Instantanea Pintura::BufferLibre() {
 }
 
 void Pintura::Liberar(Instantanea&& b) {
-  if (libres_.size() < 2 && b.filas.capacity() > 0) libres_.push_back(std::move(b));
+  if (libres_.size() < 2 && b.capacidad > 0) libres_.push_back(std::move(b));
 }
 
 void Pintura::Preservar(int y0, int y1) {
@@ -582,7 +582,7 @@ void Pintura::Preservar(int y0, int y1) {
     int fin = y;
     while (fin <= hasta && !s.guardada[static_cast<std::size_t>(fin)]) s.guardada[static_cast<std::size_t>(fin++)] = 1;
     s.filasGuardadas += fin - y;
-    std::memcpy(static_cast<void*>(s.filas.data() + static_cast<std::size_t>(y) * w),
+    std::memcpy(static_cast<void*>(s.filas.get() + static_cast<std::size_t>(y) * w * sizeof(Pixel)),
                 static_cast<const void*>(pixeles.data() + static_cast<std::size_t>(y) * w),
                 static_cast<std::size_t>(fin - y) * w * sizeof(Pixel));
     y = fin;
@@ -595,7 +595,10 @@ void Pintura::GuardarParaDeshacer() {
     deshacer.erase(deshacer.begin());
   }
   Instantanea paso = BufferLibre();
-  paso.filas.resize(pixeles.size());
+  if (paso.capacidad < pixeles.size()) {
+    paso.filas = std::make_unique_for_overwrite<std::uint8_t[]>(pixeles.size() * sizeof(Pixel));
+    paso.capacidad = pixeles.size();
+  }
   paso.guardada.assign(static_cast<std::size_t>(alto_), 0);
   paso.filasGuardadas = 0;
   deshacer.push_back(std::move(paso));
@@ -616,7 +619,7 @@ void Pintura::Deshacer() {
     int fin = y;
     while (fin < alto_ && paso.guardada[static_cast<std::size_t>(fin)]) ++fin;
     std::memcpy(static_cast<void*>(pixeles.data() + static_cast<std::size_t>(y) * w),
-                static_cast<const void*>(paso.filas.data() + static_cast<std::size_t>(y) * w),
+                static_cast<const void*>(paso.filas.get() + static_cast<std::size_t>(y) * w * sizeof(Pixel)),
                 static_cast<std::size_t>(fin - y) * w * sizeof(Pixel));
     y0 = std::min(y0, y);
     y1 = fin - 1;

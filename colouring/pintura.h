@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,7 +60,10 @@ class Relleno {
 // touched instead of a whole page; undoing puts those rows back, which gives exactly the page of
 // that moment.
 struct Instantanea {
-  std::vector<Pixel> filas;            // Ancho x Alto; only the rows marked in guardada are valid
+  // Room for Ancho x Alto pixels, never cleared: only the rows marked in guardada are valid, and
+  // only the pages of rows copied in take memory.
+  std::unique_ptr<std::uint8_t[]> filas;
+  std::size_t capacidad = 0;           // pixels filas has room for
   std::vector<std::uint8_t> guardada;  // per row: 1 when its old content is in filas
   int filasGuardadas = 0;
 };
@@ -103,7 +107,7 @@ class Pintura {
 
   // Opens a picture: its line art (row 0 at the bottom), its key, the canvas size and where the
   // line art lies on the canvas. Loads the saved painting, scaled when its size differs.
-  void Abrir(const platform::PixelBuffer& dibujo, std::string claveDibujo, int ancho, int alto, RectEntero dondeDibujo);
+  void Abrir(platform::PixelBuffer dibujo, std::string claveDibujo, int ancho, int alto, RectEntero dondeDibujo);
 
   // Touches in canvas pixels. Press starts a stroke (or fills with the bucket; pantalla is the
   // screen position handed to alRellenar); false when it was ignored.

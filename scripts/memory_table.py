@@ -28,6 +28,11 @@ ROWS = [
     ("colouring picker", ["tap-object " + HOME + "IconoColorear", "wait 4"]),
     ("colouring, a picture open",
      ["tap-object " + HOME + "IconoColorear", "wait 4", "tap-object " + PICKER + "Tarjeta-1", "wait 3"]),
+    # Eight strokes across the page: each one an undo step.
+    ("colouring, eight strokes",
+     ["tap-object " + HOME + "IconoColorear", "wait 4", "tap-object " + PICKER + "Tarjeta-1", "wait 3"] +
+     [line for i in range(8) for line in
+      (f"press 200 {900 + 150 * i}", f"move 500 {960 + 150 * i}", f"move 900 {1000 + 150 * i}", "release", "wait 0.5")]),
 ]
 
 SETTLE_SECONDS = 5  # of frames on the fixed clock, after the steps

@@ -48,6 +48,8 @@ struct DecodedPng {
   std::unique_ptr<std::uint8_t[]> pixels;
   GLuint uploaded = 0;
   unsigned shareGroup = 0;  // of the context `uploaded` was made on
+  int channels = 4;         // of `uploaded` (see TextureData::channels)
+  std::uint8_t plain = 0;
 };
 
 // A second GL context sharing the renderer's objects, for the worker threads that decode
@@ -89,12 +91,18 @@ struct TextureData {
 
   [[nodiscard]] bool downscaled() const { return storedWidth != width || storedHeight != height; }
 
+  // One channel on the GPU (R8: the alpha) when every pixel's colour is `plain`, 0 or 255.
+  bool alphaOnlyWhenPlain = false;  // TextureOptions::alphaOnlyWhenPlain
+  int channels = 4;
+  std::uint8_t plain = 0;
+
   TextureData();
   ~TextureData();
   TextureData(const TextureData&) = delete;
   TextureData& operator=(const TextureData&) = delete;
-  // The GL name, creating or uploading as needed; 0 when it cannot exist.
-  GLuint Ensure();
+  // The GL name, creating or uploading as needed; 0 when it cannot exist. A texture without a
+  // GL name yet is made from given (width x height pixels) when there is no file to decode.
+  GLuint Ensure(const Color32* given = nullptr);
   // Decodes `source` into `pending` when it is still deferred; false (logged once, the texture
   // released) when the file cannot be decoded any more.
   bool Decode();
@@ -106,6 +114,8 @@ struct TextureData {
   DecodedPng TakeSource(bool wantPixels);
   void ApplyParameters();
   void FreeGl();
+  // The GPU pixels read back as RGBA (bottom row first); empty without a GL name.
+  [[nodiscard]] PixelBuffer ReadGpu() const;
 };
 
 // Shrinks an RGBA8 image (rows of width * 4 bytes) into toWidth x toHeight, each at most the

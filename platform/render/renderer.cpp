@@ -335,13 +335,7 @@ void MakeOffscreenScreen() {
 void KeepPixels(TextureData& t) {
   auto& ctx = Context();
   if (t.released || t.id == 0 || t.generation != ctx.generation) return;
-  GLuint fbo = 0;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
-  PixelBuffer px = ReadFramebuffer(fbo, t.width, t.height);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &fbo);
+  PixelBuffer px = t.ReadGpu();
   if (!px.empty()) {
     t.pending = std::move(px.pixels);
     t.hasPending = true;

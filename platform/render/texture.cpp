@@ -47,6 +47,12 @@ void TextureData::ApplyParameters() {
   const GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+  // One channel holds the alpha; the swizzle gives shaders back (plain, plain, plain, alpha).
+  const GLint colour = channels == 4 ? -1 : plain != 0 ? GL_ONE : GL_ZERO;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, colour < 0 ? GL_RED : colour);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, colour < 0 ? GL_GREEN : colour);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, colour < 0 ? GL_BLUE : colour);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, channels == 4 ? GL_ALPHA : GL_RED);
 }
 
 namespace {
@@ -72,6 +78,52 @@ DecodedPng DecodeFile(const std::string& path, int width, int height, int stored
     out.pixels = std::move(shrunk);
   }
   return out;
+}
+
+// The colour every RGBA pixel has, when it is black or white for all of them; nullopt otherwise
+// (at the first pixel that differs, so a colour picture costs next to nothing).
+std::optional<std::uint8_t> PlainColour(const std::uint8_t* rgba, std::size_t count) {
+  if (count == 0) return std::nullopt;
+  const std::uint8_t c = rgba[0];
+  if ((c != 0 && c != 255) || rgba[1] != c || rgba[2] != c) return std::nullopt;
+  std::uint32_t first = 0;
+  std::memcpy(&first, rgba, 4);
+  std::uint32_t colourMask = 0;
+  const std::uint8_t bytes[4] = {255, 255, 255, 0};
+  std::memcpy(&colourMask, bytes, 4);
+  const std::uint32_t want = first & colourMask;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t px = 0;
+    std::memcpy(&px, rgba + i * 4, 4);
+    if ((px & colourMask) != want) return std::nullopt;
+  }
+  return c;
+}
+
+// The alpha bytes of count RGBA pixels.
+std::vector<std::uint8_t> AlphaOf(const std::uint8_t* rgba, std::size_t count) {
+  std::vector<std::uint8_t> alpha(count);
+  for (std::size_t i = 0; i < count; ++i) alpha[i] = rgba[i * 4 + 3];
+  return alpha;
+}
+
+// Makes level 0 of the bound texture from RGBA pixels (null: left undefined, as a target's is):
+// one channel, its alpha, when that is allowed and every pixel is black or every pixel white.
+// Returns the channel count; plain gets the colour when it is one.
+int UploadPixels(const std::uint8_t* rgba, int width, int height, bool alphaOnlyWhenPlain, std::uint8_t& plain) {
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> alpha;
+  int channels = 4;
+  if (const auto c = alphaOnlyWhenPlain && rgba ? PlainColour(rgba, count) : std::nullopt) {
+    alpha = AlphaOf(rgba, count);
+    rgba = alpha.data();
+    channels = 1;
+    plain = *c;
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, channels == 4 ? 4 : 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, channels == 4 ? GL_RGBA8 : GL_R8, width, height, 0, channels == 4 ? GL_RGBA : GL_RED,
+               GL_UNSIGNED_BYTE, rgba);
+  return channels;
 }
 
 }  // namespace
@@ -117,7 +169,7 @@ bool TextureData::Decode() {
   return true;
 }
 
-GLuint TextureData::Ensure() {
+GLuint TextureData::Ensure(const Color32* given) {
   auto& ctx = Context();
   if (released || !CanUseGl()) return 0;
   if (id != 0 && generation == ctx.generation) return id;
@@ -127,6 +179,8 @@ GLuint TextureData::Ensure() {
     if (png.uploaded) {
       // Uploaded ahead on the upload context: its name becomes this texture's.
       id = png.uploaded;
+      channels = png.channels;
+      plain = png.plain;
       generation = ctx.generation;
       glBindTexture(GL_TEXTURE_2D, id);
       if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
@@ -139,20 +193,23 @@ GLuint TextureData::Ensure() {
   glGenTextures(1, &id);
   generation = ctx.generation;
   glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<Color32> zeros;
-  const void* src = decoded.get();
-  // Opened from a PNG (src set): its first upload comes straight from the decoder's buffer. A
+  const auto* src = reinterpret_cast<const std::uint8_t*>(given);
+  // Opened from a PNG (decoded set): its first upload comes straight from the decoder's buffer. A
   // target is cleared before anything reads it: no CPU buffer of zeros.
-  if (!src) {
-    if (hasPending && pending.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-      src = pending.data();
+  if (decoded) {
+    src = decoded.get();
+  } else if (!src) {
+    if (hasPending && pending.size() == count) {
+      src = reinterpret_cast<const std::uint8_t*>(pending.data());
     } else if (!renderTarget) {
-      zeros.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
-      src = zeros.data();
+      zeros.assign(count, Color32{});
+      src = reinterpret_cast<const std::uint8_t*>(zeros.data());
     }
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, storedWidth, storedHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
+  // A picture stored shrunk comes decoded at its stored size; every other source is its full size.
+  channels = UploadPixels(src, storedWidth, storedHeight, alphaOnlyWhenPlain && !renderTarget, plain);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   ApplyParameters();
   if (const GLenum err = glGetError(); err != GL_NO_ERROR)
@@ -203,8 +260,8 @@ bool UploadAhead(DecodedPng& decoded, int width, int height) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, decoded.pixels.get());
+  // A picture from a file: one channel when it is all black or all white, as on the main thread.
+  decoded.channels = UploadPixels(decoded.pixels.get(), width, height, true, decoded.plain);
   const bool ok = glGetError() == GL_NO_ERROR;
   glBindTexture(GL_TEXTURE_2D, 0);
   if (!ok) glDeleteTextures(1, &name);
@@ -224,6 +281,23 @@ void DropUploaded(DecodedPng& decoded) {
   decoded.uploaded = 0;  // else its context took it along
 }
 
+PixelBuffer TextureData::ReadGpu() const {
+  if (id == 0) return {};
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+  PixelBuffer out = ReadFramebuffer(fbo, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glDeleteFramebuffers(1, &fbo);
+  // A one-channel texture reads back as (alpha, 0, 0, 255): the framebuffer ignores the swizzle.
+  if (channels == 1)
+    for (Color32& px : out.pixels) px = {plain, plain, plain, px.r};
+  return out;
+}
+
 std::shared_ptr<TextureData> MakeTextureData(int width, int height, const TextureOptions& options) {
   auto d = std::make_shared<TextureData>();
   d->width = d->storedWidth = width;
@@ -232,6 +306,7 @@ std::shared_ptr<TextureData> MakeTextureData(int width, int height, const Textur
   d->wrap = options.wrap;
   d->mipmaps = options.mipmaps;
   d->name = options.name;
+  d->alphaOnlyWhenPlain = options.alphaOnlyWhenPlain;
   return d;
 }
 
@@ -255,6 +330,11 @@ Texture Texture::Create(int width, int height, std::span<const Color32> pixels, 
   }
   auto d = MakeTextureData(width, height, options);
   const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // With a context, the pixels go straight to the GPU: no CPU copy of them is made.
+  if (Detail::CanUseGl() && pixels.size() >= count) {
+    d->Ensure(pixels.data());
+    return Texture(std::move(d));
+  }
   d->pending.assign(count, Color32{});
   if (!pixels.empty()) {
     if (pixels.size() < count)
@@ -297,6 +377,7 @@ std::optional<Texture> Texture::OpenPng(const std::string& path, const TextureOp
   }
   TextureOptions o = options;
   if (o.name.empty()) o.name = path;
+  o.alphaOnlyWhenPlain = true;
   auto d = MakeTextureData(size->width, size->height, o);
   d->source = path;
   return Texture(std::move(d));
@@ -336,6 +417,7 @@ std::optional<Texture> Texture::LoadPng(const std::string& path, const TextureOp
   if (!image) return std::nullopt;
   TextureOptions o = options;
   if (o.name.empty()) o.name = path;
+  o.alphaOnlyWhenPlain = true;
   return Create(std::move(*image), o);
 }
 
@@ -381,9 +463,26 @@ bool Texture::Upload(int x, int y, int width, int height, std::span<const Color3
   Detail::FlushIfUsing(&d);
   const GLuint id = d.Ensure();
   if (id == 0) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.data());
+  std::vector<std::uint8_t> alpha;
+  if (d.channels == 1) {
+    if (Detail::PlainColour(bytes, count) == d.plain) {
+      alpha = Detail::AlphaOf(bytes, count);
+    } else {
+      // Another colour: the texture goes back to four bytes a pixel, its pixels kept.
+      PixelBuffer all = d.ReadGpu();
+      if (all.empty()) return false;
+      glBindTexture(GL_TEXTURE_2D, id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, d.width, d.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, all.pixels.data());
+      d.channels = 4;
+      d.ApplyParameters();
+    }
+  }
   glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, d.channels == 4 ? 4 : 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, d.channels == 4 ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE,
+                  d.channels == 4 ? static_cast<const void*>(bytes) : alpha.data());
   if (d.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   return true;
 }
@@ -421,19 +520,9 @@ PixelBuffer Texture::ReadPixels() const {
   }
   if (!d.Decode()) return {};
   if (d.hasPending) return PixelBuffer{d.width, d.height, d.pending};
-  const GLuint id = d.Ensure();
-  if (id == 0) return {};
+  if (d.Ensure() == 0) return {};
   Detail::FlushPending();
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  GLuint fbo = 0;
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
-  PixelBuffer out = Detail::ReadFramebuffer(fbo, d.width, d.height);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  glDeleteFramebuffers(1, &fbo);
-  return out;
+  return d.ReadGpu();
 }
 
 void Texture::Release() {

@@ -1,4 +1,5 @@
-// Textures: RGBA8 images on the GPU, shared by handle.
+// Textures: RGBA8 images on the GPU, shared by handle. A picture whose every pixel is black, or
+// every pixel white, keeps only its alpha there (one byte a pixel; see alphaOnlyWhenPlain).
 //
 // Row order: pixel rows are given and returned BOTTOM ROW FIRST (row 0 is the bottom of the
 // image, as GL stores it). PNG files are top row first; the PNG helpers flip for you.
@@ -53,6 +54,12 @@ struct TextureOptions {
   WrapMode wrap = WrapMode::Clamp;
   bool mipmaps = false;
   std::string name{};
+  // Pixels that all have one colour, black or white, and differ only in alpha (line art, a glyph
+  // page) are then kept one byte a pixel on the GPU; they draw and read back the same. Always on
+  // for pictures from PNG files. A texture made from pixels asks for it only when its uploads
+  // keep that colour: an Upload of another colour makes it four bytes a pixel again, at the cost
+  // of a read-back and a new upload.
+  bool alphaOnlyWhenPlain = false;
 };
 
 namespace Detail {

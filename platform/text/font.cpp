@@ -388,7 +388,8 @@ const Texture& FontAsset::PageTexture(int index) {
                               {.filter = FilterMode::Bilinear,
                                .wrap = WrapMode::Clamp,
                                .mipmaps = false,
-                               .name = "font atlas " + std::to_string(impl_->id) + "/" + std::to_string(index)});
+                               .name = "font atlas " + std::to_string(impl_->id) + "/" + std::to_string(index),
+                               .alphaOnlyWhenPlain = true});
     page.dirty = {};
     ++impl_->uploads;
   } else if (!page.dirty.Empty()) {

@@ -95,6 +95,7 @@ const platform::Sprite& PantallaCarga::Circulo() {
   platform::TextureOptions opciones;
   opciones.wrap = platform::WrapMode::Clamp;
   opciones.name = "Circulo";
+  opciones.alphaOnlyWhenPlain = true;  // white: one byte a pixel on the GPU
   platform::SpriteDef def;
   def.texture = platform::Texture::Create(LadoCirculo, LadoCirculo, pixeles, opciones);
   def.rect = {0, 0, static_cast<float>(LadoCirculo), static_cast<float>(LadoCirculo)};

@@ -140,6 +140,34 @@ TEST_F(HeadlessBackendTest, PicturesDecodedAheadUploadOnTheirThreadsAndDrawTheSa
   EXPECT_TRUE(h.Log().empty() || h.Log().front().level == LogLevel::Info);
 }
 
+// Line art uploaded on a worker's context keeps only its alpha there too, and draws the same.
+TEST_F(HeadlessBackendTest, APictureOfOneColourUploadedAheadKeepsOneChannel) {
+  PixelBuffer img{37, 29, std::vector<Color32>(37 * 29)};
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      img.pixels[static_cast<std::size_t>(y) * 37 + static_cast<std::size_t>(x)] = {
+          0, 0, 0, static_cast<std::uint8_t>((x * 29 + y * 17) % 256)};
+  const std::string path = h.TempFolder() + "/line-art.png";
+  ASSERT_TRUE(img.SavePng(path));
+  auto backend = CreateBackend({.headless = true, .width = 37, .height = 29, .startAhead = true});
+  ASSERT_TRUE(backend);
+  if (!backend->FinishStart()) GTEST_SKIP() << "No EGL surfaceless context on this machine";
+  std::optional<Texture> ahead = Texture::OpenPng(path);
+  ASSERT_TRUE(ahead.has_value());
+  ahead->DecodeAhead();
+  ahead->data()->ahead.wait();
+  const auto drawn = [](const Texture& t) {
+    Renderer::BeginFrame(Color(0.3f, 0.6f, 0.9f, 1));
+    Renderer::DrawQuad({.texture = t}, {2, 3, 30, 20});
+    Renderer::EndFrame();
+    return Renderer::ReadScreen();
+  };
+  const PixelBuffer reference = drawn(Texture::Create(img));
+  EXPECT_EQ(drawn(*ahead).pixels, reference.pixels);
+  EXPECT_EQ(ahead->data()->channels, 1);
+  EXPECT_EQ(ahead->ReadPixels().pixels, img.pixels);
+}
+
 TEST_F(HeadlessBackendTest, TexturesSurviveTheContextGoingAndComingBack) {
   // Made before any context: the pixels wait on the CPU and upload at first use.
   const Color32 px[1] = {{10, 20, 30, 255}};

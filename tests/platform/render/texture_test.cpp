@@ -420,6 +420,94 @@ TEST_F(TextureTest, OpenedPngDecodesAtItsFirstDrawAndABrokenOneDrawsNothing) {
   EXPECT_TRUE(LoggedPrefix(h, LogLevel::Error, "[Render] Cannot read PNG"));
 }
 
+// Line art: one colour (black or white) everywhere, the alpha ramps, holes and solid strokes.
+PixelBuffer OneColour(int w, int h, unsigned char colour) {
+  PixelBuffer img{w, h, std::vector<Color32>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int a = (x * 13 + y * 7) % 9 == 0 ? 0 : (x / 3 + y) % 5 == 0 ? 255 : (x * 29 + y * 17) % 256;
+      img.Set(x, y, {colour, colour, colour, static_cast<unsigned char>(a)});
+    }
+  return img;
+}
+
+TEST_F(TextureTest, APictureOfOneColourKeptOneChannelDrawsAndReadsBackTheSame) {
+  // Odd widths: rows of one byte a pixel are not four-byte aligned.
+  for (const unsigned char colour : {static_cast<unsigned char>(0), static_cast<unsigned char>(255)}) {
+    SCOPED_TRACE(static_cast<int>(colour));
+    const PixelBuffer img = OneColour(97, 61, colour);
+    const std::string path = (TempDir() / "line-art.png").string();
+    ASSERT_TRUE(img.SavePng(path));
+    auto opened = Texture::OpenPng(path);
+    auto loaded = Texture::LoadPng(path);
+    const Texture reference = Texture::Create(img);  // made from pixels without asking: four bytes
+    ASSERT_TRUE(opened && loaded);
+    ASSERT_NE(opened->NativeHandle(), 0u);  // on the GPU
+    EXPECT_EQ(opened->ReadPixels().pixels, img.pixels);
+    EXPECT_EQ(loaded->ReadPixels().pixels, img.pixels);
+    EXPECT_EQ(opened->data()->channels, 1);
+    EXPECT_EQ(loaded->data()->channels, 1);
+    EXPECT_EQ(reference.data()->channels, 4);
+
+    // Shrunk, enlarged, tinted, half see-through, point-sampled and mipmapped, over colour.
+    auto draw = [](const Texture& t) {
+      Renderer::BeginFrame(Color(0.2f, 0.4f, 0.6f, 0.5f));
+      Renderer::DrawQuad({.blend = BlendMode::Alpha}, {0, 0, 32, 64}, {0, 0, 1, 1}, {250, 10, 10, 128});
+      Renderer::DrawQuad({.texture = t, .blend = BlendMode::Alpha}, {1, 1, 37, 23});
+      Renderer::DrawQuad({.texture = t, .blend = BlendMode::Alpha}, {20, 18, 44, 46}, {0.1f, 0.2f, 0.3f, 0.35f},
+                         {255, 120, 60, 200});
+      Renderer::DrawQuad({.texture = t, .blend = BlendMode::Additive}, {40, 0, 24, 30}, {0, 0, 1, 1},
+                         {255, 255, 255, 128});
+      Renderer::EndFrame();
+      return Renderer::ReadScreen();
+    };
+    for (const auto& [filter, mipmaps] : {std::pair{FilterMode::Bilinear, false}, std::pair{FilterMode::Point, false},
+                                          std::pair{FilterMode::Bilinear, true}}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(filter)) + (mipmaps ? " mipmapped" : ""));
+      auto one = Texture::OpenPng(path, {.filter = filter, .mipmaps = mipmaps});
+      auto ahead = Texture::OpenPng(path, {.filter = filter, .mipmaps = mipmaps});
+      const Texture four = Texture::Create(img, {.filter = filter, .mipmaps = mipmaps});
+      ASSERT_TRUE(one && ahead);
+      ahead->DecodeAhead();
+      const PixelBuffer expected = draw(four);
+      EXPECT_EQ(draw(*one).pixels, expected.pixels);
+      EXPECT_EQ(draw(*ahead).pixels, expected.pixels);
+      EXPECT_EQ(one->data()->channels, 1);
+      EXPECT_EQ(ahead->data()->channels, 1);
+    }
+
+    // Uploads of the same colour keep one channel; another colour makes it four, pixels kept.
+    std::vector<Color32> patch(6, Color32{colour, colour, colour, 77});
+    ASSERT_TRUE(opened->Upload(90, 10, 3, 2, patch));
+    EXPECT_EQ(opened->data()->channels, 1);
+    PixelBuffer expected = img;
+    for (int y = 10; y < 12; ++y)
+      for (int x = 90; x < 93; ++x) expected.Set(x, y, patch[0]);
+    EXPECT_EQ(opened->ReadPixels().pixels, expected.pixels);
+    patch.assign(6, Color32{200, 30, 40, 255});
+    ASSERT_TRUE(opened->Upload(1, 2, 2, 3, patch));
+    EXPECT_EQ(opened->data()->channels, 4);
+    for (int y = 2; y < 5; ++y)
+      for (int x = 1; x < 3; ++x) expected.Set(x, y, patch[0]);
+    EXPECT_EQ(opened->ReadPixels().pixels, expected.pixels);
+    const Texture again = Texture::Create(expected);
+    EXPECT_EQ(draw(*opened).pixels, draw(again).pixels);
+  }
+
+  // Asked for by a texture made from pixels; never for colour, grey, or a render target.
+  const PixelBuffer white = OneColour(8, 8, 255);
+  EXPECT_EQ(Texture::Create(white, {.alphaOnlyWhenPlain = true}).data()->channels, 1);
+  PixelBuffer grey = OneColour(8, 8, 128);
+  EXPECT_EQ(Texture::Create(grey, {.alphaOnlyWhenPlain = true}).data()->channels, 4);
+  PixelBuffer almost = OneColour(8, 8, 0);
+  almost.Set(7, 7, {0, 0, 1, 0});  // one see-through pixel of another colour still counts
+  EXPECT_EQ(Texture::Create(almost, {.alphaOnlyWhenPlain = true}).data()->channels, 4);
+  const std::string colourPath = (TempDir() / "colour.png").string();
+  ASSERT_TRUE(Gradient(20, 10).SavePng(colourPath));
+  EXPECT_EQ(Texture::LoadPng(colourPath)->data()->channels, 4);
+  EXPECT_EQ(RenderTarget::Create(8, 8).texture().data()->channels, 4);
+}
+
 TEST_F(TextureTest, RenderTargetColourHasNoCpuPixels) {
   RenderTarget rt = RenderTarget::Create(16, 8);
   ASSERT_TRUE(rt);

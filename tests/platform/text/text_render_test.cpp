@@ -123,6 +123,18 @@ TEST_F(TextRenderTest, AtlasUploadsOnlyWhatChanged) {
        y < static_cast<int>(d.v1 * static_cast<float>(page.height)); ++y)
     inside = std::max<int>(inside, page.At(x, y).a);
   EXPECT_GT(inside, 128);
+  // Kept as its coverage alone on the GPU, the page still reads back white with the atlas's alpha.
+  const AtlasPage& atlas = own->page(0);
+  ASSERT_EQ(page.width, atlas.width);
+  ASSERT_EQ(page.height, atlas.height);
+  int differ = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x)
+      differ +=
+          page.At(x, y) != Color32{255, 255, 255,
+                                   atlas.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
+                                                static_cast<std::size_t>(x)]};
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(TextRenderTest, EqualOutlinesShareOneMaterialAndZeroAlphaGlyphsAreLeftOut) {

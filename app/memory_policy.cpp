@@ -1,0 +1,12 @@
+// The app process's allocator policy: one setting, made before main.
+#include <malloc.h>
+
+namespace {
+
+// glibc raises its mmap threshold (up to 32 MB) each time a large mapped block is freed; from then
+// on every image, texture and clip buffer below it comes from the heap, and its pages stay
+// resident once freed (the heap only gives back its top). Fixing the threshold at glibc's own
+// starting value keeps each block of 128 KB or more in a mapping of its own, returned when freed.
+[[gnu::constructor]] void FixMmapThreshold() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
+
+}  // namespace
