@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/boot.h"
+#include "app/memory_policy.h"
 #include "app/runner.h"
 #include "platform/backend/backend.h"
 #include "platform/core/device.h"
@@ -74,6 +75,7 @@ class FirstFrameLog {
           logged_ = true;
           platform::Renderer::Finish();
           platform::LogInfo("[App] First frame drawn: " + std::string(Fenlora::App::FirstScene));
+          Fenlora::App::FixMmapThreshold();
         },
         950);
   }
